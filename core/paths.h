@@ -1,0 +1,31 @@
+#pragma once
+
+// Path rules in one place. The program was designed for drive letters and
+// "\"; on POSIX the separator is "/" and a usable directory is an absolute
+// path. Both styles are available so that either can be tested anywhere.
+
+#include <QString>
+
+namespace rytmo {
+
+enum class PathStyle { Windows, Posix };
+
+PathStyle NativePathStyle();
+
+QChar PathSeparator(PathStyle style = NativePathStyle());
+
+// Appends the separator unless the text already ends in one.
+QString WithSeparator(const QString &path, PathStyle style = NativePathStyle());
+
+// True when dir may serve as a starting directory: Windows - its first
+// character, upper-cased, is A-Z; POSIX - it starts with "/".
+bool IsUsableDirectory(const QString &dir, PathStyle style = NativePathStyle());
+
+// dir when usable, else programDir; either way ending in a separator.
+QString UsableDataDir(const QString &dir, const QString &programDir,
+                      PathStyle style = NativePathStyle());
+
+// Joins dir and name with exactly one separator between them.
+QString JoinPath(const QString &dir, const QString &name, PathStyle style = NativePathStyle());
+
+} // namespace rytmo

@@ -1,0 +1,77 @@
+#include "core/settings.h"
+
+#include "core/paths.h"
+#include "core/textutils.h"
+
+namespace rytmo {
+
+namespace {
+const QString KeyName = QStringLiteral("氏名=");
+const QString KeyBirthDate = QStringLiteral("生年月日=");
+const QString KeyDataDir = QStringLiteral("DataDir=");
+const QString KeyPrinter = QStringLiteral("Printer=");
+const QString KeyPerson = QStringLiteral("Name=");
+constexpr int PersonPrefixLength = 6; // "Name= "
+} // namespace
+
+QString SettingsFilePath(const SharedState &state)
+{
+    return JoinPath(state.programDir, SettingsFileName);
+}
+
+void ReadSettings(SharedState &state)
+{
+    state.PersonList = QStringList{QString()};
+    state.SettingsPath = SettingsFilePath(state);
+
+    const ReadResult file = ReadTextLines(state.SettingsPath);
+    if (!file.ok)
+        return;
+
+    state.UserName.clear();
+    state.UserBirthDate.clear();
+    state.DataDir.clear();
+
+    int personCount = 0;
+    for (const QString &line : file.lines) {
+        const QString key = GetWord(line, 1);
+        if (key == KeyName) {
+            state.UserName = GetWord(line, 2);
+        } else if (key == KeyBirthDate) {
+            state.UserBirthDate = GetWord(line, 2);
+        } else if (key == KeyDataDir) {
+            state.DataDir = WithSeparator(GetWord(line, 2));
+        } else if (key == KeyPrinter) {
+            state.PrinterMode = GetWord(line, 2);
+        } else if (key == KeyPerson) {
+            ++personCount;
+            if (personCount > state.PersonList.size())
+                state.PersonList.resize(personCount);
+            state.PersonList[personCount - 1] = line.mid(PersonPrefixLength);
+        }
+    }
+}
+
+QStringList SettingsLines(const SharedState &state, int slotCount)
+{
+    QStringList lines{
+        KeyName + u' ' + state.UserName,
+        KeyBirthDate + u' ' + state.UserBirthDate,
+        KeyDataDir + u' ' + state.DataDir,
+        KeyPrinter + u' ' + state.PrinterMode,
+    };
+    const int slots = qMin(slotCount, state.personSlotCount());
+    for (int i = 0; i < slots; ++i) {
+        if (!state.PersonList.at(i).isEmpty())
+            lines.append(KeyPerson + u' ' + state.PersonList.at(i));
+    }
+    return lines;
+}
+
+SaveResult WriteSettings(SharedState &state, int slotCount)
+{
+    state.SettingsPath = SettingsFilePath(state);
+    return WriteTextLines(state.SettingsPath, SettingsLines(state, slotCount));
+}
+
+} // namespace rytmo

@@ -1,0 +1,50 @@
+#pragma once
+
+// The values every window shares for the whole run. One object is made in
+// main() and handed by reference to each window; there are no globals.
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace rytmo {
+
+inline const QString ProgramFileName = QStringLiteral("Rytmo.exe");
+inline const QString ProgramVersion = QStringLiteral("2.0");
+inline const QString SettingsFileName = QStringLiteral("Rytmo.ini");
+inline const QString ManualFileName = QStringLiteral("Rytmo.Doc");
+
+class SharedState
+{
+public:
+    // Persisted in the settings file.
+    QString UserName;
+    QString UserBirthDate;
+    QString DataDir;
+    QString PrinterMode;
+    // Slot i of the person list is PersonList[i - 1]; there is always at
+    // least one slot, and an empty slot holds no entry.
+    QStringList PersonList{QString()};
+
+    // The request being charted.
+    QString SubjectName;
+    QString SubjectBirthDate;
+    QString ChartDate;
+    int ChartSpan = 0; // 0: two weeks around ChartDate, 1: one month from it
+
+    // Set by ReadSettings.
+    QString SettingsPath;
+
+    // The directory the program file lives in (a temporary one in tests).
+    QString programDir;
+
+    // Today's date; tests replace the clock.
+    std::function<QDate()> clock = [] { return QDate::currentDate(); };
+    QDate today() const { return clock(); }
+
+    int personSlotCount() const { return int(PersonList.size()); }
+};
+
+} // namespace rytmo

@@ -1,0 +1,152 @@
+#include "core/textfile.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace rytmo {
+
+namespace {
+
+const char *const Cp932Name = "windows-31j";
+
+bool isAscii(const QByteArray &bytes)
+{
+    for (const char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+// Strict check: QStringDecoder replaces bad sequences and flags them.
+std::optional<QString> decodeUtf8(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+QString decodeCp932(const QByteArray &bytes)
+{
+    QStringDecoder decoder(Cp932Name);
+    if (!decoder.isValid()) // no ICU: better Latin-1 than nothing at all
+        return QString::fromLatin1(bytes);
+    return decoder(bytes);
+}
+
+} // namespace
+
+QString DecodeText(const QByteArray &bytes)
+{
+    static const QByteArray bom("\xEF\xBB\xBF");
+    if (bytes.startsWith(bom)) {
+        if (auto text = decodeUtf8(bytes.mid(bom.size())))
+            return *text;
+    } else if (!isAscii(bytes)) {
+        if (auto text = decodeUtf8(bytes))
+            return *text;
+    } else {
+        return QString::fromLatin1(bytes);
+    }
+    return decodeCp932(bytes);
+}
+
+QStringList SplitLines(const QString &text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines.append(text.mid(start));
+    return lines;
+}
+
+QByteArray EncodeText(const QString &text)
+{
+    QStringEncoder encoder(Cp932Name);
+    if (encoder.isValid()) {
+        QByteArray bytes = encoder(text);
+        if (!encoder.hasError())
+            return bytes;
+    }
+    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+}
+
+qsizetype Cp932Length(const QString &text)
+{
+    qsizetype length = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80)
+            length += 1;
+        else if (u >= 0xFF61 && u <= 0xFF9F) // half-width katakana
+            length += 1;
+        else if (c.isLowSurrogate())
+            continue; // counted with its high surrogate
+        else
+            length += 2;
+    }
+    return length;
+}
+
+ReadResult ReadTextLines(const QString &path)
+{
+    ReadResult result;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.error = file.errorString();
+        return result;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        result.error = file.errorString();
+        return result;
+    }
+    result.lines = SplitLines(DecodeText(bytes));
+    result.ok = true;
+    return result;
+}
+
+SaveResult WriteTextLines(const QString &path, const QStringList &lines)
+{
+    QString text;
+    for (const QString &line : lines)
+        text += line + u"\r\n";
+    return SaveBytes(path, EncodeText(text));
+}
+
+SaveResult SaveBytes(const QString &path, const QByteArray &bytes)
+{
+    SaveResult result;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        result.error = file.errorString();
+        return result;
+    }
+    if (file.write(bytes) != bytes.size()) {
+        result.error = file.errorString();
+        file.cancelWriting();
+        return result;
+    }
+    if (!file.commit()) {
+        result.error = file.errorString();
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+} // namespace rytmo

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+namespace rytmo {
+
+// Decimal text in general number form: at most 15 significant digits, no
+// trailing zeros, a point only when there is a fraction, never an exponent
+// (86, 88.4571428571429, 0.000123).
+QString FormatGeneralNumber(double value);
+
+} // namespace rytmo

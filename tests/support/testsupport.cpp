@@ -1,0 +1,160 @@
+#include "tests/support/testsupport.h"
+
+#include "core/settings.h"
+#include "core/textfile.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTimer>
+
+namespace rytmo::test {
+
+ProgramDir::ProgramDir()
+{
+    state.programDir = dir.path();
+    state.SettingsPath = SettingsFilePath(state);
+    state.clock = [] { return QDate(2026, 12, 20); };
+}
+
+QString ProgramDir::path(const QString &name) const
+{
+    return dir.filePath(name);
+}
+
+void ProgramDir::writeSettings(const QStringList &lines) const
+{
+    const SaveResult saved = WriteTextLines(path(SettingsFileName), lines);
+    Q_ASSERT(saved.ok);
+}
+
+QByteArray ProgramDir::settingsBytes() const
+{
+    QFile file(path(SettingsFileName));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+void onNextModal(std::function<void(QWidget *)> action, int timeoutMs)
+{
+    QPointer<QWidget> before = QApplication::activeModalWidget();
+    auto *timer = new QTimer(qApp);
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [=]() {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal && modal != before.data() && modal->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
+            action(modal);
+            return;
+        }
+        if (clock->elapsed() > timeoutMs) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start();
+}
+
+SeenMessage readMessage(QWidget *widget)
+{
+    SeenMessage seen;
+    seen.className = QString::fromLatin1(widget->metaObject()->className());
+    seen.title = widget->windowTitle();
+    if (auto *box = qobject_cast<QMessageBox *>(widget)) {
+        seen.seen = true;
+        seen.text = box->text();
+        seen.icon = box->icon();
+    }
+    return seen;
+}
+
+void pressMessageButton(QWidget *widget, QMessageBox::StandardButton button)
+{
+    if (auto *box = qobject_cast<QMessageBox *>(widget)) {
+        if (QAbstractButton *b = box->button(button)) {
+            b->click();
+            return;
+        }
+    }
+    if (auto *dialog = qobject_cast<QDialog *>(widget))
+        dialog->reject();
+    else
+        widget->close();
+}
+
+std::shared_ptr<SeenMessage> answerNextMessage(QMessageBox::StandardButton button, int timeoutMs)
+{
+    auto seen = std::make_shared<SeenMessage>();
+    onNextModal(
+        [seen, button](QWidget *modal) {
+            *seen = readMessage(modal);
+            pressMessageButton(modal, button);
+        },
+        timeoutMs);
+    return seen;
+}
+
+void rightPress(QWidget *widget)
+{
+    QTest::mousePress(widget, Qt::RightButton);
+    QTest::mouseRelease(widget, Qt::RightButton);
+}
+
+struct ModalGuard::Private
+{
+    QTimer timer;
+    QPointer<QWidget> watched;
+    QElapsedTimer since;
+    QStringList closed;
+};
+
+ModalGuard::ModalGuard(int graceMs)
+    : d(std::make_unique<Private>())
+{
+    d->timer.setInterval(50);
+    QObject::connect(&d->timer, &QTimer::timeout, [this, graceMs]() {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal) {
+            d->watched = nullptr;
+            return;
+        }
+        if (modal != d->watched.data()) {
+            d->watched = modal;
+            d->since.start();
+            return;
+        }
+        if (d->since.elapsed() > graceMs) {
+            d->closed.append(modal->windowTitle());
+            qWarning("ModalGuard: closing unexpected modal window \"%s\"",
+                     qPrintable(modal->windowTitle()));
+            if (auto *dialog = qobject_cast<QDialog *>(modal))
+                dialog->reject();
+            else
+                modal->close();
+            d->watched = nullptr;
+        }
+    });
+    d->timer.start();
+}
+
+ModalGuard::~ModalGuard() = default;
+
+bool ModalGuard::failed() const
+{
+    return !d->closed.isEmpty();
+}
+
+QStringList ModalGuard::closedTitles() const
+{
+    return d->closed;
+}
+
+} // namespace rytmo::test

@@ -1,0 +1,74 @@
+#pragma once
+
+// Shared fixture for widget tests: a temporary program directory with its
+// own settings file, helpers that answer the next modal window, and a guard
+// that closes a modal window nobody expected, so a test fails instead of
+// hanging.
+
+#include "core/sharedstate.h"
+
+#include <QMessageBox>
+#include <QPointer>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+namespace rytmo::test {
+
+struct ProgramDir
+{
+    ProgramDir();
+    QTemporaryDir dir;
+    SharedState state;
+
+    QString path(const QString &name) const;
+    // Writes the settings file (CP932, CR LF) from lines.
+    void writeSettings(const QStringList &lines) const;
+    QByteArray settingsBytes() const;
+};
+
+// What a message box showed.
+struct SeenMessage
+{
+    bool seen = false;
+    QString text;
+    QString title;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString className;
+};
+
+// Runs action on the next modal window (other than those open now) as soon
+// as it is shown. Waits up to timeoutMs; then the handler is dropped.
+void onNextModal(std::function<void(QWidget *)> action, int timeoutMs = 5000);
+
+// Answers the next message box with button and records what it showed.
+std::shared_ptr<SeenMessage> answerNextMessage(QMessageBox::StandardButton button = QMessageBox::Ok,
+                                               int timeoutMs = 5000);
+
+// Reads a message box into a record without answering it.
+SeenMessage readMessage(QWidget *box);
+
+// Clicks a standard button of a message box.
+void pressMessageButton(QWidget *box, QMessageBox::StandardButton button);
+
+// Sends a right button press and release to a widget.
+void rightPress(QWidget *widget);
+
+// While alive, closes any modal window that stays open longer than
+// graceMs and records its title; failed() tells whether that happened.
+class ModalGuard
+{
+public:
+    explicit ModalGuard(int graceMs = 8000);
+    ~ModalGuard();
+    bool failed() const;
+    QStringList closedTitles() const;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+} // namespace rytmo::test
