@@ -1,0 +1,68 @@
+#include "ui/charts/biopri.h"
+
+#include "core/sharedstate.h"
+#include "ui/kit/hintbutton.h"
+#include "ui/kit/panel3d.h"
+#include "ui/kit/twips.h"
+
+namespace rytmo {
+
+namespace {
+const QString Monochrome = QStringLiteral("モノクロ");
+const QString Colour = QStringLiteral("カラー");
+} // namespace
+
+BioPri::BioPri(SharedState &state, QWidget *parent)
+    : QDialog(parent)
+    , m_state(state)
+{
+    setObjectName(QStringLiteral("BioPri"));
+    setWindowTitle(QStringLiteral("プリンター"));
+    setClientSizeTwips(this, 3090, 1455);
+
+    const std::array<QString, 2> captions{Monochrome, Colour};
+    for (int i = 0; i < 2; ++i) {
+        optPri[i] = new OptionButton3D(captions[i], this);
+        optPri[i]->setObjectName(QStringLiteral("optPri%1").arg(i));
+        placeTwips(optPri[i], 240, i == 0 ? 180 : 780, 1695, 495);
+        connect(optPri[i], &QAbstractButton::toggled, this, [this, i](bool checked) {
+            if (checked)
+                Responce = QString::number(i);
+        });
+    }
+
+    cmndOK = new HintButton(QStringLiteral("ＯＫ"), this);
+    cmndOK->setObjectName(QStringLiteral("cmndOK"));
+    placeTwips(cmndOK, 2040, 180, 855, 495);
+    connect(cmndOK, &QPushButton::clicked, this, &BioPri::accept);
+
+    cmndEnd = new HintButton(QStringLiteral("Cancel"), this);
+    cmndEnd->setObjectName(QStringLiteral("cmndEnd"));
+    placeTwips(cmndEnd, 2040, 780, 855, 495);
+    connect(cmndEnd, &QPushButton::clicked, this, &BioPri::reject);
+
+    optPri[state.PrinterMode == Colour ? 1 : 0]->setChecked(true);
+}
+
+void BioPri::accept()
+{
+    if (Responce == u"0")
+        m_state.PrinterMode = Monochrome;
+    else if (Responce == u"1")
+        m_state.PrinterMode = Colour;
+    QDialog::accept();
+}
+
+void BioPri::reject()
+{
+    Responce.clear();
+    QDialog::reject();
+}
+
+void BioPri::showEvent(QShowEvent *event)
+{
+    centreOnScreen(this);
+    QDialog::showEvent(event);
+}
+
+} // namespace rytmo
