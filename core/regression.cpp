@@ -1,11 +1,20 @@
 #include "core/regression.h"
 
+#include <cmath>
+
 namespace rytmo {
 
 std::optional<Line> BestFitLine(const QList<QPointF> &points)
 {
     const qsizetype n = points.size();
     if (n < 2)
+        return std::nullopt;
+    // Equal x must be caught exactly: their mean can differ from them in the
+    // last bit, which would leave a tiny Sxx and an absurd slope.
+    bool allSameX = true;
+    for (const QPointF &p : points)
+        allSameX = allSameX && p.x() == points.first().x();
+    if (allSameX)
         return std::nullopt;
     double sumX = 0;
     double sumY = 0;
@@ -21,10 +30,13 @@ std::optional<Line> BestFitLine(const QList<QPointF> &points)
         sxx += (p.x() - meanX) * (p.x() - meanX);
         sxy += (p.x() - meanX) * (p.y() - meanY);
     }
-    if (sxx == 0)
+    if (!(sxx > 0))
         return std::nullopt;
     const double b = sxy / sxx;
-    return Line{meanY - b * meanX, b};
+    const Line line{meanY - b * meanX, b};
+    if (!std::isfinite(line.a) || !std::isfinite(line.b))
+        return std::nullopt;
+    return line;
 }
 
 } // namespace rytmo
