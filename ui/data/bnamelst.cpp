@@ -1,0 +1,213 @@
+#include "ui/data/bnamelst.h"
+
+#include "core/personline.h"
+#include "core/settings.h"
+#include "core/sharedstate.h"
+#include "core/textutils.h"
+#include "ui/kit/fonts.h"
+#include "ui/kit/hintbutton.h"
+#include "ui/kit/messagebox.h"
+#include "ui/kit/twips.h"
+
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QStyle>
+
+namespace rytmo {
+
+namespace {
+const QString Caption = QStringLiteral("ネームリスト");
+const QString ColumnHeader = QStringLiteral(" No  氏　　名　　　　　　　　生年月日");
+
+// The columns are counted in bytes, and the font draws a half-width
+// character at exactly half a full-width one only when the full width is
+// a whole, even number of pixels; otherwise rounded advances drift apart
+// between the header and lines of other mixes.
+QFont columnFont()
+{
+    QFont font = MsMinchoFont();
+    font.setPixelSize(14);
+    font.setKerning(false);
+    return font;
+}
+} // namespace
+
+BNameLst::BNameLst(SharedState &state, QWidget *parent)
+    : QDialog(parent)
+    , m_state(state)
+{
+    setObjectName(QStringLiteral("BNameLst"));
+    setWindowTitle(Caption);
+    setClientSizeTwips(this, 5835, 5010);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(192, 192, 192));
+    setPalette(pal);
+
+    lstName = new QListWidget(this);
+    lstName->setObjectName(QStringLiteral("lstName"));
+    lstName->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstName->setSortingEnabled(false);
+    lstName->setFont(columnFont());
+    lstName->setTextElideMode(Qt::ElideNone);
+    placeTwips(lstName, 120, 540, 4695, 2910);
+
+    Label3 = new QLabel(ColumnHeader, this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setFont(columnFont());
+    placeTwips(Label3, 120, 180, 4695, 315);
+    // Start the header's text where the list draws its lines: inside the
+    // list's frame and the item's text margin.
+    const int textMargin = lstName->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr,
+                                                          lstName) + 1;
+    Label3->setIndent(lstName->frameWidth() + textMargin);
+    Label3->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+
+    cmndOK = new HintButton(QStringLiteral("ＯＫ"), this);
+    cmndOK->setObjectName(QStringLiteral("cmndOK"));
+    placeTwips(cmndOK, 4920, 120, 855, 435);
+
+    cmndEnd = new HintButton(QStringLiteral("Cancel"), this);
+    cmndEnd->setObjectName(QStringLiteral("cmndEnd"));
+    placeTwips(cmndEnd, 4920, 660, 855, 435);
+
+    cmndDel = new QPushButton(QStringLiteral("削除"), this);
+    cmndDel->setObjectName(QStringLiteral("cmndDel"));
+    cmndDel->setAutoDefault(false);
+    placeTwips(cmndDel, 4920, 1860, 855, 435);
+
+    lblResponce = new QLabel(this);
+    lblResponce->setObjectName(QStringLiteral("lblResponce"));
+    placeTwips(lblResponce, 4920, 2700, 855, 315);
+    lblResponce->hide();
+
+    Frame2 = new QGroupBox(QStringLiteral("氏名・生年月日"), this);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    placeTwips(Frame2, 120, 3600, 4695, 1335);
+
+    Label4 = new QLabel(QStringLiteral("氏名"), Frame2);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    placeTwips(Label4, 120, 480, 1335, 315);
+
+    txtName = new QLineEdit(Frame2);
+    txtName->setObjectName(QStringLiteral("txtName"));
+    placeTwips(txtName, 1560, 420, 2175, 405);
+
+    Label5 = new QLabel(QStringLiteral("生年月日"), Frame2);
+    Label5->setObjectName(QStringLiteral("Label5"));
+    placeTwips(Label5, 120, 900, 1335, 315);
+
+    txtBirthDay = new QLineEdit(Frame2);
+    txtBirthDay->setObjectName(QStringLiteral("txtBirthDay"));
+    placeTwips(txtBirthDay, 1560, 840, 2175, 405);
+
+    cmndAdd = new QPushButton(QStringLiteral("追加"), Frame2);
+    cmndAdd->setObjectName(QStringLiteral("cmndAdd"));
+    cmndAdd->setAutoDefault(false);
+    placeTwips(cmndAdd, 3840, 420, 735, 795);
+
+    connect(cmndOK, &QPushButton::clicked, this, &BNameLst::accept);
+    connect(cmndEnd, &QPushButton::clicked, this, &BNameLst::reject);
+    connect(cmndDel, &QPushButton::clicked, this, &BNameLst::deletePerson);
+    connect(cmndAdd, &QPushButton::clicked, this, &BNameLst::addPerson);
+
+    QWidget *order[] = {lstName, cmndOK, cmndEnd, cmndDel, txtName, txtBirthDay, cmndAdd};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    loadList();
+    centreOnScreen(this);
+}
+
+QStringList BNameLst::lines() const
+{
+    QStringList texts;
+    for (int row = 0; row < lstName->count(); ++row)
+        texts.append(lstName->item(row)->text());
+    return texts;
+}
+
+void BNameLst::loadList()
+{
+    lstName->clear();
+    lblResponce->clear();
+    lstName->addItem(FormatPersonLine(QStringLiteral("1"), m_state.UserName,
+                                      m_state.UserBirthDate));
+    // A line keeps the number of its slot, so an empty slot leaves a gap.
+    for (int slot = 1; slot <= m_state.personSlotCount(); ++slot) {
+        const QString &entry = m_state.PersonList.at(slot - 1);
+        if (!entry.isEmpty())
+            lstName->addItem(PersonNumberField(QString::number(slot + 1)) + u' ' + entry);
+    }
+}
+
+void BNameLst::addPerson()
+{
+    lstName->addItem(FormatPersonLine(QString::number(lstName->count() + 1),
+                                      GetWord(txtName->text(), 1), txtBirthDay->text()));
+}
+
+void BNameLst::deletePerson()
+{
+    int removed = -1;
+    for (int row = 0; row < lstName->count(); ++row) {
+        if (lstName->item(row)->isSelected()) {
+            removed = row;
+            break;
+        }
+    }
+    if (removed < 0)
+        return;
+    if (removed == 0) {
+        showMessage(this, QStringLiteral("登録ユーザは削除できません"), QStringLiteral("削除"),
+                    MessageIcon::Exclamation);
+        return;
+    }
+    delete lstName->takeItem(removed);
+    for (int row = removed; row < lstName->count(); ++row) {
+        QListWidgetItem *item = lstName->item(row);
+        item->setText(PersonNumberField(QString::number(row + 1)) + item->text().mid(3));
+    }
+}
+
+void BNameLst::accept()
+{
+    QStringList entries;
+    for (int row = 1; row < lstName->count(); ++row)
+        entries.append(PersonEntry(lstName->item(row)->text()));
+    if (entries.isEmpty())
+        entries.append(QString());
+
+    const QStringList before = m_state.PersonList;
+    m_state.PersonList = entries;
+    const SaveResult saved = WriteSettings(m_state, m_state.personSlotCount());
+    if (!saved.ok) {
+        m_state.PersonList = before;
+        showMessage(this,
+                    QStringLiteral("設定ファイルに書き込めませんでした。\n")
+                        + QDir::toNativeSeparators(m_state.SettingsPath) + u'\n' + saved.error,
+                    Caption, MessageIcon::Exclamation);
+        return;
+    }
+
+    QString picked;
+    for (int row = 0; row < lstName->count(); ++row) {
+        if (lstName->item(row)->isSelected()) {
+            picked = lstName->item(row)->text();
+            break;
+        }
+    }
+    lblResponce->setText(picked);
+    QDialog::accept();
+}
+
+void BNameLst::reject()
+{
+    lblResponce->clear();
+    QDialog::reject();
+}
+
+} // namespace rytmo
