@@ -16,6 +16,8 @@ const std::array<BioCycle, 3> &BioCycles()
 
 double CycleValue(qint64 days, int period)
 {
+    if (period < 1)
+        return 0; // no cycle; also keeps the remainder below defined
     const qint64 r = days % period; // C++ truncates: r has the sign of days
     // Left to right, exactly as the charts always computed it.
     const double angle = static_cast<double>(r) / period * 2 * 3.141592;

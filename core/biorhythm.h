@@ -22,7 +22,7 @@ const std::array<BioCycle, 3> &BioCycles();
 // sin(r / P * 2 * 3.141592) with r the truncating remainder of days / P (it
 // takes the sign of days). The six-decimal constant is intentional: charts
 // and advice were always computed with it, so the half-period value is a
-// tiny positive number and not zero.
+// tiny positive number and not zero. A period below 1 gives 0.
 double CycleValue(qint64 days, int period);
 
 enum class Outlook { Caution, UpPlus, UpMinus, DownPlus, DownMinus };

@@ -8,7 +8,7 @@ namespace rytmo {
 
 namespace {
 
-// Parses 1-4 ASCII digits; anything else (signs, blanks, full-width digits) fails.
+// Parses 1 to maxLength ASCII digits; anything else (signs, blanks, full-width digits) fails.
 std::optional<int> digits(QStringView part, int maxLength)
 {
     if (part.isEmpty() || part.size() > maxLength)
@@ -58,9 +58,10 @@ std::optional<QDate> ParseDate(const QString &text)
     const auto day = digits(parts.at(2), 2);
     if (!year || !month || !day)
         return std::nullopt;
-    // Two digits name 1900-1999; three digits are ambiguous and refused.
+    // Two digits name 1900-1999, as in every stored file; one or three
+    // digits are more likely a typing slip than a year, so they fail.
     int fullYear = 0;
-    if (yearPart.size() <= 2)
+    if (yearPart.size() == 2)
         fullYear = 1900 + *year;
     else if (yearPart.size() == 4 && *year >= 1)
         fullYear = *year;
@@ -75,11 +76,15 @@ std::optional<QDate> ParseDate(const QString &text)
 
 QString FormatDate(QDate date)
 {
+    if (!date.isValid())
+        return {};
     return yearText(date.year()) + u'/' + twoDigits(date.month()) + u'/' + twoDigits(date.day());
 }
 
 QString FormatMonth(QDate date)
 {
+    if (!date.isValid())
+        return {};
     return yearText(date.year()) + u'/' + twoDigits(date.month());
 }
 

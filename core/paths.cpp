@@ -30,7 +30,9 @@ bool IsUsableDirectory(const QString &dir, PathStyle style)
         const QChar first = dir.at(0).toUpper();
         return first >= u'A' && first <= u'Z';
     }
-    return dir.startsWith(u'/');
+    // A lone "/" is what an empty setting reads back as, like "\" on
+    // Windows, which the drive-letter rule refuses: not a chosen directory.
+    return dir.startsWith(u'/') && dir != u"/";
 }
 
 QString UsableDataDir(const QString &dir, const QString &programDir, PathStyle style)
@@ -40,7 +42,15 @@ QString UsableDataDir(const QString &dir, const QString &programDir, PathStyle s
 
 QString JoinPath(const QString &dir, const QString &name, PathStyle style)
 {
-    return WithSeparator(dir, style) + name;
+    // An empty directory is no directory: the name stays relative rather
+    // than landing in the root.
+    if (dir.isEmpty())
+        return name;
+    const QChar sep = PathSeparator(style);
+    qsizetype skip = 0;
+    while (skip < name.size() && name.at(skip) == sep)
+        ++skip;
+    return WithSeparator(dir, style) + name.mid(skip);
 }
 
 } // namespace rytmo

@@ -18,14 +18,16 @@ QChar PathSeparator(PathStyle style = NativePathStyle());
 QString WithSeparator(const QString &path, PathStyle style = NativePathStyle());
 
 // True when dir may serve as a starting directory: Windows - its first
-// character, upper-cased, is A-Z; POSIX - it starts with "/".
+// character, upper-cased, is A-Z; POSIX - it starts with "/" and is not
+// "/" alone (what an empty setting reads back as).
 bool IsUsableDirectory(const QString &dir, PathStyle style = NativePathStyle());
 
 // dir when usable, else programDir; either way ending in a separator.
 QString UsableDataDir(const QString &dir, const QString &programDir,
                       PathStyle style = NativePathStyle());
 
-// Joins dir and name with exactly one separator between them.
+// Joins dir and name with exactly one separator between them (also at a
+// root: "/" + "x" is "/x"). An empty dir gives name unchanged.
 QString JoinPath(const QString &dir, const QString &name, PathStyle style = NativePathStyle());
 
 } // namespace rytmo

@@ -25,6 +25,15 @@ QString nameField(const QString &name)
     }
     return field + QString(NameBytes - bytes, u' ');
 }
+
+QString dateField(const QString &birthDate)
+{
+    qsizetype keep = qMin(birthDate.size(), DateChars);
+    // Never keep half of a surrogate pair.
+    if (keep == DateChars && keep < birthDate.size() && birthDate.at(keep - 1).isHighSurrogate())
+        --keep;
+    return birthDate.left(keep).leftJustified(DateChars, u' ');
+}
 } // namespace
 
 QString PersonNumberField(const QString &number)
@@ -34,8 +43,7 @@ QString PersonNumberField(const QString &number)
 
 QString FormatPersonLine(const QString &number, const QString &name, const QString &birthDate)
 {
-    return PersonNumberField(number) + u' ' + nameField(name) + u' '
-         + birthDate.leftJustified(DateChars, u' ', true);
+    return PersonNumberField(number) + u' ' + nameField(name) + u' ' + dateField(birthDate);
 }
 
 QString PersonEntry(const QString &line)

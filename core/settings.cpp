@@ -12,6 +12,16 @@ const QString KeyDataDir = QStringLiteral("DataDir=");
 const QString KeyPrinter = QStringLiteral("Printer=");
 const QString KeyPerson = QStringLiteral("Name=");
 constexpr int PersonPrefixLength = 6; // "Name= "
+
+// A value is one line of the file: a line break inside it (pasted text)
+// would split it and forge a line of its own, so it is written as a blank.
+QString oneLine(QString value)
+{
+    value.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    value.replace(u'\r', u' ');
+    value.replace(u'\n', u' ');
+    return value;
+}
 } // namespace
 
 QString SettingsFilePath(const SharedState &state)
@@ -47,7 +57,11 @@ void ReadSettings(SharedState &state)
             ++personCount;
             if (personCount > state.PersonList.size())
                 state.PersonList.resize(personCount);
-            state.PersonList[personCount - 1] = line.mid(PersonPrefixLength);
+            // Everything after "Name= ", trailing blanks kept. Counted from
+            // the key rather than the line start, so leading blanks (a
+            // hand-edited file) do not eat into the entry.
+            const qsizetype at = line.indexOf(KeyPerson);
+            state.PersonList[personCount - 1] = line.mid(at + PersonPrefixLength);
         }
     }
 }
@@ -55,15 +69,15 @@ void ReadSettings(SharedState &state)
 QStringList SettingsLines(const SharedState &state, int slotCount)
 {
     QStringList lines{
-        KeyName + u' ' + state.UserName,
-        KeyBirthDate + u' ' + state.UserBirthDate,
-        KeyDataDir + u' ' + state.DataDir,
-        KeyPrinter + u' ' + state.PrinterMode,
+        KeyName + u' ' + oneLine(state.UserName),
+        KeyBirthDate + u' ' + oneLine(state.UserBirthDate),
+        KeyDataDir + u' ' + oneLine(state.DataDir),
+        KeyPrinter + u' ' + oneLine(state.PrinterMode),
     };
     const int slots = qMin(slotCount, state.personSlotCount());
     for (int i = 0; i < slots; ++i) {
         if (!state.PersonList.at(i).isEmpty())
-            lines.append(KeyPerson + u' ' + state.PersonList.at(i));
+            lines.append(KeyPerson + u' ' + oneLine(state.PersonList.at(i)));
     }
     return lines;
 }

@@ -23,7 +23,8 @@ void ReadSettings(SharedState &state);
 // stays whole and the result says why.
 SaveResult WriteSettings(SharedState &state, int slotCount);
 
-// The settings text as lines, for WriteSettings and its tests.
+// The settings text as lines, for WriteSettings and its tests. A line break
+// inside a value is written as a blank, so each value stays on its line.
 QStringList SettingsLines(const SharedState &state, int slotCount);
 
 } // namespace rytmo

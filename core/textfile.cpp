@@ -5,6 +5,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <optional>
+
 namespace rytmo {
 
 namespace {
@@ -32,10 +34,24 @@ std::optional<QString> decodeUtf8(const QByteArray &bytes)
 
 QString decodeCp932(const QByteArray &bytes)
 {
-    QStringDecoder decoder(Cp932Name);
+    QStringDecoder decoder(Cp932Name, QStringDecoder::Flag::Stateless);
     if (!decoder.isValid()) // no ICU: better Latin-1 than nothing at all
         return QString::fromLatin1(bytes);
     return decoder(bytes);
+}
+
+// CP932 bytes of text, or nothing when a character has no CP932 form or
+// only an approximate one (a private-use character that reads back as
+// another): such a text must not be written as CP932.
+std::optional<QByteArray> encodeCp932(const QString &text)
+{
+    QStringEncoder encoder(Cp932Name, QStringEncoder::Flag::Stateless);
+    if (!encoder.isValid())
+        return std::nullopt;
+    QByteArray bytes = encoder(text);
+    if (encoder.hasError() || decodeCp932(bytes) != text)
+        return std::nullopt;
+    return bytes;
 }
 
 } // namespace
@@ -43,15 +59,14 @@ QString decodeCp932(const QByteArray &bytes)
 QString DecodeText(const QByteArray &bytes)
 {
     static const QByteArray bom("\xEF\xBB\xBF");
-    if (bytes.startsWith(bom)) {
-        if (auto text = decodeUtf8(bytes.mid(bom.size())))
-            return *text;
-    } else if (!isAscii(bytes)) {
-        if (auto text = decodeUtf8(bytes))
-            return *text;
-    } else {
+    // The mark says UTF-8: a damaged sequence becomes U+FFFD rather than
+    // the whole file turning into CP932 mojibake.
+    if (bytes.startsWith(bom))
+        return QString::fromUtf8(bytes.mid(bom.size()));
+    if (isAscii(bytes))
         return QString::fromLatin1(bytes);
-    }
+    if (auto text = decodeUtf8(bytes))
+        return *text;
     return decodeCp932(bytes);
 }
 
@@ -76,12 +91,8 @@ QStringList SplitLines(const QString &text)
 
 QByteArray EncodeText(const QString &text)
 {
-    QStringEncoder encoder(Cp932Name);
-    if (encoder.isValid()) {
-        QByteArray bytes = encoder(text);
-        if (!encoder.hasError())
-            return bytes;
-    }
+    if (auto bytes = encodeCp932(text))
+        return *bytes;
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
 

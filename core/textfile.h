@@ -29,13 +29,16 @@ struct SaveResult
     explicit operator bool() const { return ok; }
 };
 
+// A BOM means UTF-8 (damaged sequences become U+FFFD); otherwise valid
+// UTF-8 that is not plain ASCII is UTF-8, and everything else CP932.
 QString DecodeText(const QByteArray &bytes);
 
 // Splits at CR LF, LF or CR. A line end after the last line gives no extra
 // empty line; a last line without one is kept.
 QStringList SplitLines(const QString &text);
 
-// CP932 when every character has a CP932 form, else UTF-8 with a BOM.
+// CP932 when every character has an exact CP932 form (one that reads back
+// as itself), else UTF-8 with a BOM.
 QByteArray EncodeText(const QString &text);
 
 // Bytes of text in CP932 (what fixed byte columns count); characters without
