@@ -1,0 +1,31 @@
+#pragma once
+
+// The version box. The opener fills the caption and the three value labels
+// before it opens the box; OK closes it.
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+namespace rytmo {
+
+class BioVer : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit BioVer(QWidget *parent = nullptr);
+
+    QLabel *Label1 = nullptr;
+    QLabel *ProgName = nullptr;
+    QLabel *Label3 = nullptr;
+    QLabel *ProgVer = nullptr;
+    QLabel *Label5 = nullptr;
+    QLabel *ProgFileName = nullptr;
+    QPushButton *Command1 = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+};
+
+} // namespace rytmo

@@ -1,0 +1,46 @@
+#pragma once
+
+// The manual viewer. Its caption is both what the user sees and the file it
+// shows: the opener sets it to the manual's full path. The file is read
+// again each time the window becomes active, so the text always matches the
+// file. Edits in the text area are never saved.
+
+#include <QDialog>
+#include <QStringList>
+
+class QAction;
+class QMenuBar;
+class QPlainTextEdit;
+
+namespace rytmo {
+
+class DocFile : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit DocFile(QWidget *parent = nullptr);
+
+    // Each line followed by CR LF, the last one too.
+    static QString ManualText(const QStringList &lines);
+
+    // Reads the file named by the caption into Text1. A file that cannot be
+    // opened is reported and the viewer closes; returns whether it was read.
+    bool LoadFile();
+
+    QMenuBar *menuBar = nullptr;
+    QAction *DocEnd = nullptr;
+    QPlainTextEdit *Text1 = nullptr;
+
+protected:
+    bool event(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void placeText();
+
+    bool m_loading = false;
+    bool m_failed = false;
+};
+
+} // namespace rytmo

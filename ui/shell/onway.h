@@ -1,0 +1,27 @@
+#pragma once
+
+// The busy notice shown while a chart window computes. It is modeless and
+// has nothing that reacts to the user; the chart window closes it when its
+// chart is ready. Closing it when it is already closed does nothing.
+
+#include <QWidget>
+
+namespace rytmo {
+
+class Panel3D;
+
+class OnWay : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit OnWay(QWidget *parent = nullptr);
+
+    // Sets the caption, shows the panel centred and puts it on the screen
+    // before returning, because the caller goes on computing without
+    // returning to the event loop.
+    void showBusy(const QString &caption);
+
+    Panel3D *Panel3D1 = nullptr;
+};
+
+} // namespace rytmo

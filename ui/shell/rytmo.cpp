@@ -1,0 +1,173 @@
+#include "ui/shell/rytmo.h"
+
+#include "core/settings.h"
+#include "ui/kit/hintbutton.h"
+#include "ui/kit/messagebox.h"
+#include "ui/kit/twips.h"
+#include "ui/shell/biover.h"
+#include "ui/shell/docfile.h"
+#include "ui/shell/programname.h"
+
+#include <QCloseEvent>
+#include <QIcon>
+#include <QLabel>
+
+namespace rytmo {
+
+namespace {
+
+const QString Caption = QStringLiteral("バイオリズムと相関図");
+
+HintButton *button(QWidget *parent, const QString &name, const QString &caption,
+                   int left, int top, int width, int height)
+{
+    auto *b = new HintButton(caption, parent);
+    b->setObjectName(name);
+    placeTwips(b, left, top, width, height);
+    return b;
+}
+
+HintButton *pictureButton(QWidget *parent, const QString &name, const QString &picture,
+                          int left, int top)
+{
+    HintButton *b = button(parent, name, {}, left, top, 375, 375);
+    b->setIcon(QIcon(picture));
+    b->setIconSize(QSize(twips(375) - 6, twips(375) - 6));
+    return b;
+}
+
+} // namespace
+
+Rytmo::Rytmo(SharedState &state, QWidget *parent)
+    : QWidget(parent)
+    , state(state)
+    , busyPanel(this)
+{
+    setObjectName(QStringLiteral("rytmo"));
+    setWindowTitle(Caption);
+    setClientSizeTwips(this, 5550, 2160);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0, 128, 0));
+    setPalette(pal);
+
+    // Made first, so that the picture buttons lie on top of it.
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setAutoFillBackground(true);
+    QPalette strip = Label1->palette();
+    strip.setColor(QPalette::Window, QColor(128, 255, 255));
+    Label1->setPalette(strip);
+    placeTwips(Label1, 120, 120, 5295, 255);
+
+    cmndBio = button(this, QStringLiteral("cmndBio"), QStringLiteral("バイオリズム"), 120, 480, 1695, 735);
+    cmndRel = button(this, QStringLiteral("cmndRel"), QStringLiteral("相関図"), 1920, 480, 1695, 735);
+    cmndBioBio = button(this, QStringLiteral("cmndBioBio"), QStringLiteral("バイオ-バイオ"), 3720, 480, 1695, 735);
+    cmndEnv = button(this, QStringLiteral("cmndEnv"), QStringLiteral("環境"), 120, 1260, 1695, 735);
+    cmndEnd = button(this, QStringLiteral("cmndEnd"), QStringLiteral("終了"), 3720, 1260, 1695, 735);
+    cmndGrtng = pictureButton(this, QStringLiteral("cmndGrtng"), QStringLiteral(":/pictures/manual.png"), 4440, 60);
+    cmndVer = pictureButton(this, QStringLiteral("cmndVer"), QStringLiteral(":/pictures/version.png"), 4920, 60);
+
+    cmndBio->setHint(QStringLiteral("バイオリズムを計算し、表示します。\n"));
+    cmndRel->setHint(QStringLiteral("バイオリズムといろいろなイベント、たとえば\n"
+                                    "テストの成績、ゴルフのスコアなどとの相関を\n"
+                                    "グラフ表示します。"));
+    cmndBioBio->setHint(QStringLiteral("二人のバイオリズムを比較します。\n"
+                                       "ふたりのバイオリズムの相関関係を調べて\n"
+                                       "ばっちりだぁ．．．（ﾅﾆｶﾞｧ? (^_-)）"));
+    cmndEnv->setHint(QStringLiteral("プログラムの動作環境を設定します。\n"
+                                    "氏名、生年月日、データディレクトリ、プリンタを登録します。"));
+    cmndEnd->setHint(QStringLiteral("プログラムを終了します。"));
+    // The picture buttons have no caption to title their hints with.
+    cmndGrtng->setHint(QStringLiteral("説明書を表示します。"), cmndEnd->text());
+    cmndVer->setHint(QStringLiteral("バージョンを表示します。"), cmndEnd->text());
+
+    connect(cmndBio, &HintButton::clicked, this, [this]() {
+        if (NameCheck())
+            runBiorhythmChain();
+    });
+    connect(cmndRel, &HintButton::clicked, this, [this]() {
+        if (NameCheck())
+            runCorrelationChain();
+    });
+    connect(cmndBioBio, &HintButton::clicked, this, &Rytmo::runTwoPersonChain);
+    connect(cmndEnv, &HintButton::clicked, this, &Rytmo::runSettings);
+    connect(cmndEnd, &HintButton::clicked, this, &QWidget::close);
+    connect(cmndGrtng, &HintButton::clicked, this, &Rytmo::showManual);
+    connect(cmndVer, &HintButton::clicked, this, &Rytmo::showVersion);
+
+    // A missing settings file is not reported here; the name check asks
+    // for what is missing when a chart needs it.
+    ReadSettings(state);
+}
+
+bool Rytmo::NameCheck()
+{
+    if (!state.UserName.isEmpty() && !state.UserBirthDate.isEmpty())
+        return true;
+    showMessage(this, QStringLiteral("氏名と生年月日を入力してください。\n\n☆［環境］で入力します"),
+                Caption, MessageIcon::Exclamation);
+    return false;
+}
+
+void Rytmo::runBiorhythmChain()
+{
+    // The biorhythm request, then the biorhythm chart.
+}
+
+void Rytmo::runCorrelationChain()
+{
+    // The correlation data dialog, then the correlation chart.
+}
+
+void Rytmo::runTwoPersonChain()
+{
+    // The two-person request, then the two-person chart.
+}
+
+void Rytmo::runSettings()
+{
+    // The settings dialog.
+}
+
+QString Rytmo::ManualPath(const QString &programDir, PathStyle style)
+{
+    return JoinPath(programDir, ManualFileName, style);
+}
+
+void Rytmo::showManual()
+{
+    DocFile viewer(this);
+    viewer.setWindowTitle(ManualPath(state.programDir));
+    viewer.exec();
+    update();
+}
+
+void Rytmo::showVersion()
+{
+    BioVer box(this);
+    box.ProgName->setText(ProgramName);
+    box.setWindowTitle(ProgramName + u"について");
+    box.ProgVer->setText(ProgramVersion);
+    box.ProgFileName->setText(ProgramFileName);
+    box.exec();
+    update();
+}
+
+void Rytmo::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_centred) {
+        m_centred = true;
+        centreOnScreen(this);
+    }
+}
+
+void Rytmo::closeEvent(QCloseEvent *event)
+{
+    // Nothing is saved on the way out.
+    busyPanel.close();
+    event->accept();
+}
+
+} // namespace rytmo

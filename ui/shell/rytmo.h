@@ -1,0 +1,66 @@
+#pragma once
+
+// The main menu, the program's one lasting window. It reads the settings
+// when it is made and starts every feature from one of its buttons. Each
+// chart feature is a chain of modal windows run from a run...Chain() method;
+// the main menu is inert while a chain runs. Closing it ends the program
+// without saving anything: only the dialogs' OK buttons write the settings.
+
+#include "core/paths.h"
+#include "core/sharedstate.h"
+#include "ui/shell/onway.h"
+
+#include <QWidget>
+
+class QLabel;
+
+namespace rytmo {
+
+class HintButton;
+
+class Rytmo : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Rytmo(SharedState &state, QWidget *parent = nullptr);
+
+    // True when the user's name and birth date are both set; otherwise says
+    // so in a message and returns false.
+    bool NameCheck();
+
+    // The chains. The biorhythm and correlation chains run only after
+    // NameCheck has passed; each repaints the main menu after every modal
+    // window it opened has returned.
+    void runBiorhythmChain();
+    void runCorrelationChain();
+    void runTwoPersonChain();
+    void runSettings();
+
+    // The picture buttons' actions.
+    void showManual();
+    void showVersion();
+
+    // The directory, a separator unless it already ends in one, the manual's name.
+    static QString ManualPath(const QString &programDir, PathStyle style = NativePathStyle());
+
+    SharedState &state;
+    OnWay busyPanel;
+
+    HintButton *cmndBio = nullptr;
+    HintButton *cmndRel = nullptr;
+    HintButton *cmndBioBio = nullptr;
+    HintButton *cmndEnv = nullptr;
+    HintButton *cmndEnd = nullptr;
+    HintButton *cmndGrtng = nullptr;
+    HintButton *cmndVer = nullptr;
+    QLabel *Label1 = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    bool m_centred = false;
+};
+
+} // namespace rytmo
