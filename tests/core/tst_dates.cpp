@@ -1,0 +1,195 @@
+#include "core/dates.h"
+
+#include <QTest>
+
+using namespace rytmo;
+
+class TestDates : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void parseAccepted_data();
+    void parseAccepted();
+    void parseRefused_data();
+    void parseRefused();
+    void format_data();
+    void format();
+    void formatInvalidDate();
+    void roundTripEveryDay();
+    void twoDigitYearsStayInThe1900s();
+    void daysSinceBirth_data();
+    void daysSinceBirth();
+};
+
+void TestDates::parseAccepted_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDate>("date");
+    QTest::newRow("YY/MM/DD") << QStringLiteral("95/07/27") << QDate(1995, 7, 27);
+    QTest::newRow("month text plus /01") << (QStringLiteral("95/07") + QStringLiteral("/01")) << QDate(1995, 7, 1);
+    QTest::newRow("year 00 is 1900") << QStringLiteral("00/01/01") << QDate(1900, 1, 1);
+    QTest::newRow("year 99 is 1999") << QStringLiteral("99/12/31") << QDate(1999, 12, 31);
+    QTest::newRow("birth date 60/01/01") << QStringLiteral("60/01/01") << QDate(1960, 1, 1);
+    QTest::newRow("YYYY/MM/DD") << QStringLiteral("2026/12/20") << QDate(2026, 12, 20);
+    QTest::newRow("four-digit year in the 1900s") << QStringLiteral("1995/07/27") << QDate(1995, 7, 27);
+    QTest::newRow("four-digit year 2000") << QStringLiteral("2000/02/29") << QDate(2000, 2, 29);
+    QTest::newRow("four-digit year 0099") << QStringLiteral("0099/01/01") << QDate(99, 1, 1);
+    QTest::newRow("one-digit month") << QStringLiteral("95/7/27") << QDate(1995, 7, 27);
+    QTest::newRow("one-digit day") << QStringLiteral("95/07/5") << QDate(1995, 7, 5);
+    QTest::newRow("one-digit month and day") << QStringLiteral("2026/1/2") << QDate(2026, 1, 2);
+    QTest::newRow("dash") << QStringLiteral("95-07-27") << QDate(1995, 7, 27);
+    QTest::newRow("dot") << QStringLiteral("95.07.27") << QDate(1995, 7, 27);
+    QTest::newRow("dash, four-digit year") << QStringLiteral("2026-12-20") << QDate(2026, 12, 20);
+    QTest::newRow("29 Feb of a leap year") << QStringLiteral("96/02/29") << QDate(1996, 2, 29);
+    QTest::newRow("surrounding blanks") << QStringLiteral(" \t95/07/27\u3000") << QDate(1995, 7, 27);
+}
+
+void TestDates::parseAccepted()
+{
+    QFETCH(QString, text);
+    QFETCH(QDate, date);
+    const std::optional<QDate> parsed = ParseDate(text);
+    QVERIFY2(parsed.has_value(), qPrintable(u"refused: " + text));
+    QCOMPARE(*parsed, date);
+}
+
+void TestDates::parseRefused_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("only blanks") << QStringLiteral("   ");
+    QTest::newRow("letters") << QStringLiteral("abc");
+    QTest::newRow("letters in the shape of a date") << QStringLiteral("aa/bb/cc");
+    QTest::newRow("letter for the month") << QStringLiteral("95/O7/27");
+    QTest::newRow("month 13") << QStringLiteral("95/13/01");
+    QTest::newRow("month 0") << QStringLiteral("95/00/10");
+    QTest::newRow("day 0") << QStringLiteral("95/07/00");
+    QTest::newRow("31 Feb") << QStringLiteral("95/02/31");
+    QTest::newRow("29 Feb, non-leap 1995") << QStringLiteral("95/02/29");
+    QTest::newRow("29 Feb 1900 (not a leap year)") << QStringLiteral("00/02/29");
+    QTest::newRow("29 Feb 2100") << QStringLiteral("2100/02/29");
+    QTest::newRow("31 April") << QStringLiteral("95/04/31");
+    QTest::newRow("day 32") << QStringLiteral("95/01/32");
+    QTest::newRow("absurd year") << QStringLiteral("99999/01/01");
+    QTest::newRow("absurd month") << QStringLiteral("95/123/01");
+    QTest::newRow("absurd day") << QStringLiteral("95/01/999");
+    QTest::newRow("huge number") << QStringLiteral("95/01/99999999999999999999");
+    QTest::newRow("three-digit year") << QStringLiteral("995/07/27");
+    QTest::newRow("one-digit year") << QStringLiteral("5/07/27");
+    QTest::newRow("year 0000") << QStringLiteral("0000/01/01");
+    QTest::newRow("negative year") << QStringLiteral("-95/07/27");
+    QTest::newRow("plus sign") << QStringLiteral("95/+7/27");
+    QTest::newRow("mixed separators / and -") << QStringLiteral("95/07-27");
+    QTest::newRow("mixed separators - and /") << QStringLiteral("95-07/27");
+    QTest::newRow("mixed separators . and /") << QStringLiteral("95.07/27");
+    QTest::newRow("trailing junk") << QStringLiteral("95/07/27x");
+    QTest::newRow("trailing separator") << QStringLiteral("95/07/27/");
+    QTest::newRow("fourth part") << QStringLiteral("95/07/27/01");
+    QTest::newRow("month only") << QStringLiteral("95/07");
+    QTest::newRow("empty part") << QStringLiteral("95//27");
+    QTest::newRow("blank inside") << QStringLiteral("95/ 7/27");
+    QTest::newRow("no separator") << QStringLiteral("950727");
+    QTest::newRow("other separator") << QStringLiteral("95_07_27");
+    QTest::newRow("full-width digits") << QStringLiteral("９５/０７/２７");
+    QTest::newRow("full-width slash") << QStringLiteral("95／07／27");
+    QTest::newRow("Arabic-Indic digits") << QStringLiteral("\u0669\u0665/07/27");
+}
+
+void TestDates::parseRefused()
+{
+    QFETCH(QString, text);
+    const std::optional<QDate> parsed = ParseDate(text);
+    if (parsed)
+        QFAIL(qPrintable(u"accepted as " + parsed->toString(Qt::ISODate)));
+}
+
+void TestDates::format_data()
+{
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("dateText");
+    QTest::addColumn<QString>("monthText");
+    QTest::newRow("1995-07-27") << QDate(1995, 7, 27) << QStringLiteral("95/07/27") << QStringLiteral("95/07");
+    QTest::newRow("leading zeros") << QDate(1960, 1, 1) << QStringLiteral("60/01/01") << QStringLiteral("60/01");
+    QTest::newRow("first year") << QDate(1900, 1, 1) << QStringLiteral("00/01/01") << QStringLiteral("00/01");
+    QTest::newRow("last two-digit year") << QDate(1999, 12, 31) << QStringLiteral("99/12/31") << QStringLiteral("99/12");
+    QTest::newRow("2000 has four digits") << QDate(2000, 1, 1) << QStringLiteral("2000/01/01") << QStringLiteral("2000/01");
+    QTest::newRow("five years later") << QDate(2004, 3, 5) << QStringLiteral("2004/03/05") << QStringLiteral("2004/03");
+    QTest::newRow("today") << QDate(2026, 12, 20) << QStringLiteral("2026/12/20") << QStringLiteral("2026/12");
+    QTest::newRow("before 1900") << QDate(1899, 12, 31) << QStringLiteral("1899/12/31") << QStringLiteral("1899/12");
+    QTest::newRow("year 99") << QDate(99, 6, 1) << QStringLiteral("0099/06/01") << QStringLiteral("0099/06");
+}
+
+void TestDates::format()
+{
+    QFETCH(QDate, date);
+    QFETCH(QString, dateText);
+    QFETCH(QString, monthText);
+    QCOMPARE(FormatDate(date), dateText);
+    QCOMPARE(FormatMonth(date), monthText);
+    // Whatever is written reads back as the same day, and a month text
+    // plus "/01" as the first of that month.
+    QCOMPARE(ParseDate(dateText), std::optional<QDate>(date));
+    QCOMPARE(ParseDate(monthText + u"/01"), std::optional<QDate>(QDate(date.year(), date.month(), 1)));
+}
+
+void TestDates::formatInvalidDate()
+{
+    QCOMPARE(FormatDate(QDate()), QString());
+    QCOMPARE(FormatMonth(QDate()), QString());
+}
+
+void TestDates::roundTripEveryDay()
+{
+    // Every day from 1900 to 2100 survives FormatDate -> ParseDate, in
+    // particular across the change from two to four digits.
+    const QDate last(2100, 12, 31);
+    int days = 0;
+    for (QDate d(1900, 1, 1); d <= last; d = d.addDays(1), ++days) {
+        const QString text = FormatDate(d);
+        const std::optional<QDate> back = ParseDate(text);
+        QVERIFY2(back && *back == d, qPrintable(d.toString(Qt::ISODate) + u" -> " + text));
+        if (d.day() == 1) {
+            const std::optional<QDate> month = ParseDate(FormatMonth(d) + u"/01");
+            QVERIFY2(month && *month == d, qPrintable(d.toString(Qt::ISODate) + u" month " + FormatMonth(d)));
+        }
+    }
+    QCOMPARE(days, 73414);
+}
+
+void TestDates::twoDigitYearsStayInThe1900s()
+{
+    for (int yy = 0; yy <= 99; ++yy) {
+        const QString text = QString::number(yy).rightJustified(2, u'0') + u"/06/15";
+        const std::optional<QDate> parsed = ParseDate(text);
+        QVERIFY2(parsed, qPrintable(text));
+        QCOMPARE(parsed->year(), 1900 + yy);
+    }
+}
+
+void TestDates::daysSinceBirth_data()
+{
+    QTest::addColumn<QString>("birth");
+    QTest::addColumn<QString>("day");
+    QTest::addColumn<qint64>("days");
+    QTest::newRow("known day") << QStringLiteral("60/01/01") << QStringLiteral("95/07/27") << qint64(12991);
+    QTest::newRow("birthday") << QStringLiteral("95/07/27") << QStringLiteral("95/07/27") << qint64(0);
+    QTest::newRow("day after") << QStringLiteral("95/07/27") << QStringLiteral("95/07/28") << qint64(1);
+    QTest::newRow("day before") << QStringLiteral("95/07/27") << QStringLiteral("95/07/26") << qint64(-1);
+    QTest::newRow("across a leap day") << QStringLiteral("96/02/28") << QStringLiteral("96/03/01") << qint64(2);
+    QTest::newRow("into four-digit years") << QStringLiteral("99/12/31") << QStringLiteral("2000/01/01") << qint64(1);
+    QTest::newRow("to today") << QStringLiteral("60/01/01") << QStringLiteral("2026/12/20") << qint64(24460);
+}
+
+void TestDates::daysSinceBirth()
+{
+    QFETCH(QString, birth);
+    QFETCH(QString, day);
+    QFETCH(qint64, days);
+    const auto b = ParseDate(birth);
+    const auto d = ParseDate(day);
+    QVERIFY(b && d);
+    QCOMPARE(DaysSinceBirth(*b, *d), days);
+}
+
+QTEST_APPLESS_MAIN(TestDates)
+#include "tst_dates.moc"
