@@ -1,0 +1,273 @@
+#include "core/correlationtable.h"
+
+#include <algorithm>
+
+namespace rytmo {
+
+QString CorrelationDataTitle()
+{
+    return QStringLiteral("相関データ");
+}
+
+QString CorrelationLimitMessage()
+{
+    return QStringLiteral("データの項目数は１０個以下") + u'\n' + QStringLiteral("データ数は３５０個以下")
+        + u'\n' + QStringLiteral("としてください。");
+}
+
+QString TwoTitleRowsCaption()
+{
+    return QStringLiteral("２行");
+}
+
+QString OneTitleRowCaption()
+{
+    return QStringLiteral("１行");
+}
+
+QString RowNumberText(int n)
+{
+    return QString::number(n).rightJustified(4, u' ');
+}
+
+QString CorrelationTable::cell(int row, int col) const
+{
+    if (row < 0 || row >= m_rows || col < 0 || col >= m_cols)
+        return {};
+    return m_cells.at(row).at(col);
+}
+
+void CorrelationTable::setCell(int row, int col, const QString &text)
+{
+    if (row < 0 || row >= m_rows || col < 0 || col >= m_cols)
+        return;
+    m_cells[row][col] = text;
+}
+
+SetupOutcome CorrelationTable::SetupTable(int nCols, int nRows)
+{
+    if (nCols > MaxCols || nRows > MaxRows)
+        return SetupOutcome::RefusedWithMessage;
+    if (nCols < 1 || nRows < 1)
+        return SetupOutcome::RefusedSilently;
+
+    m_cells.resize(nRows);
+    for (QStringList &row : m_cells)
+        row.resize(nCols);
+    m_rows = nRows;
+    m_cols = nCols;
+    m_fixedRows = 1;
+    m_fixedCols = 1;
+    writeTitles();
+    m_current = firstDataCell();
+    return SetupOutcome::Done;
+}
+
+SetupOutcome CorrelationTable::LoadTableText(int nCols, int nRows, const QString &text)
+{
+    const SetupOutcome outcome = SetupTable(nCols, nRows);
+    if (outcome != SetupOutcome::Done)
+        return outcome;
+
+    int row = 0;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    while (start < n && row < m_rows) {
+        qsizetype end = text.indexOf(u'\r', start);
+        if (end < 0)
+            end = n;
+        const QStringView line = QStringView(text).mid(start, end - start);
+        int col = 0;
+        for (const QStringView piece : line.split(u'\t')) {
+            if (col >= m_cols)
+                break;
+            m_cells[row][col++] = piece.toString();
+        }
+        ++row;
+        start = end + 1;
+        if (start < n && text.at(start) == u'\n')
+            ++start;
+    }
+
+    m_fixedRows = 1;
+    m_fixedCols = 1;
+    m_current = { std::min(1, m_rows - 1), std::min(1, m_cols - 1) };
+    return SetupOutcome::Done;
+}
+
+void CorrelationTable::input()
+{
+    SetupTable(12, 12);
+    for (int r = 2; r < m_rows; ++r) {
+        for (int c = 1; c < m_cols; ++c)
+            m_cells[r][c].clear();
+    }
+    m_current = { 1, 2 };
+}
+
+QString CorrelationTable::tableText() const
+{
+    QStringList lines;
+    lines.reserve(m_rows);
+    for (const QStringList &row : m_cells)
+        lines.append(row.join(u'\t'));
+    return lines.join(u'\r');
+}
+
+bool CorrelationTable::setCurrentCell(int row, int col)
+{
+    if (row < m_fixedRows || row >= m_rows || col < m_fixedCols || col >= m_cols)
+        return false;
+    m_current = { row, col };
+    return true;
+}
+
+CellPos CorrelationTable::enterTarget() const
+{
+    const int r = m_current.row;
+    const int c = m_current.col;
+    const bool lastRow = r >= m_rows - 1;
+    const CellPos nextRowStart = lastRow ? firstDataCell() : CellPos { r + 1, std::min(1, m_cols - 1) };
+    if (cell(1, c).isEmpty())
+        return nextRowStart;
+    if (c >= m_cols - 1)
+        return nextRowStart;
+    return { r, c + 1 };
+}
+
+CellPos CorrelationTable::enter(const QString &text)
+{
+    setCell(m_current.row, m_current.col, text);
+    if (m_rows > 0 && m_cols > 0)
+        m_current = enterTarget();
+    return m_current;
+}
+
+bool CorrelationTable::addRow()
+{
+    if (m_current.row <= 1 || m_rows >= MaxAddedRows)
+        return false;
+    m_cells.insert(m_current.row, QStringList(m_cols));
+    ++m_rows;
+    renumber();
+    return true;
+}
+
+bool CorrelationTable::deleteRow()
+{
+    if (m_current.row <= 1 || m_rows < MinRowsForDelete)
+        return false;
+    m_cells.removeAt(m_current.row);
+    --m_rows;
+    renumber();
+    m_current.row = std::min(m_current.row, m_rows - 1);
+    return true;
+}
+
+QString CorrelationTable::titleCaption() const
+{
+    return m_twoTitleRows ? OneTitleRowCaption() : TwoTitleRowsCaption();
+}
+
+void CorrelationTable::toggleTitle()
+{
+    m_twoTitleRows = !m_twoTitleRows;
+    if (m_twoTitleRows) {
+        m_fixedRows = 2;
+        if (m_current.row <= 1 && m_rows > 2)
+            m_current.row = 2;
+    } else {
+        m_fixedRows = 1;
+    }
+}
+
+void CorrelationTable::makePlain()
+{
+    m_fixedRows = 0;
+    m_fixedCols = 0;
+}
+
+void CorrelationTable::setOneFixedRow()
+{
+    m_fixedRows = 1;
+    m_fixedCols = 1;
+}
+
+void CorrelationTable::writeTitles()
+{
+    setCell(0, 0, QStringLiteral("  ＼"));
+    setCell(0, 1, QStringLiteral("         No"));
+    for (int c = 2; c < m_cols; ++c)
+        setCell(0, c, QString::number(c - 1));
+    setCell(1, 0, QStringLiteral("  No"));
+    setCell(1, 1, QStringLiteral("日付＼ｲﾍﾞﾝﾄ"));
+    for (int c = 2; c < m_cols; ++c)
+        setCell(1, c, QString());
+    renumber();
+}
+
+void CorrelationTable::renumber()
+{
+    for (int r = 2; r < m_rows; ++r)
+        setCell(r, 0, RowNumberText(r - 1));
+}
+
+CellPos CorrelationTable::firstDataCell() const
+{
+    return { std::min(2, m_rows - 1), std::min(1, m_cols - 1) };
+}
+
+int ColumnWidthTwips(int col)
+{
+    return col == 1 ? 1500 : 620;
+}
+
+int RowHeightTwips(int row)
+{
+    return row == 1 ? 525 : 405;
+}
+
+TableGeometry SetupGeometry(int nCols, int nRows, int tx, int ty)
+{
+    TableGeometry g;
+    int w = 0;
+    for (int c = 0; c < nCols; ++c)
+        w += ColumnWidthTwips(c) + tx;
+    int h = 0;
+    for (int r = 0; r < nRows; ++r)
+        h += RowHeightTwips(r) + ty;
+
+    g.tableLeft = 120;
+    g.tableTop = RemarkTopTwips + RemarkHeightTwips + 85;
+
+    const int maxWidth = 9500 - (g.tableLeft + 720);
+    // The 250 leaves room for the vertical scroll bar; the table never
+    // scrolls sideways.
+    g.tableWidth = w + tx > maxWidth ? maxWidth : w + tx + 250;
+    const int maxHeight = 8000 - (g.tableTop + 720);
+    g.tableHeight = h + ty > maxHeight ? maxHeight : h + ty;
+
+    g.windowWidth = std::max(std::min(g.tableLeft + g.tableWidth + 720, 9500), 6000);
+    g.windowHeight = std::max(std::min(g.tableTop + g.tableHeight + 720, 8000), 6630);
+    return g;
+}
+
+EditorPlace EditorPlaceTwips(int row, int col, int fixedRows, int firstScrollRow, int tx, int ty)
+{
+    EditorPlace place;
+    int x = 0;
+    for (int c = 0; c < col; ++c)
+        x += ColumnWidthTwips(c) + tx;
+    int y = 0;
+    for (int r = 0; r < fixedRows; ++r)
+        y += RowHeightTwips(r) + ty;
+    for (int r = std::max(firstScrollRow, fixedRows); r < row; ++r)
+        y += RowHeightTwips(r) + ty;
+    place.x = x + tx;
+    place.y = y + ty;
+    place.width = ColumnWidthTwips(col);
+    place.height = RowHeightTwips(row);
+    return place;
+}
+
+} // namespace rytmo

@@ -1,0 +1,197 @@
+#pragma once
+
+// The correlation data table: a rectangle of text cells that the data window
+// shows in its grid, the data file stores and the correlation chart reads.
+//
+// Layout: row 0 holds the corner, the date heading and the event column
+// numbers; row 1 the number heading, the event-name heading and the event
+// names; column 0 the running numbers of the data rows; column 1 the dates;
+// rows >= 2, columns >= 2 the event values. Cells hold text exactly as typed
+// or loaded; nothing here converts them to numbers.
+//
+// The window keeps its grid in step with this model: it calls the model for
+// every action (set-up, load, Enter, add, delete, title toggle) and then
+// copies Rows()/Cols(), the cells, the fixed rows and the current cell into
+// its widgets. Everything that can be decided without a widget is decided
+// here, including the window and table sizes of a set-up (SetupGeometry).
+
+#include <QString>
+#include <QList>
+#include <QStringList>
+
+namespace rytmo {
+
+// Title of the limit message and of the data-file messages.
+QString CorrelationDataTitle(); // "相関データ"
+// The limit message of a set-up or load that is too big.
+QString CorrelationLimitMessage(); // "データの項目数は１０個以下\nデータ数は３５０個以下\nとしてください。"
+
+// Captions of the title toggle: each names the mode a click switches to.
+QString TwoTitleRowsCaption(); // "２行"
+QString OneTitleRowCaption();  // "１行"
+
+// "   1" for 1: n right-aligned in four characters (longer numbers as they are).
+QString RowNumberText(int n);
+
+struct CellPos
+{
+    int row = 0;
+    int col = 0;
+    friend bool operator==(const CellPos &, const CellPos &) = default;
+};
+
+enum class SetupOutcome {
+    Done,
+    RefusedWithMessage, // too big: the window shows CorrelationLimitMessage()
+    RefusedSilently,    // fewer than one row or column: nothing to show
+};
+
+class CorrelationTable
+{
+public:
+    static constexpr int MaxCols = 12;       // number, date and 10 event columns
+    static constexpr int MaxRows = 352;      // set-up and load: 2 title rows + 350 data rows
+    static constexpr int MaxAddedRows = 2000; // the add button stops here
+    static constexpr int MinRowsForDelete = 4; // delete keeps at least one data row
+
+    // An empty table: 0 x 0, nothing current, one fixed row and column.
+    CorrelationTable() = default;
+
+    int Rows() const { return m_rows; }
+    int Cols() const { return m_cols; }
+
+    // Empty text outside the table.
+    QString cell(int row, int col) const;
+    // Ignored outside the table.
+    void setCell(int row, int col, const QString &text);
+
+    // Sizes and titles the table. Refused (nothing changes) when nCols > 12 or
+    // nRows > 352 - with the limit message - or when either is < 1, silently.
+    // Otherwise cells inside both the old and the new size keep their text,
+    // new cells are empty, the title cells of rows 0 and 1 and of column 0 are
+    // written (event names emptied), data cells are not touched, one fixed row
+    // and column are set and the current cell becomes (2, 1).
+    //
+    // Small tables are allowed (a load of a file with only its title rows, an
+    // import that found no round): title cells that do not exist are not
+    // written, and the current cell is (2, 1) moved into the table, i.e.
+    // (min(2, Rows - 1), min(1, Cols - 1)), which may then be a title cell.
+    SetupOutcome SetupTable(int nCols, int nRows);
+
+    // SetupTable(nCols, nRows), then fills the table from text from (0, 0):
+    // lines end at CR (an LF right after a CR belongs to the line end), cells
+    // are separated by tabs. Lines beyond Rows and pieces beyond Cols are
+    // ignored; cells the text does not reach keep their text; title cells are
+    // overwritten. A CR at the very end ends the last line and starts no new
+    // one. Then one fixed row and column and current cell (1, 1).
+    // When the set-up refuses, nothing at all changes.
+    SetupOutcome LoadTableText(int nCols, int nRows, const QString &text);
+
+    // The input button: SetupTable(12, 12), every cell of rows 2.. and
+    // columns 1.. emptied, current cell (1, 2). There is no question before a
+    // former table is dropped.
+    void input();
+
+    // Rows joined by CR, cells by tab, no CR after the last row. Independent
+    // of the fixed rows.
+    QString tableText() const;
+
+    CellPos currentCell() const { return m_current; }
+    // A click on a cell: false (and no change) for a cell outside the table or
+    // in the fixed rows or column.
+    bool setCurrentCell(int row, int col);
+
+    // The cell Enter moves to from the current cell, given the event names as
+    // they stand: no event name in the current column, or the last column -
+    // column 1 of the next row; otherwise the next column of the same row.
+    // From the last row the next row is (2, 1).
+    CellPos enterTarget() const;
+    // Enter in the cell editor: the current cell takes text, then the current
+    // cell moves to enterTarget() (computed after the store, so a name typed
+    // into row 1 counts). Returns the new current cell.
+    CellPos enter(const QString &text);
+
+    // The add button. Ignored (false) when the current row is <= 1 or the table
+    // has 2000 rows. Otherwise inserts an empty row at the current row,
+    // renumbers column 0 and keeps the current cell (now on the new row).
+    bool addRow();
+    // The delete button. Ignored (false) when the current row is <= 1 or the
+    // table has 3 rows or fewer. Otherwise removes the current row, renumbers
+    // column 0; the current row keeps its index, or becomes the last row when
+    // that index no longer exists.
+    bool deleteRow();
+
+    // Fixed rows are 1 or 2 (0 after makePlain()); fixed columns 1 (0 after
+    // makePlain()). With two fixed rows the current cell is never in row 1.
+    int fixedRows() const { return m_fixedRows; }
+    int fixedCols() const { return m_fixedCols; }
+    // Caption of the title toggle: "２行" while one title row is fixed by the
+    // toggle, "１行" while two are.
+    QString titleCaption() const;
+    // The title toggle: "２行" -> two fixed rows, caption "１行", a current row
+    // <= 1 moves to row 2 (in a table of fewer than 3 rows it stays where it
+    // is); "１行" -> one fixed row, caption "２行".
+    void toggleTitle();
+    // No fixed rows or columns (OK, and the moment of a save); the caption
+    // does not change.
+    void makePlain();
+    // One fixed row and one fixed column again; the caption does not change.
+    void setOneFixedRow();
+
+private:
+    void writeTitles();
+    void renumber();
+    CellPos firstDataCell() const;
+
+    int m_rows = 0;
+    int m_cols = 0;
+    QList<QStringList> m_cells; // m_rows lists of m_cols texts
+    CellPos m_current;
+    int m_fixedRows = 1;
+    int m_fixedCols = 1;
+    bool m_twoTitleRows = false; // what the toggle last chose
+};
+
+// Cell sizes in twips: column 0 620, column 1 1500, event columns 620;
+// row 0 405, row 1 525, data rows 405.
+int ColumnWidthTwips(int col);
+int RowHeightTwips(int row);
+
+// What a set-up does to the window, in twips. tx and ty are the width and
+// height of one screen pixel (the grid line).
+struct TableGeometry
+{
+    int tableLeft = 0;
+    int tableTop = 0;
+    int tableWidth = 0;
+    int tableHeight = 0;
+    int windowWidth = 0;
+    int windowHeight = 0;
+};
+
+// The window's remark panel, which the table is placed under.
+constexpr int RemarkTopTwips = 2940;
+constexpr int RemarkHeightTwips = 495;
+
+// Table and window size for a table of nCols x nRows: the table is 120 from
+// the left and 85 under the remark panel; it is as wide as its columns plus
+// room for the scroll bar (or 9500 - left - 720 when that is less) and as
+// high as its rows (or 8000 - top - 720); the window leaves 720 around it and
+// is kept between 6000 x 6630 and 9500 x 8000.
+TableGeometry SetupGeometry(int nCols, int nRows, int tx, int ty);
+
+// Where the cell editor goes for the current cell (row, col), relative to the
+// table's top left, in twips: the columns before col and, below the fixed
+// rows, the rows from firstScrollRow (the first scrolling row in view) to the
+// one before row, each with its grid line. The editor takes the cell's own
+// width and height.
+struct EditorPlace
+{
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+EditorPlace EditorPlaceTwips(int row, int col, int fixedRows, int firstScrollRow, int tx, int ty);
+
+} // namespace rytmo

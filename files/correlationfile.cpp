@@ -1,0 +1,94 @@
+#include "files/correlationfile.h"
+
+#include "core/textutils.h"
+
+namespace rytmo {
+
+QString CountLine(int n)
+{
+    // The sign position of a positive number is a blank.
+    const QString digits = QString::number(n);
+    if (n < 0)
+        return digits + u' ';
+    return u' ' + digits + u' ';
+}
+
+int ParseCountLine(const QString &line)
+{
+    const QString t = TrimRightBlanks(TrimLeftBlanks(line));
+    qsizetype i = 0;
+    if (i < t.size() && (t.at(i) == u'+' || t.at(i) == u'-'))
+        ++i;
+    if (i == t.size())
+        return 0;
+    for (qsizetype k = i; k < t.size(); ++k) {
+        if (t.at(k) < u'0' || t.at(k) > u'9')
+            return 0;
+    }
+    bool ok = false;
+    const int n = t.toInt(&ok);
+    return ok ? n : 0;
+}
+
+SaveResult SaveCorrelationFile(const QString &path, const CorrelationTable &table)
+{
+    const QString text = CountLine(table.Cols()) + u"\r\n" + CountLine(table.Rows()) + u"\r\n"
+        + CrToCrLf(table.tableText()) + u"\r\n";
+    return SaveBytes(path, EncodeText(text));
+}
+
+CorrelationLoadResult LoadCorrelationFile(const QString &path)
+{
+    CorrelationLoadResult result;
+    const ReadResult read = ReadTextLines(path);
+    if (!read.ok) {
+        result.error = read.error;
+        return result;
+    }
+    result.ok = true;
+    const QStringList &lines = read.lines;
+    if (!lines.isEmpty())
+        result.itemNumText = lines.at(0);
+    if (lines.size() > 1)
+        result.dataNumText = lines.at(1);
+    result.nCols = ParseCountLine(result.itemNumText);
+    result.nRows = ParseCountLine(result.dataNumText);
+    for (qsizetype i = 2; i < lines.size(); ++i)
+        result.tableText += lines.at(i) + u'\r';
+    return result;
+}
+
+QString SaveChooserTitle()
+{
+    return QStringLiteral("相関データファイル名（登録）");
+}
+
+QString LoadChooserTitle()
+{
+    return QStringLiteral("相関データファイル名（読込）");
+}
+
+QString SavedMessage(const QString &name)
+{
+    return QStringLiteral("ファイル ") + name + QStringLiteral(" に") + u'\n' + QStringLiteral("格納しました。");
+}
+
+QString SaveFailedMessage(const QString &name, const QString &reason)
+{
+    QString text = QStringLiteral("ファイル ") + name + QStringLiteral(" に") + u'\n'
+        + QStringLiteral("格納できませんでした！！！");
+    if (!reason.isEmpty())
+        text += u'\n' + reason;
+    return text;
+}
+
+QString OpenFailedMessage(const QString &name, const QString &reason)
+{
+    QString text = QStringLiteral("ファイル ") + name + QStringLiteral(" を") + u'\n'
+        + QStringLiteral("開けませんでした！！！");
+    if (!reason.isEmpty())
+        text += u'\n' + reason;
+    return text;
+}
+
+} // namespace rytmo
