@@ -1,0 +1,397 @@
+#include "core/personline.h"
+#include "tests/support/testsupport.h"
+#include "ui/charts/bioset.h"
+#include "ui/data/bnamelst.h"
+#include "ui/kit/hintbutton.h"
+#include "ui/kit/panel3d.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+using namespace rytmo;
+using rytmo::test::ModalGuard;
+using rytmo::test::ProgramDir;
+
+namespace {
+
+void setToday(ProgramDir &program, QDate day)
+{
+    program.state.clock = [day] { return day; };
+}
+
+void setUser(ProgramDir &program)
+{
+    program.state.UserName = QStringLiteral("鈴木");
+    program.state.UserBirthDate = QStringLiteral("55/05/05");
+}
+
+struct Request
+{
+    QString name, birth, date;
+    int span = -1;
+};
+
+Request stored(const SharedState &state)
+{
+    return {state.SubjectName, state.SubjectBirthDate, state.ChartDate, state.ChartSpan};
+}
+
+void setStored(SharedState &state, const Request &r)
+{
+    state.SubjectName = r.name;
+    state.SubjectBirthDate = r.birth;
+    state.ChartDate = r.date;
+    state.ChartSpan = r.span;
+}
+
+QString describe(const Request &r)
+{
+    return QStringLiteral("%1 | %2 | %3 | %4").arg(r.name, r.birth, r.date).arg(r.span);
+}
+
+// A radio button takes clicks on its indicator and text only, not on the
+// empty rest of its rectangle.
+void clickOption(QWidget *option)
+{
+    QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(8, option->height() / 2));
+}
+
+} // namespace
+
+class TestBioSet : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void layout();
+    void opensWithTodayAndSwitchesViews_data();
+    void opensWithTodayAndSwitchesViews();
+    void okStoresRequest_data();
+    void okStoresRequest();
+    void enterIsOk();
+    void cancelLeavesSharedValues_data();
+    void cancelLeavesSharedValues();
+    void pickPerson_data();
+    void pickPerson();
+    void unreadableDatesKeepDialogOpen_data();
+    void unreadableDatesKeepDialogOpen();
+};
+
+void TestBioSet::layout()
+{
+    ProgramDir program;
+    BioSet dialog(program.state);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("バイオリズム設定"));
+    QCOMPARE(dialog.size(), QSize(402, 205));
+    QCOMPARE(dialog.palette().color(QPalette::Window), QColor(192, 192, 192));
+    QCOMPARE(dialog.Frame2->title(), QStringLiteral("氏名・生年月日"));
+    QCOMPARE(dialog.Frame1->title(), QStringLiteral("表示期間"));
+    QCOMPARE(dialog.txtName->parentWidget(), dialog.Frame2);
+    QCOMPARE(dialog.txtBioDate->parentWidget(), dialog.Frame1);
+    QCOMPARE(dialog.optBio[0]->parentWidget(), dialog.Frame1);
+    QCOMPARE(dialog.txtBioDate->geometry(), QRect(232, 48, 137, 33));
+    QCOMPARE(dialog.cmndGetName->geometry(), QRect(256, 28, 49, 53));
+    QCOMPARE(dialog.cmndGetName->text(), QStringLiteral("参照"));
+    QCOMPARE(dialog.optBio[0]->text(), QStringLiteral("指定日中心２週間"));
+    QCOMPARE(dialog.optBio[1]->text(), QStringLiteral("指定月"));
+    QCOMPARE(dialog.Panel3D1->text(), QStringLiteral("指定日または月"));
+    QCOMPARE(dialog.cmndOK->text(), QStringLiteral("ＯＫ"));
+    QCOMPARE(dialog.cmndEnd->text(), QStringLiteral("Cancel"));
+    for (const char *name : {"txtName", "txtBirthDay", "txtBioDate", "optBio0", "optBio1",
+                             "cmndGetName", "cmndOK", "cmndEnd", "Frame1", "Frame2"})
+        QVERIFY2(dialog.findChild<QWidget *>(QLatin1String(name)), name);
+}
+
+void TestBioSet::opensWithTodayAndSwitchesViews_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QString>("day");
+    QTest::addColumn<QString>("month");
+    QTest::newRow("1995") << QDate(1995, 7, 27) << "95/07/27" << "95/07";
+    QTest::newRow("first of January 1900") << QDate(1900, 1, 1) << "00/01/01" << "00/01";
+    QTest::newRow("from 2000 on four digits") << QDate(2026, 12, 20) << "2026/12/20" << "2026/12";
+    QTest::newRow("year 2000") << QDate(2000, 2, 9) << "2000/02/09" << "2000/02";
+}
+
+void TestBioSet::opensWithTodayAndSwitchesViews()
+{
+    QFETCH(QDate, today);
+    QFETCH(QString, day);
+    QFETCH(QString, month);
+    ProgramDir program;
+    setUser(program);
+    setToday(program, today);
+    BioSet dialog(program.state);
+    dialog.show();
+
+    QCOMPARE(dialog.txtName->text(), QStringLiteral("鈴木"));
+    QCOMPARE(dialog.txtBirthDay->text(), QStringLiteral("55/05/05"));
+    QVERIFY(dialog.optBio[0]->isChecked());
+    QVERIFY(!dialog.optBio[1]->isChecked());
+    QCOMPARE(dialog.view(), 0);
+    QCOMPARE(dialog.txtBioDate->text(), day);
+    QVERIFY(dialog.txtBioDate->isEnabled());
+
+    // A typed date is replaced by the option's own.
+    dialog.txtBioDate->setText(QStringLiteral("88/08/08"));
+    clickOption(dialog.optBio[1]);
+    QVERIFY(dialog.optBio[1]->isChecked());
+    QCOMPARE(dialog.view(), 1);
+    QCOMPARE(dialog.txtBioDate->text(), month);
+
+    clickOption(dialog.optBio[0]);
+    QVERIFY(dialog.optBio[0]->isChecked());
+    QCOMPARE(dialog.view(), 0);
+    QCOMPARE(dialog.txtBioDate->text(), day);
+}
+
+void TestBioSet::okStoresRequest_data()
+{
+    QTest::addColumn<int>("view");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("birth");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("chartDate");
+
+    QTest::newRow("two weeks") << 0 << "山田" << "60/01/01" << "95/07/27" << "95/07/27";
+    QTest::newRow("month gets the first") << 1 << "山田" << "60/01/01" << "95/02" << "95/02/01";
+    QTest::newRow("month four-digit year") << 1 << "佐藤" << "1985/3/4" << "2026/12"
+                                           << "2026/12/01";
+    QTest::newRow("typed as typed") << 0 << "a b" << " 60/1/1 " << "95-07-27" << "95-07-27";
+    // An empty date is the chain's "no chart": stored, not checked, no message.
+    QTest::newRow("empty day") << 0 << "山田" << "60/01/01" << "" << "";
+    QTest::newRow("empty month") << 1 << "山田" << "60/01/01" << "" << "/01";
+    QTest::newRow("empty day, bad birth") << 0 << "山田" << "xx" << "" << "";
+}
+
+void TestBioSet::okStoresRequest()
+{
+    QFETCH(int, view);
+    QFETCH(QString, name);
+    QFETCH(QString, birth);
+    QFETCH(QString, typed);
+    QFETCH(QString, chartDate);
+    ProgramDir program;
+    setUser(program);
+    setStored(program.state, {"old", "old", "old", 7});
+    ModalGuard guard(1500);
+
+    BioSet dialog(program.state);
+    bool handled = false;
+    test::onNextModal([&](QWidget *modal) {
+        handled = modal == &dialog;
+        clickOption(dialog.optBio[std::size_t(view)]);
+        dialog.txtName->setText(name);
+        dialog.txtBirthDay->setText(birth);
+        dialog.txtBioDate->setText(typed);
+        QTest::mouseClick(dialog.cmndOK, Qt::LeftButton);
+    });
+    const int result = dialog.exec();
+
+    QVERIFY(handled);
+    QVERIFY2(!guard.failed(), qPrintable(guard.closedTitles().join(u',')));
+    QCOMPARE(result, int(QDialog::Accepted));
+    QVERIFY(dialog.isHidden());
+    const Request r = stored(program.state);
+    QVERIFY2(r.name == name && r.birth == birth && r.date == chartDate && r.span == view,
+             qPrintable(describe(r)));
+    // The field the chain reads keeps what was typed.
+    QCOMPARE(dialog.txtBioDate->text(), typed);
+}
+
+void TestBioSet::enterIsOk()
+{
+    ProgramDir program;
+    setUser(program);
+    setToday(program, QDate(1995, 7, 27));
+    ModalGuard guard(1500);
+    BioSet dialog(program.state);
+    test::onNextModal([&](QWidget *) {
+        dialog.txtBirthDay->setFocus();
+        QTest::keyClick(dialog.txtBirthDay, Qt::Key_Return);
+    });
+    QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+    QVERIFY(!guard.failed());
+    QCOMPARE(program.state.ChartDate, QStringLiteral("95/07/27"));
+    QCOMPARE(program.state.SubjectName, QStringLiteral("鈴木"));
+    QCOMPARE(program.state.ChartSpan, 0);
+}
+
+void TestBioSet::cancelLeavesSharedValues_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Cancel button") << "button";
+    QTest::newRow("Esc") << "escape";
+    QTest::newRow("close box") << "close";
+}
+
+void TestBioSet::cancelLeavesSharedValues()
+{
+    QFETCH(QString, how);
+    ProgramDir program;
+    setUser(program);
+    const Request before{"前の人", "50/05/05", "90/01/01", 1};
+    setStored(program.state, before);
+    ModalGuard guard(1500);
+
+    BioSet dialog(program.state);
+    test::onNextModal([&](QWidget *) {
+        dialog.txtName->setText(QStringLiteral("山田"));
+        dialog.txtBirthDay->setText(QStringLiteral("60/01/01"));
+        clickOption(dialog.optBio[0]);
+        dialog.txtBioDate->setText(QStringLiteral("95/07/27"));
+        if (how == QLatin1String("button"))
+            QTest::mouseClick(dialog.cmndEnd, Qt::LeftButton);
+        else if (how == QLatin1String("escape"))
+            QTest::keyClick(dialog.txtBioDate, Qt::Key_Escape);
+        else
+            dialog.close();
+    });
+    QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+    QVERIFY(!guard.failed());
+    QVERIFY(dialog.isHidden());
+    QVERIFY(dialog.txtBioDate->text().isEmpty());
+    const Request r = stored(program.state);
+    QVERIFY2(r.name == before.name && r.birth == before.birth && r.date == before.date
+                 && r.span == before.span,
+             qPrintable(describe(r)));
+}
+
+void TestBioSet::pickPerson_data()
+{
+    QTest::addColumn<int>("row"); // -1: Cancel in the person list
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("birth");
+    QTest::newRow("山田, line 2") << 1 << "山田" << "60/01/01";
+    QTest::newRow("own line") << 0 << "鈴木" << "55/05/05";
+    QTest::newRow("person list cancelled") << -1 << "手入力" << "70/07/07";
+}
+
+void TestBioSet::pickPerson()
+{
+    QFETCH(int, row);
+    QFETCH(QString, name);
+    QFETCH(QString, birth);
+    ProgramDir program;
+    setUser(program);
+    program.state.PersonList = {
+        PersonEntry(FormatPersonLine(QStringLiteral("2"), QStringLiteral("山田"),
+                                     QStringLiteral("60/01/01"))),
+        PersonEntry(FormatPersonLine(QStringLiteral("3"), QStringLiteral("田中"),
+                                     QStringLiteral("70/10/10"))),
+    };
+    ModalGuard guard(1500);
+
+    BioSet dialog(program.state);
+    dialog.show();
+    dialog.txtName->setText(QStringLiteral("手入力"));
+    dialog.txtBirthDay->setText(QStringLiteral("70/07/07"));
+    const QString dayBefore = dialog.txtBioDate->text();
+
+    QString seenClass;
+    int listLines = 0;
+    test::onNextModal([&](QWidget *modal) {
+        seenClass = QString::fromLatin1(modal->metaObject()->className());
+        auto *list = qobject_cast<BNameLst *>(modal);
+        if (!list)
+            return;
+        listLines = list->lstName->count();
+        if (row < 0) {
+            QTest::mouseClick(list->cmndEnd, Qt::LeftButton);
+            return;
+        }
+        list->lstName->setCurrentRow(row);
+        QTest::mouseClick(list->cmndOK, Qt::LeftButton);
+    });
+    QTest::mouseClick(dialog.cmndGetName, Qt::LeftButton);
+
+    QVERIFY(!guard.failed());
+    QCOMPARE(seenClass, QStringLiteral("rytmo::BNameLst"));
+    QCOMPARE(listLines, 3);
+    QCOMPARE(dialog.txtName->text(), name);
+    QCOMPARE(dialog.txtBirthDay->text(), birth);
+    QCOMPARE(dialog.txtBioDate->text(), dayBefore);
+    QVERIFY(dialog.isVisible());
+}
+
+void TestBioSet::unreadableDatesKeepDialogOpen_data()
+{
+    QTest::addColumn<int>("view");
+    QTest::addColumn<QString>("birth");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focused");
+
+    QTest::newRow("birth date letters") << 0 << "xx" << "95/07/27"
+                                        << "生年月日の「xx」は日付として読めません。"
+                                        << "txtBirthDay";
+    QTest::newRow("birth date empty") << 0 << "" << "95/07/27"
+                                      << "生年月日が入力されていません。" << "txtBirthDay";
+    QTest::newRow("31 February") << 0 << "60/01/01" << "95/02/31"
+                                 << "指定日の「95/02/31」は日付として読めません。"
+                                 << "txtBioDate";
+    QTest::newRow("month 13") << 1 << "60/01/01" << "95/13"
+                              << "指定月の「95/13」は年月として読めません。" << "txtBioDate";
+    QTest::newRow("a day in the month view") << 1 << "60/01/01" << "95/07/27"
+                                             << "指定月の「95/07/27」は年月として読めません。"
+                                             << "txtBioDate";
+    QTest::newRow("a month in the day view") << 0 << "60/01/01" << "95/07"
+                                             << "指定日の「95/07」は日付として読めません。"
+                                             << "txtBioDate";
+    QTest::newRow("both") << 0 << "60/02/30" << "きょう"
+                          << "生年月日の「60/02/30」は日付として読めません。\n"
+                             "指定日の「きょう」は日付として読めません。"
+                          << "txtBirthDay";
+}
+
+void TestBioSet::unreadableDatesKeepDialogOpen()
+{
+    QFETCH(int, view);
+    QFETCH(QString, birth);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    QFETCH(QString, focused);
+    ProgramDir program;
+    setUser(program);
+    const Request before{"前の人", "50/05/05", "90/01/01", 1};
+    setStored(program.state, before);
+    ModalGuard guard(1500);
+
+    BioSet dialog(program.state);
+    std::shared_ptr<test::SeenMessage> seen;
+    bool openAfterMessage = false;
+    QString focusAfterMessage;
+    test::onNextModal([&](QWidget *) {
+        clickOption(dialog.optBio[std::size_t(view)]);
+        dialog.txtBirthDay->setText(birth);
+        dialog.txtBioDate->setText(typed);
+        seen = test::answerNextMessage();
+        QTest::mouseClick(dialog.cmndOK, Qt::LeftButton);
+        openAfterMessage = dialog.isVisible();
+        if (QWidget *w = dialog.focusWidget())
+            focusAfterMessage = w->objectName();
+        // Still usable: a readable request goes through.
+        dialog.txtBirthDay->setText(QStringLiteral("60/01/01"));
+        dialog.txtBioDate->setText(view == 0 ? QStringLiteral("95/07/27") : QStringLiteral("95/07"));
+        QTest::mouseClick(dialog.cmndOK, Qt::LeftButton);
+    });
+    const int result = dialog.exec();
+
+    QVERIFY(!guard.failed());
+    QVERIFY(seen && seen->seen);
+    QCOMPARE(seen->text, message);
+    QCOMPARE(seen->title, QStringLiteral("バイオリズム設定"));
+    QCOMPARE(seen->icon, QMessageBox::Warning);
+    QVERIFY(openAfterMessage);
+    QCOMPARE(focusAfterMessage, focused);
+    QCOMPARE(result, int(QDialog::Accepted));
+    QCOMPARE(program.state.SubjectBirthDate, QStringLiteral("60/01/01"));
+    QCOMPARE(program.state.ChartDate,
+             view == 0 ? QStringLiteral("95/07/27") : QStringLiteral("95/07/01"));
+}
+
+QTEST_MAIN(TestBioSet)
+#include "tst_bioset.moc"
