@@ -23,8 +23,7 @@ const QString FrameCaption = QStringLiteral("氏名・生年月日");
 
 QString unreadableDate(const QString &field, const QString &text)
 {
-    return field + QStringLiteral("「") + text + QStringLiteral("」は日付として読めません。\n")
-        + QStringLiteral("年/月/日の形（例 95/07/27）で入力してください。");
+    return field + QStringLiteral("の「") + text + QStringLiteral("」は日付として読めません。");
 }
 
 } // namespace

@@ -1,0 +1,303 @@
+#include "ui/charts/boboset.h"
+
+#include "core/personline.h"
+#include "tests/support/testsupport.h"
+#include "ui/data/bnamelst.h"
+#include "ui/kit/hintbutton.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+using namespace rytmo;
+using namespace rytmo::test;
+
+namespace {
+
+QStringList personFields(const BoBioSet &dialog)
+{
+    return {dialog.txtName[0]->text(), dialog.txtBirthDay[0]->text(), dialog.txtName[1]->text(),
+            dialog.txtBirthDay[1]->text()};
+}
+
+// Picks line `row` of the person list (0 = the user's own) and confirms it;
+// row -1 cancels the list.
+void answerPersonList(int row)
+{
+    onNextModal([row](QWidget *modal) {
+        auto *list = qobject_cast<BNameLst *>(modal);
+        if (!list) {
+            modal->close();
+            return;
+        }
+        if (row < 0) {
+            list->cmndEnd->click();
+            return;
+        }
+        list->lstName->setCurrentRow(row);
+        list->cmndOK->click();
+    });
+}
+
+} // namespace
+
+class TestBoBioSet : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void opening_data();
+    void opening();
+    void layout();
+    void pickPerson_data();
+    void pickPerson();
+    void cancelEmptiesPersons_data();
+    void cancelEmptiesPersons();
+    void okStoresDay_data();
+    void okStoresDay();
+    void unreadableDateKeepsDialogOpen_data();
+    void unreadableDateKeepsDialogOpen();
+};
+
+void TestBoBioSet::opening_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("1996") << QDate(1996, 9, 13) << QStringLiteral("96/09/13");
+    QTest::newRow("1999 last day") << QDate(1999, 12, 31) << QStringLiteral("99/12/31");
+    QTest::newRow("2000 first day") << QDate(2000, 1, 1) << QStringLiteral("2000/01/01");
+    QTest::newRow("2026") << QDate(2026, 12, 20) << QStringLiteral("2026/12/20");
+}
+
+void TestBoBioSet::opening()
+{
+    QFETCH(QDate, today);
+    QFETCH(QString, shown);
+    ProgramDir dir;
+    dir.state.clock = [today] { return today; };
+    dir.state.UserName = QStringLiteral("山田");
+    dir.state.UserBirthDate = QStringLiteral("60/01/01");
+    dir.state.ChartDate = QStringLiteral("before");
+
+    BoBioSet dialog(dir.state);
+    QCOMPARE(dialog.txtBioDate->text(), shown);
+    QCOMPARE(personFields(dialog),
+             QStringList({QStringLiteral("山田"), QStringLiteral("60/01/01"), QString(), QString()}));
+    // Opening alone stores nothing.
+    QCOMPARE(dir.state.ChartDate, QStringLiteral("before"));
+}
+
+void TestBoBioSet::layout()
+{
+    ProgramDir dir;
+    BoBioSet dialog(dir.state);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("バイオ－バイオ設定"));
+    QCOMPARE(dialog.size(), QSize(442, 196));
+    const QStringList names{QStringLiteral("txtName0"), QStringLiteral("txtName1"),
+                            QStringLiteral("txtBirthDay0"), QStringLiteral("txtBirthDay1"),
+                            QStringLiteral("cmndGetName0"), QStringLiteral("cmndGetName1"),
+                            QStringLiteral("cmndOK"), QStringLiteral("cmndEnd"),
+                            QStringLiteral("txtBioDate"), QStringLiteral("Panel3D1")};
+    for (const QString &name : names)
+        QVERIFY2(dialog.findChild<QWidget *>(name), qPrintable(name));
+    QCOMPARE(dialog.txtName[1]->objectName(), QStringLiteral("txtName1"));
+    // Person 1 sits in the lower frame.
+    QCOMPARE(dialog.txtName[1]->parentWidget(), static_cast<QWidget *>(dialog.Frame1));
+    QCOMPARE(dialog.txtBirthDay[0]->parentWidget(), static_cast<QWidget *>(dialog.Frame2));
+    QCOMPARE(dialog.cmndGetName[0]->text(), QStringLiteral("参照"));
+    QCOMPARE(dialog.cmndOK->text(), QStringLiteral("ＯＫ"));
+    QCOMPARE(dialog.cmndEnd->text(), QStringLiteral("Cancel"));
+    QCOMPARE(dialog.Frame1->title(), QStringLiteral("氏名・生年月日"));
+}
+
+void TestBoBioSet::pickPerson_data()
+{
+    QTest::addColumn<int>("person");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QStringList>("fields");
+    const QString own = QStringLiteral("山田");
+    const QString ownBirth = QStringLiteral("55/05/05");
+    QTest::newRow("person 1 takes ABC")
+        << 1 << 1
+        << QStringList({own, ownBirth, QStringLiteral("ABC"), QStringLiteral("60/01/01")});
+    QTest::newRow("person 0 takes ABC")
+        << 0 << 1 << QStringList({QStringLiteral("ABC"), QStringLiteral("60/01/01"), QString(), QString()});
+    QTest::newRow("person 1 takes the user's own line")
+        << 1 << 0 << QStringList({own, ownBirth, own, ownBirth});
+    QTest::newRow("list cancelled") << 1 << -1 << QStringList({own, ownBirth, QString(), QString()});
+}
+
+void TestBoBioSet::pickPerson()
+{
+    QFETCH(int, person);
+    QFETCH(int, row);
+    QFETCH(QStringList, fields);
+    ProgramDir dir;
+    dir.state.UserName = QStringLiteral("山田");
+    dir.state.UserBirthDate = QStringLiteral("55/05/05");
+    dir.state.PersonList = {PersonEntry(FormatPersonLine(QStringLiteral("2"), QStringLiteral("ABC"),
+                                                         QStringLiteral("60/01/01")))};
+    ModalGuard guard;
+    BoBioSet dialog(dir.state);
+    dialog.show();
+    answerPersonList(row);
+    dialog.cmndGetName[std::size_t(person)]->click();
+    QCOMPARE(personFields(dialog), fields);
+    QVERIFY(dialog.isVisible());
+    QVERIFY(!guard.failed());
+}
+
+void TestBoBioSet::cancelEmptiesPersons_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Cancel button") << QStringLiteral("button");
+    QTest::newRow("Esc") << QStringLiteral("escape");
+    QTest::newRow("close box") << QStringLiteral("close");
+}
+
+void TestBoBioSet::cancelEmptiesPersons()
+{
+    QFETCH(QString, how);
+    ProgramDir dir;
+    dir.state.UserName = QStringLiteral("山田");
+    dir.state.UserBirthDate = QStringLiteral("60/01/01");
+    dir.state.ChartDate = QStringLiteral("95/07/27");
+    ModalGuard guard;
+    BoBioSet dialog(dir.state);
+    onNextModal([how](QWidget *modal) {
+        auto *d = qobject_cast<BoBioSet *>(modal);
+        if (!d) {
+            modal->close();
+            return;
+        }
+        d->txtName[1]->setText(QStringLiteral("ABC"));
+        d->txtBirthDay[1]->setText(QStringLiteral("61/02/03"));
+        d->txtBioDate->setText(QStringLiteral("97/01/10"));
+        if (how == u"button")
+            d->cmndEnd->click();
+        else if (how == u"escape")
+            QTest::keyClick(d->txtName[0], Qt::Key_Escape);
+        else
+            d->close();
+    });
+    QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+    QCOMPARE(personFields(dialog), QStringList({QString(), QString(), QString(), QString()}));
+    QCOMPARE(dir.state.ChartDate, QStringLiteral("95/07/27"));
+    QCOMPARE(dialog.txtBioDate->text(), QStringLiteral("97/01/10"));
+    QVERIFY(!guard.failed());
+}
+
+void TestBoBioSet::okStoresDay_data()
+{
+    QTest::addColumn<QString>("birth0");
+    QTest::addColumn<QString>("birth1");
+    QTest::addColumn<QString>("day");
+    QTest::addColumn<bool>("enterKey");
+    QTest::newRow("OK button") << QStringLiteral("60/01/01") << QStringLiteral("61/02/03")
+                               << QStringLiteral("95/07/27") << false;
+    QTest::newRow("Enter") << QStringLiteral("60/01/01") << QStringLiteral("61/02/03")
+                           << QStringLiteral("95/07/27") << true;
+    QTest::newRow("day kept as typed") << QStringLiteral("60/01/01") << QStringLiteral("1961-2-3")
+                                       << QStringLiteral("96/2/29") << false;
+    // With a birth date missing there will be no chart, so nothing is checked.
+    QTest::newRow("person 1 empty, bad day")
+        << QStringLiteral("60/01/01") << QString() << QStringLiteral("abc") << false;
+    QTest::newRow("person 0 emptied, bad birth 1")
+        << QString() << QStringLiteral("60/13/01") << QStringLiteral("95/07/27") << false;
+}
+
+void TestBoBioSet::okStoresDay()
+{
+    QFETCH(QString, birth0);
+    QFETCH(QString, birth1);
+    QFETCH(QString, day);
+    QFETCH(bool, enterKey);
+    ProgramDir dir;
+    dir.state.UserName = QStringLiteral("山田");
+    dir.state.UserBirthDate = QStringLiteral("55/05/05");
+    ModalGuard guard;
+    BoBioSet dialog(dir.state);
+    onNextModal([=](QWidget *modal) {
+        auto *d = qobject_cast<BoBioSet *>(modal);
+        if (!d) {
+            modal->close();
+            return;
+        }
+        d->txtBirthDay[0]->setText(birth0);
+        d->txtName[1]->setText(QStringLiteral("ABC"));
+        d->txtBirthDay[1]->setText(birth1);
+        d->txtBioDate->setText(day);
+        if (enterKey)
+            QTest::keyClick(d->txtName[1], Qt::Key_Return);
+        else
+            d->cmndOK->click();
+    });
+    QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+    QCOMPARE(dir.state.ChartDate, day);
+    QCOMPARE(personFields(dialog),
+             QStringList({QStringLiteral("山田"), birth0, QStringLiteral("ABC"), birth1}));
+    QVERIFY(!guard.failed());
+}
+
+void TestBoBioSet::unreadableDateKeepsDialogOpen_data()
+{
+    QTest::addColumn<QString>("birth0");
+    QTest::addColumn<QString>("birth1");
+    QTest::addColumn<QString>("day");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    const QString good = QStringLiteral("60/01/01");
+    QTest::newRow("birth 0 thirteenth month")
+        << QStringLiteral("60/13/01") << good << QStringLiteral("95/07/27")
+        << QStringLiteral("１人目の生年月日") << QStringLiteral("60/13/01");
+    QTest::newRow("birth 1 letters") << good << QStringLiteral("abc") << QStringLiteral("95/07/27")
+                                     << QStringLiteral("２人目の生年月日") << QStringLiteral("abc");
+    QTest::newRow("birth 1 blanks only") << good << QStringLiteral("  ") << QStringLiteral("95/07/27")
+                                         << QStringLiteral("２人目の生年月日") << QStringLiteral("  ");
+    QTest::newRow("day 31 February") << good << good << QStringLiteral("95/02/31")
+                                     << QStringLiteral("表示日") << QStringLiteral("95/02/31");
+    QTest::newRow("day empty") << good << good << QString() << QStringLiteral("表示日") << QString();
+}
+
+void TestBoBioSet::unreadableDateKeepsDialogOpen()
+{
+    QFETCH(QString, birth0);
+    QFETCH(QString, birth1);
+    QFETCH(QString, day);
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    ProgramDir dir;
+    dir.state.ChartDate = QStringLiteral("before");
+    ModalGuard guard;
+    BoBioSet dialog(dir.state);
+    dialog.show();
+    dialog.txtBirthDay[0]->setText(birth0);
+    dialog.txtBirthDay[1]->setText(birth1);
+    dialog.txtBioDate->setText(day);
+
+    auto seen = answerNextMessage();
+    dialog.cmndOK->click();
+    QVERIFY(seen->seen);
+    QCOMPARE(seen->icon, QMessageBox::Warning);
+    QCOMPARE(seen->title, QStringLiteral("バイオ－バイオ設定"));
+    QVERIFY2(seen->text == field + QStringLiteral("の「") + text + QStringLiteral("」は日付として読めません。"),
+             qPrintable(seen->text));
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dir.state.ChartDate, QStringLiteral("before"));
+    QCOMPARE(dialog.txtBirthDay[0]->text(), birth0);
+    QCOMPARE(dialog.txtBirthDay[1]->text(), birth1);
+
+    // Corrected, the same dialog is accepted.
+    dialog.txtBirthDay[0]->setText(QStringLiteral("60/01/01"));
+    dialog.txtBirthDay[1]->setText(QStringLiteral("61/02/03"));
+    dialog.txtBioDate->setText(QStringLiteral("95/07/27"));
+    dialog.cmndOK->click();
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(dir.state.ChartDate, QStringLiteral("95/07/27"));
+    QVERIFY(!guard.failed());
+}
+
+QTEST_MAIN(TestBoBioSet)
+#include "tst_boboset.moc"
