@@ -49,13 +49,19 @@ struct ChartModel
     std::array<int, 4> textSize{100, 100, 100, 100};
     std::optional<FixedAxis> fixedY; // empty: scaled to the data
     bool bestFit = false;            // a least-squares line per series
+    // Width in pixels at the left edge that the chart leaves empty, for
+    // controls a window lays on the chart. Part of the design, like the text
+    // sizes, so reset() keeps it.
+    double leftInset = 0;
 
-    // All data and texts back to an empty chart; text sizes are kept.
+    // All data and texts back to an empty chart; text sizes and the inset are kept.
     void reset()
     {
         const auto sizes = textSize;
+        const double inset = leftInset;
         *this = ChartModel();
         textSize = sizes;
+        leftInset = inset;
     }
     void setTextSize(ChartText text, int percent) { textSize[std::size_t(text)] = percent; }
     void setAllTextSizes(int percent) { textSize.fill(percent); }

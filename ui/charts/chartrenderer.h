@@ -1,0 +1,30 @@
+#pragma once
+
+// The one drawing path of every chart: the view's paint event, the held
+// image and the printed page all call paintChart.
+
+#include "ui/charts/chartmodel.h"
+
+#include <QColor>
+#include <QPointF>
+
+class QPainter;
+class QRectF;
+
+namespace rytmo {
+
+// Colour is print style 1, Monochrome print style 0: black and greys only,
+// series told apart by marker and dash pattern.
+enum class ChartStyle { Colour, Monochrome };
+
+// Draws the whole chart of model into rect (fill, texts, axes, grid, series,
+// best-fit lines, legend). Leaves the painter's state as it was.
+void paintChart(QPainter &painter, const QRectF &rect, const ChartModel &model, ChartStyle style);
+
+// Draws marker shape number marker (0 to 9; others are taken modulo 10)
+// centred at centre, size pixels across. Open shapes are filled with
+// background so that lines beneath them do not show through.
+void paintMarker(QPainter &painter, const QPointF &centre, int marker, double size, const QColor &colour,
+                 const QColor &background);
+
+} // namespace rytmo

@@ -1,0 +1,103 @@
+#include "ui/charts/chartview.h"
+
+#include "ui/charts/chartlayout.h"
+#include "ui/kit/twips.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace rytmo {
+
+ChartView::ChartView(QWidget *parent)
+    : QWidget(parent)
+{
+    // paintEvent covers every pixel, so Qt need not clear first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+ChartModel &ChartView::model()
+{
+    return m_model;
+}
+
+const ChartModel &ChartView::model() const
+{
+    return m_model;
+}
+
+void ChartView::setModel(const ChartModel &model)
+{
+    m_model = model;
+    draw();
+}
+
+void ChartView::draw()
+{
+    m_shown = m_model;
+    update();
+}
+
+QImage ChartView::heldImage() const
+{
+    const QSize size = designSize();
+    const qreal ratio = devicePixelRatioF();
+    QImage image((QSizeF(size) * ratio).toSize(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    paintChart(painter, QRectF(QPointF(0, 0), QSizeF(size)), m_shown, ChartStyle::Colour);
+    paintChildren(painter);
+    return image;
+}
+
+void ChartView::renderTo(QPainter &painter, const QRectF &target, ChartStyle style) const
+{
+    const QSizeF size = designSize();
+    if (target.isEmpty() || size.isEmpty())
+        return;
+    const double scale = std::min(target.width() / size.width(), target.height() / size.height());
+    painter.save();
+    painter.translate(target.center() - QPointF(size.width() * scale / 2, size.height() * scale / 2));
+    painter.scale(scale, scale);
+    paintChart(painter, QRectF(QPointF(0, 0), size), m_shown, style);
+    paintChildren(painter);
+    painter.restore();
+}
+
+QRectF ChartView::plotRect() const
+{
+    return layoutChart(m_shown, QRectF(QPointF(0, 0), QSizeF(designSize()))).plot;
+}
+
+QSize ChartView::sizeHint() const
+{
+    return twipsSize(9015, 6015);
+}
+
+void ChartView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    paintChart(painter, QRectF(rect()), m_shown, ChartStyle::Colour);
+}
+
+QSize ChartView::designSize() const
+{
+    return size().isEmpty() ? sizeHint() : size();
+}
+
+void ChartView::paintChildren(QPainter &painter) const
+{
+    // Panels a window lays on the chart are part of what the user sees.
+    const auto children = findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (QWidget *child : children) {
+        if (child->isHidden() || child->isWindow())
+            continue;
+        painter.save();
+        child->render(&painter, child->pos());
+        painter.restore();
+    }
+}
+
+} // namespace rytmo
