@@ -2,6 +2,9 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 namespace rytmo {
 
@@ -20,6 +23,18 @@ QString groupedDigits(qint64 bytes)
         grouped += digits.at(i);
     }
     return grouped;
+}
+
+bool isMemoryOrKernelFileSystem(const QByteArray &type)
+{
+    static const QList<QByteArray> types{
+        "autofs",  "binfmt_misc", "bpf",        "cgroup",     "cgroup2",    "configfs",
+        "debugfs", "devpts",      "devtmpfs",   "efivarfs",   "fusectl",    "hugetlbfs",
+        "mqueue",  "nsfs",        "proc",       "pstore",     "ramfs",      "rpc_pipefs",
+        "securityfs", "selinuxfs", "squashfs",  "sysfs",      "tmpfs",      "tracefs",
+        "fuse.gvfsd-fuse", "fuse.portal",
+    };
+    return types.contains(type);
 }
 } // namespace
 
@@ -40,6 +55,44 @@ QString FileInfoText(const QString &path)
     const QDateTime changed = info.lastModified().toLocalTime();
     return FileSizeText(info.size()) + u' '
          + changed.toString(QStringLiteral("yy/MM/dd HH:mm:ss"));
+}
+
+bool MatchesPattern(const QString &fileName, const QString &pattern)
+{
+    const QStringList parts = pattern.split(u';', Qt::SkipEmptyParts);
+    if (parts.isEmpty())
+        return true;
+    for (const QString &part : parts) {
+        const QString wildcard = part.trimmed();
+        if (wildcard.isEmpty() || wildcard == u"*.*")
+            return true;
+        const QRegularExpression expression(QRegularExpression::wildcardToRegularExpression(wildcard),
+                                            QRegularExpression::CaseInsensitiveOption);
+        if (expression.match(fileName).hasMatch())
+            return true;
+    }
+    return false;
+}
+
+QStringList DriveList(const QList<MountedVolume> &volumes, const QString &currentRoot)
+{
+    QStringList roots;
+    for (const MountedVolume &volume : volumes) {
+        if (volume.rootPath.isEmpty() || roots.contains(volume.rootPath))
+            continue;
+        if (volume.rootPath != currentRoot && volume.rootPath != u"/"
+            && isMemoryOrKernelFileSystem(volume.fileSystemType))
+            continue;
+        roots.append(volume.rootPath);
+    }
+    if (!currentRoot.isEmpty() && !roots.contains(currentRoot))
+        roots.append(currentRoot);
+    std::sort(roots.begin(), roots.end(), [](const QString &a, const QString &b) {
+        if (a == u"/" || b == u"/")
+            return a == u"/" && b != u"/";
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    return roots;
 }
 
 } // namespace rytmo

@@ -9,6 +9,8 @@
 
 using namespace rytmo;
 
+Q_DECLARE_METATYPE(QList<rytmo::MountedVolume>)
+
 class TestFileInfo : public QObject
 {
     Q_OBJECT
@@ -22,6 +24,10 @@ private Q_SLOTS:
     void noFileGivesEmptyText();
     void sizeField_data();
     void sizeField();
+    void patternMatch_data();
+    void patternMatch();
+    void driveList_data();
+    void driveList();
 
 private:
     QTemporaryDir dir;
@@ -145,6 +151,72 @@ void TestFileInfo::sizeField()
     QFETCH(qint64, bytes);
     QFETCH(QString, expected);
     QCOMPARE(FileSizeText(bytes), expected);
+}
+
+void TestFileInfo::patternMatch_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<bool>("matches");
+
+    QTest::newRow("*.Dat takes the same case") << "Vorna.Dat" << "*.Dat" << true;
+    QTest::newRow("*.Dat takes lower case") << "x.dat" << "*.Dat" << true;
+    QTest::newRow("*.dat takes upper case") << "QESTI.DAT" << "*.dat" << true;
+    QTest::newRow("*.Dat refuses another extension") << "x.bmp" << "*.Dat" << false;
+    QTest::newRow("*.Dat refuses an extension that only starts so") << "x.data" << "*.Dat" << false;
+    QTest::newRow("*.Dat refuses the extension in the middle") << "x.dat.txt" << "*.Dat" << false;
+    QTest::newRow("*.* takes a name without a dot") << "README" << "*.*" << true;
+    QTest::newRow("*.* takes a name with a dot") << "a.b" << "*.*" << true;
+    QTest::newRow("* takes everything") << "README" << "*" << true;
+    QTest::newRow("question mark is one character") << "a1.txt" << "a?.txt" << true;
+    QTest::newRow("question mark is not two") << "a12.txt" << "a?.txt" << false;
+    QTest::newRow("exact name") << "Vorna.Dat" << "vorna.dat" << true;
+    QTest::newRow("exact name refuses another") << "Qesti.Dat" << "vorna.dat" << false;
+    QTest::newRow("several patterns, second matches") << "c.bmp" << "*.txt;*.bmp" << true;
+    QTest::newRow("several patterns, none matches") << "c.dat" << "*.txt;*.bmp" << false;
+    QTest::newRow("empty pattern takes everything") << "c.dat" << "" << true;
+    QTest::newRow("Japanese name") << "相関データ.TXT" << "*.txt" << true;
+}
+
+void TestFileInfo::patternMatch()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, pattern);
+    QFETCH(bool, matches);
+    QCOMPARE(MatchesPattern(name, pattern), matches);
+}
+
+void TestFileInfo::driveList_data()
+{
+    QTest::addColumn<QList<MountedVolume>>("volumes");
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QStringList>("expected");
+
+    const QList<MountedVolume> machine{
+        {"/home", "ext4"},       {"/proc", "proc"},        {"/", "ext4"},
+        {"/dev/shm", "tmpfs"},   {"/media/usb", "vfat"},   {"/sys", "sysfs"},
+        {"/boot", "ext4"},       {"/run", "tmpfs"},        {"/Data", "xfs"},
+    };
+    QTest::newRow("root first, kernel and memory file systems left out")
+        << machine << "/home" << QStringList{"/", "/boot", "/Data", "/home", "/media/usb"};
+    QTest::newRow("the volume shown is listed even when it is tmpfs")
+        << machine << "/run" << QStringList{"/", "/boot", "/Data", "/home", "/media/usb", "/run"};
+    QTest::newRow("root of any type is listed")
+        << QList<MountedVolume>{{"/srv", "nfs"}, {"/", "overlay"}} << "/"
+        << QStringList{"/", "/srv"};
+    QTest::newRow("a volume mounted twice is listed once")
+        << QList<MountedVolume>{{"/", "ext4"}, {"/mnt", "ext4"}, {"/mnt", "ext4"}} << "/"
+        << QStringList{"/", "/mnt"};
+    QTest::newRow("current volume unknown to the list is added")
+        << QList<MountedVolume>{{"/", "ext4"}} << "/mnt/cd" << QStringList{"/", "/mnt/cd"};
+}
+
+void TestFileInfo::driveList()
+{
+    QFETCH(QList<MountedVolume>, volumes);
+    QFETCH(QString, current);
+    QFETCH(QStringList, expected);
+    QCOMPARE(DriveList(volumes, current), expected);
 }
 
 QTEST_APPLESS_MAIN(TestFileInfo)
