@@ -1,6 +1,8 @@
 #include "ui/shell/rytmo.h"
 
 #include "core/settings.h"
+#include "ui/charts/biobio.h"
+#include "ui/charts/boboset.h"
 #include "ui/kit/hintbutton.h"
 #include "ui/kit/messagebox.h"
 #include "ui/kit/twips.h"
@@ -11,6 +13,7 @@
 #include <QCloseEvent>
 #include <QIcon>
 #include <QLabel>
+#include <QLineEdit>
 
 namespace rytmo {
 
@@ -122,7 +125,21 @@ void Rytmo::runCorrelationChain()
 
 void Rytmo::runTwoPersonChain()
 {
-    // The two-person request, then the two-person chart.
+    // Both persons stay in the hidden request dialog; the chart reads them there.
+    BoBioSet request(state, this);
+    request.exec();
+    repaint();
+    // An empty birth date is how the dialog says "no chart" (Cancel empties both).
+    if (request.txtBirthDay[0]->text().isEmpty() || request.txtBirthDay[1]->text().isEmpty())
+        return;
+    busyPanel.showBusy(QStringLiteral("バイオリズムを計算中です"));
+    {
+        BioBio chart(state, request, &busyPanel, this);
+        if (chart.valid())
+            chart.exec();
+    }
+    busyPanel.close();
+    repaint();
 }
 
 void Rytmo::runSettings()

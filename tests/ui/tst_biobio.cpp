@@ -1,0 +1,603 @@
+#include "ui/charts/biobio.h"
+
+#include "core/biorhythm.h"
+#include "core/dates.h"
+#include "tests/support/testsupport.h"
+#include "ui/charts/boboset.h"
+#include "ui/charts/chartview.h"
+#include "ui/kit/hintbutton.h"
+#include "ui/kit/panel3d.h"
+#include "ui/kit/twips.h"
+#include "ui/shell/rytmo.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+using namespace rytmo;
+using namespace rytmo::test;
+
+namespace {
+
+const QString Caption = QStringLiteral("バイオ－バイオ");
+
+struct Request
+{
+    QString name0 = QStringLiteral("山田");
+    QString birth0 = QStringLiteral("60/01/01");
+    QString name1 = QStringLiteral("ABC");
+    QString birth1 = QStringLiteral("61/02/03");
+    QString day = QStringLiteral("95/07/27");
+};
+
+// A confirmed request dialog, as the chain hands it to the chart window.
+std::unique_ptr<BoBioSet> makeRequest(ProgramDir &dir, const Request &r)
+{
+    dir.state.ChartDate = r.day;
+    auto dialog = std::make_unique<BoBioSet>(dir.state);
+    dialog->txtName[0]->setText(r.name0);
+    dialog->txtBirthDay[0]->setText(r.birth0);
+    dialog->txtName[1]->setText(r.name1);
+    dialog->txtBirthDay[1]->setText(r.birth1);
+    return dialog;
+}
+
+QString bits(double v)
+{
+    return QString::number(v, 'g', 17);
+}
+
+// Every point of series k must sit at (x, y) exactly.
+bool pointsAt(const ChartModel &chart, int k, double x, double y, QString *why)
+{
+    for (const ChartPoint &p : chart.series.at(k).points) {
+        if (p.x != x || p.value != y) {
+            *why = QStringLiteral("series %1 at (%2, %3), expected (%4, %5)")
+                       .arg(k)
+                       .arg(bits(p.x), bits(p.value), bits(x), bits(y));
+            return false;
+        }
+    }
+    return true;
+}
+
+// The points the chart must show for two birth dates on one day.
+bool showsDay(const ChartModel &chart, QDate birth0, QDate birth1, QDate day, QString *why)
+{
+    for (int k = 0; k < 3; ++k) {
+        const int period = BioCycles()[std::size_t(k)].period;
+        if (!pointsAt(chart, k, CycleValue(DaysSinceBirth(birth0, day), period),
+                      CycleValue(DaysSinceBirth(birth1, day), period), why))
+            return false;
+    }
+    return true;
+}
+
+QDate date(const char *text)
+{
+    return *ParseDate(QString::fromUtf8(text));
+}
+
+// Records (and closes) every modal window other than the request dialog
+// while it lives, so a chain that opens one unexpectedly is seen.
+class ModalRecorder
+{
+public:
+    ModalRecorder()
+    {
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || qobject_cast<BoBioSet *>(modal) || !modal->isVisible())
+                return;
+            titles.append(modal->windowTitle());
+            pressMessageButton(modal, QMessageBox::Ok);
+        });
+        timer.start();
+    }
+    QTimer timer;
+    QStringList titles;
+};
+
+} // namespace
+
+class TestBioBio : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void layout();
+    void chartSettings();
+    void knownDay();
+    void pointsOnLines_data();
+    void pointsOnLines();
+    void stepDay_data();
+    void stepDay();
+    void hints_data();
+    void hints();
+    void outputButtons();
+    void unreadableTypedDate();
+    void unreadableAtOpening_data();
+    void unreadableAtOpening();
+    void closeButton();
+    void chainOpensNoChart_data();
+    void chainOpensNoChart();
+    void chainShowsChart();
+};
+
+void TestBioBio::layout()
+{
+    ProgramDir dir;
+    auto request = makeRequest(dir, {});
+    BioBio window(dir.state, *request, nullptr);
+    QCOMPARE(window.windowTitle(), Caption);
+    QCOMPARE(window.size(), twipsSize(9210, 6720));
+    QCOMPARE(window.palette().color(QPalette::Window), QColor(0, 128, 128));
+    QCOMPARE(window.Graph1->geometry(), twipsRect(120, 660, 9015, 6015));
+    QCOMPARE(window.txtBioDate->geometry(), twipsRect(1560, 60, 1455, 450));
+    QVERIFY(!window.txtBioDate->isReadOnly());
+    QCOMPARE(window.Panel3D1->text(), QStringLiteral("日付"));
+    const QStringList captions{window.cmndDate[0]->text(), window.cmndDate[1]->text(),
+                               window.cmndOut[0]->text(), window.cmndOut[1]->text(),
+                               window.cmndOK->text()};
+    QCOMPARE(captions, QStringList({QStringLiteral("前"), QStringLiteral("次"),
+                                    QStringLiteral("ﾌｧｲﾙ"), QStringLiteral("印刷"),
+                                    QStringLiteral("終了")}));
+    for (const char *name : {"txtBioDate", "cmndDate0", "cmndDate1", "cmndOut0", "cmndOut1",
+                             "cmndOK", "Graph1", "Panel3D1"})
+        QVERIFY2(window.findChild<QWidget *>(QString::fromLatin1(name)), name);
+    QCOMPARE(window.findChild<QWidget *>(QStringLiteral("cmndOut1")),
+             static_cast<QWidget *>(window.cmndOut[1]));
+}
+
+void TestBioBio::chartSettings()
+{
+    ProgramDir dir;
+    auto request = makeRequest(dir, {});
+    BioBio window(dir.state, *request, nullptr);
+    QVERIFY(window.valid());
+    const ChartModel &chart = window.Graph1->model();
+    QCOMPARE(chart.kind, ChartKind::Scatter);
+    QCOMPARE(chart.graphTitle, QStringLiteral("バイオ－バイオ (95/07/27)"));
+    QCOMPARE(chart.bottomTitle, QStringLiteral("山田"));
+    QCOMPARE(chart.leftTitle, QStringLiteral("ABC"));
+    QCOMPARE(chart.size(ChartText::GraphTitle), 100);
+    QCOMPARE(chart.size(ChartText::AxisTitles), 150);
+    QCOMPARE(chart.size(ChartText::AxisLabels), 100);
+    QCOMPARE(chart.size(ChartText::Legend), 100);
+    QVERIFY(chart.fixedY.has_value());
+    QVERIFY(chart.fixedY->min == -1 && chart.fixedY->max == 1);
+    QCOMPARE(chart.fixedY->ticks, 5);
+    QVERIFY(!chart.bestFit);
+    QCOMPARE(chart.series.size(), 3);
+    const QStringList legends{QStringLiteral("体力"), QStringLiteral("感情"), QStringLiteral("知性")};
+    const int colours[] = {9, 2, 12};
+    const int markers[] = {7, 5, 3};
+    for (int k = 0; k < 3; ++k) {
+        const ChartSeries &s = chart.series.at(k);
+        QCOMPARE(s.legend, legends.at(k));
+        QCOMPARE(s.colour, colours[k]);
+        QCOMPARE(s.marker, markers[k]);
+        QCOMPARE(s.points.size(), 2);
+        QVERIFY(s.points.at(0).valid && s.points.at(1).valid);
+    }
+    QCOMPARE(window.txtBioDate->text(), QStringLiteral("95/07/27"));
+    QCOMPARE(window.ShownDay, QDate(1995, 7, 27));
+}
+
+void TestBioBio::knownDay()
+{
+    ProgramDir dir;
+    Request r;
+    r.birth0 = QStringLiteral("60/01/01");
+    r.day = QStringLiteral("95/07/27");
+    auto request = makeRequest(dir, r);
+    BioBio window(dir.state, *request, nullptr);
+    const ChartModel &chart = window.Graph1->model();
+    const double expected[] = {-0.8878857152003309, -0.2225221628475068, -0.8660249680575809};
+    for (int k = 0; k < 3; ++k) {
+        for (const ChartPoint &p : chart.series.at(k).points)
+            QVERIFY2(p.x == expected[k], qPrintable(bits(p.x)));
+    }
+    QString why;
+    QVERIFY2(showsDay(chart, date("60/01/01"), date("61/02/03"), date("95/07/27"), &why),
+             qPrintable(why));
+}
+
+void TestBioBio::pointsOnLines_data()
+{
+    QTest::addColumn<QString>("birth0");
+    QTest::addColumn<QString>("birth1");
+    QTest::addColumn<QString>("day");
+    QTest::addColumn<QString>("line"); // "diagonal", "x=0", "y=0"
+    QTest::newRow("same birth dates") << QStringLiteral("60/01/01") << QStringLiteral("60/01/01")
+                                      << QStringLiteral("95/07/27") << QStringLiteral("diagonal");
+    QTest::newRow("same birth date, other forms")
+        << QStringLiteral("60/01/01") << QStringLiteral("1960-1-1") << QStringLiteral("2026/12/20")
+        << QStringLiteral("diagonal");
+    QTest::newRow("birthday of person 0") << QStringLiteral("80/05/17") << QStringLiteral("61/02/03")
+                                          << QStringLiteral("80/05/17") << QStringLiteral("x=0");
+    QTest::newRow("birthday of person 1") << QStringLiteral("61/02/03") << QStringLiteral("80/05/17")
+                                          << QStringLiteral("80/05/17") << QStringLiteral("y=0");
+    QTest::newRow("cycle-multiple of person 0 (23*28*33 days)")
+        << QStringLiteral("60/01/01") << QStringLiteral("61/02/03")
+        << FormatDate(QDate(1960, 1, 1).addDays(23 * 28 * 33)) << QStringLiteral("x=0");
+}
+
+void TestBioBio::pointsOnLines()
+{
+    QFETCH(QString, birth0);
+    QFETCH(QString, birth1);
+    QFETCH(QString, day);
+    QFETCH(QString, line);
+    ProgramDir dir;
+    Request r;
+    r.birth0 = birth0;
+    r.birth1 = birth1;
+    r.day = day;
+    auto request = makeRequest(dir, r);
+    BioBio window(dir.state, *request, nullptr);
+    QVERIFY(window.valid());
+    const ChartModel &chart = window.Graph1->model();
+    bool someNonZero = false;
+    for (int k = 0; k < 3; ++k) {
+        for (const ChartPoint &p : chart.series.at(k).points) {
+            const QString at = QStringLiteral("series %1 at (%2, %3)").arg(k).arg(bits(p.x), bits(p.value));
+            if (line == u"diagonal")
+                QVERIFY2(p.x == p.value, qPrintable(at));
+            else if (line == u"x=0")
+                QVERIFY2(p.x == 0, qPrintable(at));
+            else
+                QVERIFY2(p.value == 0, qPrintable(at));
+            someNonZero = someNonZero || p.x != 0 || p.value != 0;
+        }
+    }
+    // The other coordinate really comes from the other person.
+    QVERIFY(someNonZero);
+}
+
+void TestBioBio::stepDay_data()
+{
+    QTest::addColumn<QString>("opening");
+    QTest::addColumn<QString>("typed"); // empty: the field is not edited
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QStringList>("shown"); // the field after each press
+    QTest::newRow("next over the year end") << QStringLiteral("96/12/31") << QString() << 1
+                                            << QStringList({QStringLiteral("97/01/01")});
+    QTest::newRow("previous into a leap day") << QStringLiteral("96/03/01") << QString() << 0
+                                              << QStringList({QStringLiteral("96/02/29")});
+    QTest::newRow("next into 2000 and on")
+        << QStringLiteral("99/12/31") << QString() << 1
+        << QStringList({QStringLiteral("2000/01/01"), QStringLiteral("2000/01/02")});
+    QTest::newRow("previous out of 2000")
+        << QStringLiteral("2000/01/02") << QString() << 0
+        << QStringList({QStringLiteral("2000/01/01"), QStringLiteral("99/12/31"),
+                        QStringLiteral("99/12/30")});
+    QTest::newRow("typed date is the start") << QStringLiteral("95/07/27") << QStringLiteral("97/01/10")
+                                             << 1 << QStringList({QStringLiteral("97/01/11")});
+    QTest::newRow("typed in another form") << QStringLiteral("95/07/27") << QStringLiteral("1997-1-9")
+                                           << 0 << QStringList({QStringLiteral("97/01/08")});
+    QTest::newRow("opening date in another form is rewritten")
+        << QStringLiteral("96/2/28") << QString() << 1
+        << QStringList({QStringLiteral("96/02/29"), QStringLiteral("96/03/01")});
+}
+
+void TestBioBio::stepDay()
+{
+    QFETCH(QString, opening);
+    QFETCH(QString, typed);
+    QFETCH(int, button);
+    QFETCH(QStringList, shown);
+    ProgramDir dir;
+    Request r;
+    r.day = opening;
+    auto request = makeRequest(dir, r);
+    BioBio window(dir.state, *request, nullptr);
+    QVERIFY(window.valid());
+    const QString titleBefore = window.Graph1->model().graphTitle;
+    if (!typed.isEmpty()) {
+        window.txtBioDate->setText(typed);
+        // Typing alone redraws nothing.
+        QCOMPARE(window.Graph1->model().graphTitle, titleBefore);
+    }
+    ModalGuard guard;
+    for (const QString &text : shown) {
+        QTest::mouseClick(window.cmndDate[std::size_t(button)], Qt::LeftButton);
+        QCOMPARE(window.txtBioDate->text(), text);
+        QCOMPARE(window.ShownDay, *ParseDate(text));
+        QCOMPARE(window.Graph1->model().graphTitle,
+                 QStringLiteral("バイオ－バイオ (") + text + QStringLiteral(")"));
+        QString why;
+        QVERIFY2(showsDay(window.Graph1->model(), date("60/01/01"), date("61/02/03"),
+                          *ParseDate(text), &why),
+                 qPrintable(text + u' ' + why));
+    }
+    QVERIFY(!guard.failed());
+}
+
+void TestBioBio::hints_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    const QString fixed = QStringLiteral(
+        "☆グラフ上には体力・感情・知性の３点が\n"
+        "　表示されるはずですが、もしそうでない\n"
+        "　ときは、これらのボタンで日付を前後に\n"
+        "　移動してみてください。\n"
+        "　もしそれでも直らないようなら、その日\n"
+        "　・その相手との関係を表示するのはあき\n"
+        "　らめてくださいm(__)m\n"
+        "☆内部の変数の値によっては、グラフ上で\n"
+        "　点が二つにわかれてしまうことがたまに\n"
+        "　あるようです(ﾟoﾟ)");
+    QTest::newRow("前") << QStringLiteral("cmndDate0") << QStringLiteral("前")
+                       << QStringLiteral("日付を１日戻します。\n\n") + fixed;
+    QTest::newRow("次") << QStringLiteral("cmndDate1") << QStringLiteral("次")
+                       << QStringLiteral("日付を１日進めます。\n\n") + fixed;
+    QTest::newRow("終了") << QStringLiteral("cmndOK") << QStringLiteral("終了")
+                        << QStringLiteral("メインメニュに戻ります。");
+    QTest::newRow("ﾌｧｲﾙ") << QStringLiteral("cmndOut0") << QStringLiteral("ﾌｧｲﾙ")
+                          << QStringLiteral("表示中のグラフをファイル（ＢＭＰ形式）に\nセーブします。");
+    QTest::newRow("印刷") << QStringLiteral("cmndOut1") << QStringLiteral("印刷")
+                        << QStringLiteral("表示中のグラフを印刷します。");
+}
+
+void TestBioBio::hints()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    ProgramDir dir;
+    auto request = makeRequest(dir, {});
+    BioBio window(dir.state, *request, nullptr);
+    window.show();
+    QSignalSpy outputs(&window, &BioBio::outputRequested);
+    auto *b = window.findChild<HintButton *>(button);
+    QVERIFY(b);
+    const ChartModel before = window.Graph1->model();
+
+    ModalGuard guard;
+    auto seen = answerNextMessage();
+    rightPress(b);
+    QVERIFY(seen->seen);
+    QCOMPARE(seen->title, title);
+    QCOMPARE(seen->text, text);
+    QCOMPARE(seen->icon, QMessageBox::Information);
+    // Only the hint: the day, the chart and the window stay as they were.
+    QCOMPARE(window.txtBioDate->text(), QStringLiteral("95/07/27"));
+    QCOMPARE(window.ShownDay, QDate(1995, 7, 27));
+    QCOMPARE(window.Graph1->model().graphTitle, before.graphTitle);
+    QString why;
+    QVERIFY2(showsDay(window.Graph1->model(), date("60/01/01"), date("61/02/03"),
+                      date("95/07/27"), &why),
+             qPrintable(why));
+    QCOMPARE(outputs.count(), 0);
+    QVERIFY(window.isVisible());
+    QVERIFY(!guard.failed());
+}
+
+void TestBioBio::outputButtons()
+{
+    ProgramDir dir;
+    auto request = makeRequest(dir, {});
+    BioBio window(dir.state, *request, nullptr);
+    QSignalSpy outputs(&window, &BioBio::outputRequested);
+    QTest::mouseClick(window.cmndOut[1], Qt::LeftButton);
+    QTest::mouseClick(window.cmndOut[0], Qt::LeftButton);
+    QCOMPARE(outputs.count(), 2);
+    QCOMPARE(outputs.at(0).at(0).toInt(), 1);
+    QCOMPARE(outputs.at(1).at(0).toInt(), 0);
+}
+
+void TestBioBio::unreadableTypedDate()
+{
+    ProgramDir dir;
+    auto request = makeRequest(dir, {});
+    BioBio window(dir.state, *request, nullptr);
+    window.show();
+    QTest::mouseClick(window.cmndDate[1], Qt::LeftButton);
+    QCOMPARE(window.txtBioDate->text(), QStringLiteral("95/07/28"));
+
+    ModalGuard guard;
+    for (const QString &typed : {QStringLiteral("97/02/30"), QStringLiteral("abc"), QString()}) {
+        window.txtBioDate->setText(typed);
+        for (HintButton *b : window.cmndDate) {
+            auto seen = answerNextMessage();
+            QTest::mouseClick(b, Qt::LeftButton);
+            QVERIFY2(seen->seen, qPrintable(typed));
+            QCOMPARE(seen->icon, QMessageBox::Warning);
+            QCOMPARE(seen->title, Caption);
+            QCOMPARE(seen->text, QStringLiteral("日付の「") + typed + QStringLiteral("」は日付として読めません。"));
+            QCOMPARE(window.txtBioDate->text(), typed);
+            QCOMPARE(window.ShownDay, QDate(1995, 7, 28));
+            QCOMPARE(window.Graph1->model().graphTitle, QStringLiteral("バイオ－バイオ (95/07/28)"));
+            QString why;
+            QVERIFY2(showsDay(window.Graph1->model(), date("60/01/01"), date("61/02/03"),
+                              date("95/07/28"), &why),
+                     qPrintable(why));
+        }
+    }
+    QVERIFY(!guard.failed());
+}
+
+void TestBioBio::unreadableAtOpening_data()
+{
+    QTest::addColumn<QString>("birth0");
+    QTest::addColumn<QString>("birth1");
+    QTest::addColumn<QString>("day");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("birth 0") << QStringLiteral("60/13/01") << QStringLiteral("61/02/03")
+                             << QStringLiteral("95/07/27")
+                             << QStringLiteral("１人目の生年月日の「60/13/01」は日付として読めません。");
+    QTest::newRow("birth 1") << QStringLiteral("60/01/01") << QStringLiteral("ABC")
+                             << QStringLiteral("95/07/27")
+                             << QStringLiteral("２人目の生年月日の「ABC」は日付として読めません。");
+    QTest::newRow("ChartDate") << QStringLiteral("60/01/01") << QStringLiteral("61/02/03")
+                               << QStringLiteral("95/02/29")
+                               << QStringLiteral("日付の「95/02/29」は日付として読めません。");
+    QTest::newRow("ChartDate empty") << QStringLiteral("60/01/01") << QStringLiteral("61/02/03")
+                                     << QString()
+                                     << QStringLiteral("日付の「」は日付として読めません。");
+}
+
+void TestBioBio::unreadableAtOpening()
+{
+    QFETCH(QString, birth0);
+    QFETCH(QString, birth1);
+    QFETCH(QString, day);
+    QFETCH(QString, message);
+    ProgramDir dir;
+    Request r;
+    r.birth0 = birth0;
+    r.birth1 = birth1;
+    r.day = day;
+    auto request = makeRequest(dir, r);
+    QWidget busy;
+    busy.show();
+
+    ModalGuard guard;
+    auto seen = answerNextMessage();
+    BioBio window(dir.state, *request, &busy);
+    QVERIFY(seen->seen);
+    QCOMPARE(seen->text, message);
+    QCOMPARE(seen->icon, QMessageBox::Warning);
+    QCOMPARE(seen->title, Caption);
+    QVERIFY(!window.valid());
+    QVERIFY(!busy.isVisible());
+    // Nothing drawn from an unreadable date.
+    QVERIFY(window.Graph1->model().series.isEmpty());
+    QVERIFY(window.Graph1->model().graphTitle.isEmpty());
+    // And the window never opens.
+    QCOMPARE(window.exec(), int(QDialog::Rejected));
+    QVERIFY(!window.isVisible());
+    QVERIFY(!guard.failed());
+}
+
+void TestBioBio::closeButton()
+{
+    ProgramDir dir;
+    auto request = makeRequest(dir, {});
+    QWidget busy;
+    busy.show();
+    BioBio window(dir.state, *request, &busy);
+    // Closed as soon as the chart is ready.
+    QVERIFY(!busy.isVisible());
+    ModalGuard guard;
+    bool opened = false;
+    onNextModal([&opened](QWidget *modal) {
+        opened = qobject_cast<BioBio *>(modal) != nullptr;
+        if (auto *w = qobject_cast<BioBio *>(modal))
+            QTest::mouseClick(w->cmndOK, Qt::LeftButton);
+        else
+            modal->close();
+    });
+    window.exec();
+    QVERIFY(opened);
+    QVERIFY(!window.isVisible());
+    QVERIFY(!guard.failed());
+}
+
+void TestBioBio::chainOpensNoChart_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("person 1 birth date empty") << QStringLiteral("person 1 empty");
+    QTest::newRow("person 0 birth date emptied") << QStringLiteral("person 0 empty");
+    QTest::newRow("Cancel") << QStringLiteral("cancel");
+    QTest::newRow("close box") << QStringLiteral("close");
+}
+
+void TestBioBio::chainOpensNoChart()
+{
+    QFETCH(QString, how);
+    ProgramDir dir;
+    Rytmo menu(dir.state);
+    dir.state.UserName = QStringLiteral("山田");
+    dir.state.UserBirthDate = QStringLiteral("60/01/01");
+    menu.show();
+
+    ModalGuard guard;
+    bool asked = false;
+    onNextModal([&](QWidget *modal) {
+        auto *d = qobject_cast<BoBioSet *>(modal);
+        if (!d) {
+            modal->close();
+            return;
+        }
+        asked = true;
+        if (how == u"person 1 empty") {
+            d->txtName[1]->setText(QStringLiteral("ABC"));
+            d->cmndOK->click();
+        } else if (how == u"person 0 empty") {
+            d->txtBirthDay[0]->clear();
+            d->txtName[1]->setText(QStringLiteral("ABC"));
+            d->txtBirthDay[1]->setText(QStringLiteral("61/02/03"));
+            d->cmndOK->click();
+        } else {
+            d->txtBirthDay[1]->setText(QStringLiteral("61/02/03"));
+            if (how == u"cancel")
+                d->cmndEnd->click();
+            else
+                d->close();
+        }
+    });
+    ModalRecorder others;
+    menu.runTwoPersonChain();
+    QVERIFY(asked);
+    QVERIFY2(others.titles.isEmpty(), qPrintable(others.titles.join(u',')));
+    QVERIFY(!menu.busyPanel.isVisible());
+    QVERIFY(!guard.failed());
+}
+
+void TestBioBio::chainShowsChart()
+{
+    ProgramDir dir;
+    Rytmo menu(dir.state);
+    dir.state.UserName = QStringLiteral("山田");
+    dir.state.UserBirthDate = QStringLiteral("60/01/01");
+    dir.state.clock = [] { return QDate(1995, 7, 27); };
+    menu.show();
+
+    ModalGuard guard;
+    QString busyCaption;
+    bool busyShownDuringChart = true;
+    QString title;
+    QString bottom;
+    QString left;
+    onNextModal([&](QWidget *modal) {
+        auto *d = qobject_cast<BoBioSet *>(modal);
+        if (!d) {
+            modal->close();
+            return;
+        }
+        d->txtName[1]->setText(QStringLiteral("ABC"));
+        d->txtBirthDay[1]->setText(QStringLiteral("61/02/03"));
+        onNextModal([&](QWidget *chartModal) {
+            auto *w = qobject_cast<BioBio *>(chartModal);
+            if (!w) {
+                chartModal->close();
+                return;
+            }
+            busyCaption = menu.busyPanel.windowTitle();
+            busyShownDuringChart = menu.busyPanel.isVisible();
+            title = w->Graph1->model().graphTitle;
+            bottom = w->Graph1->model().bottomTitle;
+            left = w->Graph1->model().leftTitle;
+            w->cmndOK->click();
+        });
+        d->cmndOK->click();
+    });
+    menu.runTwoPersonChain();
+    QCOMPARE(dir.state.ChartDate, QStringLiteral("95/07/27"));
+    QCOMPARE(busyCaption, QStringLiteral("バイオリズムを計算中です"));
+    QVERIFY(!busyShownDuringChart);
+    QCOMPARE(title, QStringLiteral("バイオ－バイオ (95/07/27)"));
+    QCOMPARE(bottom, QStringLiteral("山田"));
+    QCOMPARE(left, QStringLiteral("ABC"));
+    QVERIFY(!menu.busyPanel.isVisible());
+    QVERIFY(!guard.failed());
+}
+
+QTEST_MAIN(TestBioBio)
+#include "tst_biobio.moc"

@@ -1,0 +1,211 @@
+#include "ui/charts/biobio.h"
+
+#include "core/biorhythm.h"
+#include "core/dates.h"
+#include "core/sharedstate.h"
+#include "ui/charts/boboset.h"
+#include "ui/charts/chartview.h"
+#include "ui/kit/fonts.h"
+#include "ui/kit/hintbutton.h"
+#include "ui/kit/messagebox.h"
+#include "ui/kit/panel3d.h"
+#include "ui/kit/twips.h"
+
+#include <QLineEdit>
+#include <QStringList>
+
+namespace rytmo {
+
+namespace {
+
+const QString Caption = QStringLiteral("バイオ－バイオ");
+
+// Marker shapes of the three cycles, in the order of BioCycles.
+constexpr std::array<int, 3> CycleMarkers{7, 5, 3};
+
+QString dateHint(const QString &firstLine)
+{
+    const QStringList lines{
+        firstLine,
+        QString(),
+        QStringLiteral("☆グラフ上には体力・感情・知性の３点が"),
+        QStringLiteral("　表示されるはずですが、もしそうでない"),
+        QStringLiteral("　ときは、これらのボタンで日付を前後に"),
+        QStringLiteral("　移動してみてください。"),
+        QStringLiteral("　もしそれでも直らないようなら、その日"),
+        QStringLiteral("　・その相手との関係を表示するのはあき"),
+        QStringLiteral("　らめてくださいm(__)m"),
+        QStringLiteral("☆内部の変数の値によっては、グラフ上で"),
+        QStringLiteral("　点が二つにわかれてしまうことがたまに"),
+        QStringLiteral("　あるようです(ﾟoﾟ)"),
+    };
+    return lines.join(u'\n');
+}
+
+QString unreadableDate(const QString &field, const QString &text)
+{
+    return field + QStringLiteral("の「") + text + QStringLiteral("」は日付として読めません。");
+}
+
+HintButton *button(const QString &caption, const QString &name, QWidget *parent)
+{
+    auto *b = new HintButton(caption, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+} // namespace
+
+BioBio::BioBio(SharedState &state, const BoBioSet &request, QWidget *busyPanel, QWidget *parent)
+    : QDialog(parent)
+    , m_state(state)
+{
+    setObjectName(QStringLiteral("BioBio"));
+    setWindowTitle(Caption);
+    setClientSizeTwips(this, 9210, 6720);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0, 128, 128));
+    setPalette(pal);
+
+    Panel3D1 = new Panel3D(QStringLiteral("日付"), this);
+    Panel3D1->setObjectName(QStringLiteral("Panel3D1"));
+    placeTwips(Panel3D1, 120, 60, 1455, 495);
+
+    txtBioDate = new QLineEdit(this);
+    txtBioDate->setObjectName(QStringLiteral("txtBioDate"));
+    txtBioDate->setFont(MsMinchoFont());
+    placeTwips(txtBioDate, 1560, 60, 1455, 450);
+
+    cmndDate[0] = button(QStringLiteral("前"), QStringLiteral("cmndDate0"), this);
+    cmndDate[0]->setHint(dateHint(QStringLiteral("日付を１日戻します。")));
+    placeTwips(cmndDate[0], 3240, 60, 735, 435);
+    cmndDate[1] = button(QStringLiteral("次"), QStringLiteral("cmndDate1"), this);
+    cmndDate[1]->setHint(dateHint(QStringLiteral("日付を１日進めます。")));
+    placeTwips(cmndDate[1], 3960, 60, 735, 435);
+    connect(cmndDate[0], &QPushButton::clicked, this, [this] { step(-1); });
+    connect(cmndDate[1], &QPushButton::clicked, this, [this] { step(1); });
+
+    cmndOut[0] = button(QStringLiteral("ﾌｧｲﾙ"), QStringLiteral("cmndOut0"), this);
+    cmndOut[0]->setHint(QStringLiteral("表示中のグラフをファイル（ＢＭＰ形式）に\nセーブします。"));
+    placeTwips(cmndOut[0], 6720, 60, 735, 435);
+    cmndOut[1] = button(QStringLiteral("印刷"), QStringLiteral("cmndOut1"), this);
+    cmndOut[1]->setHint(QStringLiteral("表示中のグラフを印刷します。"));
+    placeTwips(cmndOut[1], 7560, 60, 735, 435);
+    connect(cmndOut[0], &QPushButton::clicked, this, [this] { output(0); });
+    connect(cmndOut[1], &QPushButton::clicked, this, [this] { output(1); });
+
+    cmndOK = button(QStringLiteral("終了"), QStringLiteral("cmndOK"), this);
+    cmndOK->setHint(QStringLiteral("メインメニュに戻ります。"));
+    placeTwips(cmndOK, 8400, 60, 735, 435);
+    connect(cmndOK, &QPushButton::clicked, this, &BioBio::accept);
+
+    Graph1 = new ChartView(this);
+    Graph1->setObjectName(QStringLiteral("Graph1"));
+    placeTwips(Graph1, 120, 660, 9015, 6015);
+
+    centreOnScreen(this);
+
+    for (std::size_t i = 0; i < 2; ++i) {
+        m_persons[i].name = request.txtName[i]->text();
+        m_persons[i].birthText = request.txtBirthDay[i]->text();
+    }
+    txtBioDate->setText(m_state.ChartDate);
+
+    // Find the first unreadable date before drawing anything.
+    const std::array<QString, 2> birthFields{QStringLiteral("１人目の生年月日"),
+                                             QStringLiteral("２人目の生年月日")};
+    QString problem;
+    for (std::size_t i = 0; i < 2 && problem.isEmpty(); ++i) {
+        if (const auto birth = ParseDate(m_persons[i].birthText))
+            m_persons[i].birthDay = *birth;
+        else
+            problem = unreadableDate(birthFields[i], m_persons[i].birthText);
+    }
+    if (problem.isEmpty()) {
+        if (const auto day = ParseDate(m_state.ChartDate))
+            ShownDay = *day;
+        else
+            problem = unreadableDate(QStringLiteral("日付"), m_state.ChartDate);
+    }
+
+    if (problem.isEmpty()) {
+        m_valid = true;
+        setUpChart();
+        plotDay();
+    }
+    if (busyPanel)
+        busyPanel->close();
+    if (!m_valid)
+        showMessage(parent, problem, Caption, MessageIcon::Exclamation);
+}
+
+int BioBio::exec()
+{
+    if (!m_valid)
+        return QDialog::Rejected;
+    return QDialog::exec();
+}
+
+void BioBio::setUpChart()
+{
+    ChartModel &chart = Graph1->model();
+    chart.reset();
+    chart.setTextSize(ChartText::GraphTitle, 100);
+    chart.setTextSize(ChartText::AxisLabels, 100);
+    chart.setTextSize(ChartText::AxisTitles, 150);
+    chart.setTextSize(ChartText::Legend, 100);
+    chart.graphTitle = Caption + QStringLiteral(" (") + txtBioDate->text() + u')';
+    chart.bottomTitle = m_persons[0].name;
+    chart.leftTitle = m_persons[1].name;
+    chart.kind = ChartKind::Scatter;
+    // Two identical points per series: one marker each.
+    chart.setShape(int(BioCycles().size()), 2);
+    chart.fixedY = FixedAxis{-1, 1, 5};
+    for (std::size_t k = 0; k < BioCycles().size(); ++k) {
+        ChartSeries &series = chart.series[qsizetype(k)];
+        series.legend = BioCycles()[k].name;
+        series.colour = BioCycles()[k].colour;
+        series.marker = CycleMarkers[k];
+    }
+}
+
+void BioBio::plotDay()
+{
+    ChartModel &chart = Graph1->model();
+    chart.graphTitle = Caption + QStringLiteral(" (") + txtBioDate->text() + u')';
+    const qint64 days0 = DaysSinceBirth(m_persons[0].birthDay, ShownDay);
+    const qint64 days1 = DaysSinceBirth(m_persons[1].birthDay, ShownDay);
+    for (std::size_t k = 0; k < BioCycles().size(); ++k) {
+        const int period = BioCycles()[k].period;
+        const double x = CycleValue(days0, period);
+        const double y = CycleValue(days1, period);
+        for (ChartPoint &point : chart.series[qsizetype(k)].points) {
+            point.x = x;
+            point.value = y;
+        }
+    }
+    Graph1->draw();
+}
+
+void BioBio::step(int days)
+{
+    const QString text = txtBioDate->text();
+    const auto day = ParseDate(text);
+    if (!day) {
+        showMessage(this, unreadableDate(QStringLiteral("日付"), text), Caption,
+                    MessageIcon::Exclamation);
+        return;
+    }
+    ShownDay = day->addDays(days);
+    txtBioDate->setText(FormatDate(ShownDay));
+    plotDay();
+}
+
+void BioBio::output(int index)
+{
+    Q_EMIT outputRequested(index);
+    update();
+}
+
+} // namespace rytmo
