@@ -25,7 +25,8 @@ QString CountLine(int n);
 int ParseCountLine(const QString &line);
 
 // Writes the whole table atomically: the old file stays whole when anything
-// fails, and ok is true only when every byte reached the disk.
+// fails (no room, no such directory, no permission), and ok is true only when
+// every byte was written and the new file took the old one's place.
 SaveResult SaveCorrelationFile(const QString &path, const CorrelationTable &table);
 
 struct CorrelationLoadResult
