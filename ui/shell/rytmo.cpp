@@ -2,7 +2,9 @@
 
 #include "core/settings.h"
 #include "ui/charts/biobio.h"
+#include "ui/charts/bioset.h"
 #include "ui/charts/boboset.h"
+#include "ui/charts/rybio.h"
 #include "ui/kit/hintbutton.h"
 #include "ui/kit/messagebox.h"
 #include "ui/kit/twips.h"
@@ -115,7 +117,22 @@ bool Rytmo::NameCheck()
 
 void Rytmo::runBiorhythmChain()
 {
-    // The biorhythm request, then the biorhythm chart.
+    if (!NameCheck())
+        return;
+    {
+        BioSet request(state, this);
+        request.exec();
+        repaint();
+        // An empty date field is Cancel; otherwise the request is in the shared state.
+        if (request.txtBioDate->text().isEmpty())
+            return;
+    }
+    busyPanel.showBusy(QStringLiteral("バイオリズムを計算中です"));
+    RYBio chart(state, &busyPanel, this);
+    // A date it cannot read is reported while it loads; there is nothing to show then.
+    if (chart.valid())
+        chart.exec();
+    repaint();
 }
 
 void Rytmo::runCorrelationChain()

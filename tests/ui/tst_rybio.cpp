@@ -1,0 +1,548 @@
+#include "core/biorhythm.h"
+#include "core/dates.h"
+#include "tests/support/testsupport.h"
+#include "ui/charts/bioset.h"
+#include "ui/charts/chartlayout.h"
+#include "ui/charts/chartview.h"
+#include "ui/charts/rybio.h"
+#include "ui/kit/hintbutton.h"
+#include "ui/kit/panel3d.h"
+#include "ui/kit/twips.h"
+#include "ui/shell/onway.h"
+#include "ui/shell/rytmo.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace rytmo;
+using rytmo::test::ModalGuard;
+using rytmo::test::ProgramDir;
+
+namespace {
+
+void setRequest(SharedState &state, const QString &name, const QString &birth,
+                const QString &chartDate, int span)
+{
+    state.SubjectName = name;
+    state.SubjectBirthDate = birth;
+    state.ChartDate = chartDate;
+    state.ChartSpan = span;
+}
+
+QString exact(double v)
+{
+    return QString::number(v, 'g', 17);
+}
+
+// Records which windows were shown, in order, by class name.
+class ShownWindows : public QObject
+{
+public:
+    ShownWindows() { qApp->installEventFilter(this); }
+    ~ShownWindows() override { qApp->removeEventFilter(this); }
+    QStringList names;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()
+            && static_cast<QWidget *>(watched)->isWindow()) {
+            const QString name = QString::fromLatin1(watched->metaObject()->className());
+            names << name;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+class TestRYBio : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void windowAndControls();
+    void pointsAndLabels_data();
+    void pointsAndLabels();
+    void valuesOfTheKnownDay();
+    void birthdayInsideTheSpan();
+    void advice_data();
+    void advice();
+    void levelPanelsFollowThePlot_data();
+    void levelPanelsFollowThePlot();
+    void outputButtons_data();
+    void outputButtons();
+    void unreadableDateOpensNoChart_data();
+    void unreadableDateOpensNoChart();
+    void chainWithoutChart_data();
+    void chainWithoutChart();
+    void chainDrawsChart();
+};
+
+void TestRYBio::windowAndControls()
+{
+    ProgramDir program;
+    setRequest(program.state, QStringLiteral("山田"), QStringLiteral("60/01/01"),
+               QStringLiteral("95/07/27"), 0);
+    RYBio window(program.state, nullptr);
+    QVERIFY(window.valid());
+    QCOMPARE(window.windowTitle(), QStringLiteral("バイオリズム"));
+    QCOMPARE(window.size(), QSize(616, 449));
+    QCOMPARE(window.palette().color(QPalette::Window), QColor(0, 192, 0));
+    QCOMPARE(window.pnlTitle->geometry(), QRect(8, 8, 601, 45));
+    QCOMPARE(window.pnlTitle->background(), QColor(192, 255, 192));
+    QCOMPARE(window.Graph1->geometry(), QRect(8, 176, 601, 269));
+    QCOMPARE(window.cmndOK->text(), QStringLiteral("終了"));
+    QCOMPARE(window.cmndOK->geometry(), QRect(560, 140, 49, 29));
+    QCOMPARE(window.cmndOut[0]->text(), QStringLiteral("ﾌｧｲﾙ"));
+    QCOMPARE(window.cmndOut[1]->text(), QStringLiteral("印刷"));
+    QCOMPARE(window.cmndOut[0]->objectName(), QStringLiteral("cmndOut0"));
+
+    const std::array<QColor, 3> titleColours{{{0, 0, 192}, {0, 128, 0}, {255, 0, 0}}};
+    const QStringList names{QStringLiteral("体力"), QStringLiteral("感情"), QStringLiteral("知性")};
+    for (std::size_t i = 0; i < 3; ++i) {
+        QCOMPARE(window.pnlRmkTitle[i]->text(), names.at(qsizetype(i)));
+        QCOMPARE(window.pnlRmkTitle[i]->background(), titleColours[i]);
+        QCOMPARE(window.pnlRmkTitle[i]->foreground(), QColor(Qt::white));
+        QCOMPARE(window.pnlRmk[i]->y(), twips(780 + 420 * int(i)));
+        QCOMPARE(window.pnlRmk[i]->background(), QColor(192, 192, 192));
+        QCOMPARE(window.pnlRmk[i]->objectName(), QStringLiteral("pnlRmk%1").arg(i));
+    }
+
+    const std::array<std::pair<Panel3D *, QString>, 3> levels{{
+        {window.Panel3D1, QStringLiteral("好調")},
+        {window.Panel3D3, QStringLiteral("注意")},
+        {window.Panel3D2, QStringLiteral("不調")},
+    }};
+    for (const auto &[panel, text] : levels) {
+        QCOMPARE(panel->text(), text);
+        QCOMPARE(panel->parentWidget(), window.Graph1);
+        QCOMPARE(panel->background(), QColor(128, 128, 128));
+        QCOMPARE(panel->foreground(), QColor(Qt::white));
+    }
+    QCOMPARE(window.Panel3D1->size(), QSize(41, 25));
+    QCOMPARE(window.Panel3D3->size(), QSize(41, 29));
+
+    const ChartModel &model = window.Graph1->model();
+    QCOMPARE(model.kind, ChartKind::Line);
+    QCOMPARE(model.graphTitle, QStringLiteral("バイオリズム (山田, 60/01/01生)"));
+    QCOMPARE(model.size(ChartText::GraphTitle), 100);
+    QCOMPARE(model.size(ChartText::AxisTitles), 150);
+    QCOMPARE(model.size(ChartText::Legend), 100);
+    QVERIFY(model.fixedY.has_value());
+    QVERIFY(model.fixedY->min == -1 && model.fixedY->max == 1);
+    QCOMPARE(model.series.size(), 3);
+    for (std::size_t i = 0; i < 3; ++i) {
+        QCOMPARE(model.series[qsizetype(i)].legend, BioCycles()[i].name);
+        QCOMPARE(model.series[qsizetype(i)].colour, BioCycles()[i].colour);
+    }
+    QCOMPARE(model.series[0].colour, 9);
+    QCOMPARE(model.series[1].colour, 2);
+    QCOMPARE(model.series[2].colour, 12);
+    QCOMPARE(window.pnlTitle->text(),
+             QStringLiteral("山田 さん、バイオリズムに注意して行動しましょう！！！"));
+}
+
+void TestRYBio::pointsAndLabels_data()
+{
+    QTest::addColumn<QString>("chartDate");
+    QTest::addColumn<int>("span");
+    QTest::addColumn<QStringList>("labels");
+    QTest::addColumn<QString>("bottomTitle");
+    QTest::addColumn<int>("labelSize");
+
+    QTest::newRow("two weeks around 95/07/01")
+        << "95/07/01" << 0
+        << QStringList{"24", "25", "26", "27", "28", "29", "30", "1", "2", "3", "4", "5", "6", "7", "8"}
+        << "95/07/01の前後２週間を表示" << 100;
+    QStringList february;
+    for (int d = 1; d <= 28; ++d)
+        february << QString::number(d);
+    february << "1" << "2" << "3";
+    QTest::newRow("month 95/02 runs into March")
+        << "95/02/01" << 1 << february << "95/02/01から１ヶ月間を表示" << 60;
+    QStringList leapFebruary;
+    for (int d = 1; d <= 29; ++d)
+        leapFebruary << QString::number(d);
+    leapFebruary << "1" << "2";
+    QTest::newRow("month of a leap February")
+        << "96/02/01" << 1 << leapFebruary << "96/02/01から１ヶ月間を表示" << 60;
+    QTest::newRow("two weeks over the new year")
+        << "1999/12/28" << 0
+        << QStringList{"21", "22", "23", "24", "25", "26", "27", "28", "29", "30", "31", "1", "2", "3", "4"}
+        << "1999/12/28の前後２週間を表示" << 100;
+}
+
+void TestRYBio::pointsAndLabels()
+{
+    QFETCH(QString, chartDate);
+    QFETCH(int, span);
+    QFETCH(QStringList, labels);
+    QFETCH(QString, bottomTitle);
+    QFETCH(int, labelSize);
+    ProgramDir program;
+    setRequest(program.state, QStringLiteral("山田"), QStringLiteral("60/01/01"), chartDate, span);
+    RYBio window(program.state, nullptr);
+    QVERIFY(window.valid());
+
+    const ChartModel &model = window.Graph1->model();
+    QCOMPARE(model.bottomTitle, bottomTitle);
+    QCOMPARE(model.size(ChartText::AxisLabels), labelSize);
+    QCOMPARE(model.series.size(), 3);
+    const QDate birth = *ParseDate(QStringLiteral("60/01/01"));
+    const QDate target = *ParseDate(chartDate);
+    const int first = span == 0 ? -7 : 0;
+    for (qsizetype s = 0; s < 3; ++s) {
+        const ChartSeries &series = model.series[s];
+        QCOMPARE(series.points.size(), labels.size());
+        QStringList seen;
+        for (qsizetype k = 0; k < series.points.size(); ++k) {
+            seen << series.points[k].label;
+            const double expected = CycleValue(DaysSinceBirth(birth, target.addDays(first + k)),
+                                               BioCycles()[std::size_t(s)].period);
+            QVERIFY2(series.points[k].value == expected,
+                     qPrintable(QStringLiteral("series %1 point %2: %3, expected %4")
+                                    .arg(s).arg(k + 1)
+                                    .arg(exact(series.points[k].value), exact(expected))));
+        }
+        QCOMPARE(seen, labels);
+    }
+}
+
+void TestRYBio::valuesOfTheKnownDay()
+{
+    ProgramDir program;
+    setRequest(program.state, QStringLiteral("山田"), QStringLiteral("60/01/01"),
+               QStringLiteral("95/07/27"), 0);
+    RYBio window(program.state, nullptr);
+    const ChartModel &model = window.Graph1->model();
+    QCOMPARE(model.series.size(), 3);
+    // Point 8 is the chosen day itself.
+    const std::array<double, 3> expected{-0.8878857152003309, -0.2225221628475068,
+                                         -0.8660249680575809};
+    for (qsizetype s = 0; s < 3; ++s) {
+        const double v = model.series[s].points[7].value;
+        QVERIFY2(v == expected[std::size_t(s)], qPrintable(exact(v)));
+        QCOMPARE(QString::number(v, 'f', 6),
+                 QStringList({"-0.887886", "-0.222522", "-0.866025"}).at(s));
+    }
+    QCOMPARE(model.series[0].points[7].label, QStringLiteral("27"));
+}
+
+void TestRYBio::birthdayInsideTheSpan()
+{
+    ProgramDir program;
+    setRequest(program.state, QStringLiteral("赤ちゃん"), QStringLiteral("95/07/27"),
+               QStringLiteral("95/07/30"), 0);
+    RYBio window(program.state, nullptr);
+    const ChartModel &model = window.Graph1->model();
+    // Point 5 is the birthday (offset -3); point 4 is the day before it.
+    const std::array<double, 3> dayBefore{-0.26979671643068376, CycleValue(-1, 28),
+                                          CycleValue(-1, 33)};
+    for (qsizetype s = 0; s < 3; ++s) {
+        QCOMPARE(model.series[s].points[4].label, QStringLiteral("27"));
+        QVERIFY2(model.series[s].points[4].value == 0.0, qPrintable(exact(model.series[s].points[4].value)));
+        const double before = model.series[s].points[3].value;
+        QVERIFY2(before == dayBefore[std::size_t(s)] && before < 0, qPrintable(exact(before)));
+        QVERIFY(model.series[s].points[5].value > 0);
+    }
+}
+
+void TestRYBio::advice_data()
+{
+    QTest::addColumn<QString>("birth");
+    QTest::addColumn<QString>("chartDate");
+    QTest::addColumn<int>("span");
+    QTest::addColumn<QStringList>("texts");
+
+    const QString caution = QStringLiteral("注意してくださいね　(ﾟﾟ)");
+    const QString upMinus = QStringLiteral("だんだんよくなりますが、要注意です。少し抑え目にね。　　(^_-)");
+    const QString downMinus = QStringLiteral("ますます低迷します。ここはじっと我慢の子ですね。　(-.-)");
+    const QString upPlus = OutlookText(Outlook::UpPlus);
+    const QString downPlus = OutlookText(Outlook::DownPlus);
+
+    QTest::newRow("60/01/01 on 95/07/27") << "60/01/01" << "95/07/27" << 0
+                                          << QStringList{upMinus, caution, downMinus};
+    QTest::newRow("the birthday") << "60/01/01" << "60/01/01" << 0
+                                  << QStringList{caution, caution, caution};
+    QTest::newRow("the birthday, month view") << "95/07/01" << "95/07/01" << 1
+                                              << QStringList{caution, caution, caution};
+    // Month view: the advice is for the first, not the middle of the month.
+    // 60/01/01 to 95/07/01 is 12965 days: remainders 16, 1, 29.
+    QTest::newRow("month view is about the first") << "60/01/01" << "95/07/01" << 1
+                                                   << QStringList{downMinus, caution, upMinus};
+    // Four days after birth: remainders 4 on every cycle.
+    QTest::newRow("rising above zero") << "2026/12/16" << "2026/12/20" << 0
+                                       << QStringList{upPlus, upPlus, upPlus};
+    // Ten days after: remainder 10 is past the peak of every cycle.
+    QTest::newRow("falling above zero") << "95/07/17" << "95/07/27" << 0
+                                        << QStringList{downPlus, downPlus, downPlus};
+}
+
+void TestRYBio::advice()
+{
+    QFETCH(QString, birth);
+    QFETCH(QString, chartDate);
+    QFETCH(int, span);
+    QFETCH(QStringList, texts);
+    ProgramDir program;
+    setRequest(program.state, QStringLiteral("山田"), birth, chartDate, span);
+    RYBio window(program.state, nullptr);
+    QVERIFY(window.valid());
+    for (std::size_t i = 0; i < 3; ++i)
+        QCOMPARE(window.pnlRmk[i]->text(), texts.at(qsizetype(i)));
+}
+
+void TestRYBio::levelPanelsFollowThePlot_data()
+{
+    QTest::addColumn<int>("span");
+    QTest::newRow("two weeks") << 0;
+    QTest::newRow("month") << 1;
+}
+
+void TestRYBio::levelPanelsFollowThePlot()
+{
+    QFETCH(int, span);
+    ProgramDir program;
+    setRequest(program.state, QStringLiteral("山田"), QStringLiteral("60/01/01"),
+               span == 0 ? QStringLiteral("95/07/27") : QStringLiteral("95/07/01"), span);
+    RYBio window(program.state, nullptr);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    const ChartLayout layout = layoutChart(window.Graph1->model(), QRectF(window.Graph1->rect()));
+    QVERIFY(layout.hasPlot);
+    // The view's value area: its top is +1, its bottom -1 on the fixed scale.
+    const QRectF area = window.Graph1->plotRect();
+    QVERIFY(!area.isEmpty());
+    const std::array<std::pair<Panel3D *, double>, 3> levels{{
+        {window.Panel3D1, area.top()}, {window.Panel3D3, area.center().y()},
+        {window.Panel3D2, area.bottom()}}};
+    for (const auto &[panel, line] : levels) {
+        const double centre = panel->geometry().center().y() + 0.5;
+        QVERIFY2(qAbs(centre - line) <= 1.0,
+                 qPrintable(QStringLiteral("%1: centre %2, line %3").arg(panel->text()).arg(centre).arg(line)));
+        QCOMPARE(panel->x(), 0);
+        QVERIFY(panel->isVisible());
+        QVERIFY(window.Graph1->rect().contains(panel->geometry()));
+        // Left of the frame, clear of every text of the chart.
+        QVERIFY2(panel->geometry().right() < layout.plot.left(), qPrintable(panel->text()));
+        for (const ChartTextItem &item : layout.texts) {
+            QVERIFY2(!item.rect.intersects(QRectF(panel->geometry())),
+                     qPrintable(panel->text() + QStringLiteral(" overlaps ") + item.text));
+        }
+    }
+    QVERIFY(window.Panel3D1->geometry().bottom() < window.Panel3D3->geometry().top());
+    QVERIFY(window.Panel3D3->geometry().bottom() < window.Panel3D2->geometry().top());
+}
+
+void TestRYBio::outputButtons_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("file") << 0 << "表示中のグラフをファイル（ＢＭＰ形式）に\nセーブします。";
+    QTest::newRow("print") << 1 << "表示中のグラフを印刷します。";
+}
+
+void TestRYBio::outputButtons()
+{
+    QFETCH(int, index);
+    QFETCH(QString, hint);
+    ProgramDir program;
+    setRequest(program.state, QStringLiteral("山田"), QStringLiteral("60/01/01"),
+               QStringLiteral("95/07/27"), 0);
+    ModalGuard guard(1500);
+    RYBio window(program.state, nullptr);
+    window.show();
+    QSignalSpy spy(&window, &RYBio::outputRequested);
+    HintButton *button = window.cmndOut[std::size_t(index)];
+
+    auto seen = test::answerNextMessage();
+    test::rightPress(button);
+    QVERIFY(seen->seen);
+    QCOMPARE(seen->text, hint);
+    QCOMPARE(seen->title, button->text());
+    QCOMPARE(seen->icon, QMessageBox::Information);
+    QCOMPARE(spy.count(), 0);
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toInt(), index);
+    QVERIFY(!guard.failed());
+}
+
+void TestRYBio::unreadableDateOpensNoChart_data()
+{
+    QTest::addColumn<QString>("birth");
+    QTest::addColumn<QString>("chartDate");
+    QTest::addColumn<int>("span");
+    QTest::addColumn<QString>("message");
+
+    const QString tail = QStringLiteral("\nバイオリズムは表示できません。");
+    QTest::newRow("birth date letters") << "xx" << "95/07/27" << 0
+                                        << "生年月日の「xx」は日付として読めません。" + tail;
+    QTest::newRow("birth date empty") << "" << "95/07/27" << 0
+                                      << "生年月日の「」は日付として読めません。" + tail;
+    QTest::newRow("chart date 31 February") << "60/01/01" << "95/02/31" << 0
+                                            << "指定日の「95/02/31」は日付として読めません。" + tail;
+    QTest::newRow("month 13") << "60/01/01" << "95/13/01" << 1
+                              << "指定日の「95/13/01」は日付として読めません。" + tail;
+    QTest::newRow("both") << "60/13/01" << "x" << 0
+                          << "生年月日の「60/13/01」は日付として読めません。\n"
+                             "指定日の「x」は日付として読めません。" + tail;
+}
+
+void TestRYBio::unreadableDateOpensNoChart()
+{
+    QFETCH(QString, birth);
+    QFETCH(QString, chartDate);
+    QFETCH(int, span);
+    QFETCH(QString, message);
+    ProgramDir program;
+    setRequest(program.state, QStringLiteral("山田"), birth, chartDate, span);
+    ModalGuard guard(1500);
+
+    OnWay busy;
+    busy.showBusy(QStringLiteral("バイオリズムを計算中です"));
+    QVERIFY(busy.isVisible());
+    bool busyGoneBeforeMessage = false;
+    std::shared_ptr<test::SeenMessage> seen = std::make_shared<test::SeenMessage>();
+    test::onNextModal([&](QWidget *modal) {
+        busyGoneBeforeMessage = !busy.isVisible();
+        *seen = test::readMessage(modal);
+        test::pressMessageButton(modal, QMessageBox::Ok);
+    });
+    RYBio window(program.state, &busy);
+
+    QVERIFY(seen->seen);
+    QCOMPARE(seen->text, message);
+    QCOMPARE(seen->title, QStringLiteral("バイオリズム"));
+    QCOMPARE(seen->icon, QMessageBox::Warning);
+    QVERIFY(busyGoneBeforeMessage);
+    QVERIFY(!busy.isVisible());
+    QVERIFY(!window.valid());
+    QVERIFY(window.Graph1->model().series.isEmpty());
+    QVERIFY(window.pnlTitle->text().isEmpty());
+
+    // Nothing to show: exec() returns without opening the window.
+    ShownWindows shown;
+    QCOMPARE(window.exec(), int(QDialog::Rejected));
+    QVERIFY(!window.isVisible());
+    QVERIFY2(shown.names.isEmpty(), qPrintable(shown.names.join(u',')));
+    QVERIFY(!guard.failed());
+}
+
+void TestRYBio::chainWithoutChart_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("withUser");
+    QTest::newRow("Cancel") << "cancel" << true;
+    QTest::newRow("close box") << "close" << true;
+    QTest::newRow("OK with the date field empty") << "empty" << true;
+    QTest::newRow("month view, date field empty") << "emptyMonth" << true;
+    QTest::newRow("no user name") << "" << false;
+}
+
+void TestRYBio::chainWithoutChart()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, withUser);
+    ProgramDir program;
+    program.writeSettings({withUser ? QStringLiteral("氏名= 鈴木") : QStringLiteral("氏名= "),
+                           QStringLiteral("生年月日= 55/05/05")});
+    setRequest(program.state, QStringLiteral("前"), QStringLiteral("50/05/05"),
+               QStringLiteral("90/01/01"), 1);
+    ModalGuard guard(1500);
+    Rytmo menu(program.state);
+    menu.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+    QCOMPARE(program.state.UserName.isEmpty(), !withUser);
+
+    ShownWindows shown;
+    QString seenText;
+    test::onNextModal([&](QWidget *modal) {
+        auto *request = qobject_cast<BioSet *>(modal);
+        if (!request) {
+            seenText = test::readMessage(modal).text;
+            test::pressMessageButton(modal, QMessageBox::Ok);
+            return;
+        }
+        if (how == QLatin1String("cancel")) {
+            QTest::mouseClick(request->cmndEnd, Qt::LeftButton);
+        } else if (how == QLatin1String("close")) {
+            request->close();
+        } else {
+            if (how == QLatin1String("emptyMonth"))
+                request->optBio[1]->setChecked(true);
+            request->txtBioDate->clear();
+            QTest::mouseClick(request->cmndOK, Qt::LeftButton);
+        }
+    });
+    QTest::mouseClick(menu.cmndBio, Qt::LeftButton);
+
+    QVERIFY(!guard.failed());
+    QVERIFY(!shown.names.contains(QStringLiteral("rytmo::OnWay")));
+    QVERIFY(!shown.names.contains(QStringLiteral("rytmo::RYBio")));
+    QVERIFY(!menu.busyPanel.isVisible());
+    if (withUser) {
+        QCOMPARE(shown.names, QStringList{QStringLiteral("rytmo::BioSet")});
+    } else {
+        QVERIFY(!shown.names.contains(QStringLiteral("rytmo::BioSet")));
+        QVERIFY(seenText.startsWith(QStringLiteral("氏名と生年月日を入力してください。")));
+    }
+    if (how == QLatin1String("cancel") || how == QLatin1String("close") || !withUser) {
+        QCOMPARE(program.state.SubjectName, QStringLiteral("前"));
+        QCOMPARE(program.state.ChartDate, QStringLiteral("90/01/01"));
+    }
+}
+
+void TestRYBio::chainDrawsChart()
+{
+    ProgramDir program;
+    program.writeSettings({QStringLiteral("氏名= 山田"), QStringLiteral("生年月日= 60/01/01")});
+    program.state.clock = [] { return QDate(1995, 7, 27); };
+    ModalGuard guard(3000);
+    Rytmo menu(program.state);
+    menu.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+
+    ShownWindows shown;
+    bool busyShownWhileRequestOpen = true;
+    bool busyVisibleInChart = true;
+    QStringList advice;
+    QString graphTitle;
+    test::onNextModal([&](QWidget *modal) {
+        auto *request = qobject_cast<BioSet *>(modal);
+        if (!request)
+            return;
+        busyShownWhileRequestOpen = menu.busyPanel.isVisible();
+        test::onNextModal([&](QWidget *chartModal) {
+            auto *chart = qobject_cast<RYBio *>(chartModal);
+            if (!chart)
+                return;
+            busyVisibleInChart = menu.busyPanel.isVisible();
+            for (Panel3D *p : chart->pnlRmk)
+                advice << p->text();
+            graphTitle = chart->Graph1->model().graphTitle;
+            QTest::mouseClick(chart->cmndOK, Qt::LeftButton);
+        });
+        QTest::mouseClick(request->cmndOK, Qt::LeftButton);
+    });
+    QTest::mouseClick(menu.cmndBio, Qt::LeftButton);
+
+    QVERIFY(!guard.failed());
+    QCOMPARE(shown.names, (QStringList{QStringLiteral("rytmo::BioSet"), QStringLiteral("rytmo::OnWay"),
+                                       QStringLiteral("rytmo::RYBio")}));
+    QVERIFY(!busyShownWhileRequestOpen);
+    QVERIFY(!busyVisibleInChart);
+    QVERIFY(!menu.busyPanel.isVisible());
+    QCOMPARE(graphTitle, QStringLiteral("バイオリズム (山田, 60/01/01生)"));
+    QCOMPARE(advice, (QStringList{OutlookText(Outlook::UpMinus), OutlookText(Outlook::Caution),
+                                  OutlookText(Outlook::DownMinus)}));
+    QCOMPARE(program.state.ChartDate, QStringLiteral("95/07/27"));
+    QCOMPARE(program.state.ChartSpan, 0);
+}
+
+QTEST_MAIN(TestRYBio)
+#include "tst_rybio.moc"

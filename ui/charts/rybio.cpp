@@ -1,0 +1,213 @@
+#include "ui/charts/rybio.h"
+
+#include "core/biorhythm.h"
+#include "core/dates.h"
+#include "core/sharedstate.h"
+#include "ui/charts/chartview.h"
+#include "ui/kit/hintbutton.h"
+#include "ui/kit/messagebox.h"
+#include "ui/kit/panel3d.h"
+#include "ui/kit/twips.h"
+
+#include <QEvent>
+#include <QStringList>
+
+namespace rytmo {
+
+namespace {
+
+const QString Caption = QStringLiteral("バイオリズム");
+
+struct Span
+{
+    int points;
+    int firstOffset; // day offset of point 1 from ChartDate
+    QString suffix;
+    int labelSize;   // axis labels, percent
+};
+
+Span spanOf(int chartSpan)
+{
+    if (chartSpan == 1)
+        return {31, 0, QStringLiteral("から１ヶ月間を表示"), 60};
+    return {15, -7, QStringLiteral("の前後２週間を表示"), 100};
+}
+
+Panel3D *panel(const QString &name, const QString &caption, QWidget *parent)
+{
+    auto *p = new Panel3D(caption, parent);
+    p->setObjectName(name);
+    return p;
+}
+
+void closeBusy(QWidget *busyPanel)
+{
+    if (busyPanel)
+        busyPanel->close();
+}
+
+} // namespace
+
+RYBio::RYBio(SharedState &state, QWidget *busyPanel, QWidget *parent)
+    : QDialog(parent)
+    , m_state(state)
+{
+    setObjectName(QStringLiteral("RYBio"));
+    setWindowTitle(Caption);
+    setClientSizeTwips(this, 9240, 6735);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0, 192, 0));
+    setPalette(pal);
+
+    pnlTitle = panel(QStringLiteral("pnlTitle"), {}, this);
+    pnlTitle->setColours(QColor(192, 255, 192));
+    placeTwips(pnlTitle, 120, 120, 9015, 675);
+
+    static const std::array<QColor, 3> titleColours{{{0, 0, 192}, {0, 128, 0}, {255, 0, 0}}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const int top = 780 + 420 * int(i);
+        pnlRmkTitle[i] = panel(QStringLiteral("pnlRmkTitle%1").arg(i), BioCycles()[i].name, this);
+        pnlRmkTitle[i]->setColours(titleColours[i], Qt::white);
+        placeTwips(pnlRmkTitle[i], 120, top, 1095, 435);
+        pnlRmk[i] = panel(QStringLiteral("pnlRmk%1").arg(i), {}, this);
+        pnlRmk[i]->setColours(QColor(192, 192, 192));
+        placeTwips(pnlRmk[i], 1200, top, 7935, 435);
+    }
+
+    cmndOut[0] = new HintButton(QStringLiteral("ﾌｧｲﾙ"), this);
+    cmndOut[0]->setHint(QStringLiteral("表示中のグラフをファイル（ＢＭＰ形式）に\nセーブします。"));
+    placeTwips(cmndOut[0], 6720, 2100, 735, 435);
+    cmndOut[1] = new HintButton(QStringLiteral("印刷"), this);
+    cmndOut[1]->setHint(QStringLiteral("表示中のグラフを印刷します。"));
+    placeTwips(cmndOut[1], 7560, 2100, 735, 435);
+    for (std::size_t i = 0; i < 2; ++i) {
+        cmndOut[i]->setObjectName(QStringLiteral("cmndOut%1").arg(i));
+        connect(cmndOut[i], &QPushButton::clicked, this, [this, i] {
+            Q_EMIT outputRequested(int(i));
+            update();
+        });
+    }
+    cmndOK = new HintButton(QStringLiteral("終了"), this);
+    cmndOK->setObjectName(QStringLiteral("cmndOK"));
+    placeTwips(cmndOK, 8400, 2100, 735, 435);
+    connect(cmndOK, &QPushButton::clicked, this, &QDialog::accept);
+
+    Graph1 = new ChartView(this);
+    Graph1->setObjectName(QStringLiteral("Graph1"));
+    placeTwips(Graph1, 120, 2640, 9015, 4035);
+    // The chart's design sizes; loading sets the graph title and the labels again.
+    ChartModel &model = Graph1->model();
+    model.setTextSize(ChartText::GraphTitle, 200);
+    model.setTextSize(ChartText::AxisTitles, 150);
+    model.setTextSize(ChartText::AxisLabels, 70);
+    model.setTextSize(ChartText::Legend, 100);
+    // Room at the left edge for the level panels, clear of the tick labels.
+    model.leftInset = twips(615) + 2;
+
+    const QColor levelGrey(128, 128, 128);
+    Panel3D1 = panel(QStringLiteral("Panel3D1"), QStringLiteral("好調"), Graph1);
+    Panel3D1->resize(twipsSize(615, 375));
+    Panel3D3 = panel(QStringLiteral("Panel3D3"), QStringLiteral("注意"), Graph1);
+    Panel3D3->resize(twipsSize(615, 435));
+    Panel3D2 = panel(QStringLiteral("Panel3D2"), QStringLiteral("不調"), Graph1);
+    Panel3D2->resize(twipsSize(615, 375));
+    for (Panel3D *p : {Panel3D1, Panel3D3, Panel3D2})
+        p->setColours(levelGrey, Qt::white);
+    Graph1->installEventFilter(this);
+
+    centreOnScreen(this);
+    update();
+    m_valid = load(busyPanel);
+    update();
+}
+
+bool RYBio::load(QWidget *busyPanel)
+{
+    const Span span = spanOf(m_state.ChartSpan);
+    const QString bottomTitle = m_state.ChartDate + span.suffix;
+
+    const auto birth = ParseDate(m_state.SubjectBirthDate);
+    const auto target = ParseDate(m_state.ChartDate);
+    if (!birth || !target) {
+        // Close the panel first: it must not stand over the message, and the
+        // chain will not open this window.
+        closeBusy(busyPanel);
+        QStringList problems;
+        if (!birth)
+            problems << QStringLiteral("生年月日の「") + m_state.SubjectBirthDate
+                            + QStringLiteral("」は日付として読めません。");
+        if (!target)
+            problems << QStringLiteral("指定日の「") + m_state.ChartDate
+                            + QStringLiteral("」は日付として読めません。");
+        problems << QStringLiteral("バイオリズムは表示できません。");
+        showMessage(parentWidget() ? parentWidget() : this, problems.join(u'\n'), Caption,
+                    MessageIcon::Exclamation);
+        return false;
+    }
+    const qint64 base = DaysSinceBirth(*birth, *target);
+
+    ChartModel &model = Graph1->model();
+    model.reset();
+    model.setTextSize(ChartText::GraphTitle, 100);
+    model.setTextSize(ChartText::AxisLabels, span.labelSize);
+    model.graphTitle = QStringLiteral("バイオリズム (") + m_state.SubjectName + QStringLiteral(", ")
+                       + m_state.SubjectBirthDate + QStringLiteral("生)");
+    model.bottomTitle = bottomTitle;
+    model.kind = ChartKind::Line;
+    model.setShape(3, span.points);
+    // The level panels stand for +1, 0 and -1, so the scale never follows the data.
+    model.fixedY = FixedAxis{-1, 1, 5};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const BioCycle &cycle = BioCycles()[i];
+        ChartSeries &series = model.series[qsizetype(i)];
+        series.legend = cycle.name;
+        series.colour = cycle.colour;
+        series.marker = int(i);
+        for (int k = 0; k < span.points; ++k) {
+            const int offset = span.firstOffset + k;
+            ChartPoint &point = series.points[k];
+            point.value = CycleValue(base + offset, cycle.period);
+            point.label = QString::number(target->addDays(offset).day());
+        }
+    }
+    Graph1->draw();
+    placeLevelPanels();
+
+    pnlTitle->setText(m_state.SubjectName + QStringLiteral(" さん、バイオリズムに注意して行動しましょう！！！"));
+    for (std::size_t i = 0; i < 3; ++i)
+        pnlRmk[i]->setText(OutlookText(DayOutlook(base, BioCycles()[i].period)));
+
+    closeBusy(busyPanel);
+    return true;
+}
+
+int RYBio::exec()
+{
+    if (!m_valid)
+        return QDialog::Rejected;
+    return QDialog::exec();
+}
+
+bool RYBio::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Graph1 && event->type() == QEvent::Resize)
+        placeLevelPanels();
+    return QDialog::eventFilter(watched, event);
+}
+
+void RYBio::placeLevelPanels()
+{
+    // The scale is fixed to -1..+1, so the plot's top, middle and bottom
+    // are the good, zero and bad lines.
+    const QRectF plot = Graph1->plotRect();
+    const auto put = [this](Panel3D *p, double centreY) {
+        const int y = qBound(0, qRound(centreY - p->height() / 2.0), Graph1->height() - p->height());
+        p->move(0, y);
+    };
+    put(Panel3D1, plot.top());
+    put(Panel3D3, plot.center().y());
+    put(Panel3D2, plot.bottom());
+}
+
+} // namespace rytmo
