@@ -69,7 +69,7 @@ bool showsDay(const ChartModel &chart, QDate birth0, QDate birth1, QDate day, QS
     for (int k = 0; k < 3; ++k) {
         const int period = BioCycles()[std::size_t(k)].period;
         if (!pointsAt(chart, k, CycleValue(DaysSinceBirth(birth0, day), period),
-                      CycleValue(DaysSinceBirth(birth1, day), period), why))
+                CycleValue(DaysSinceBirth(birth1, day), period), why))
             return false;
     }
     return true;
@@ -138,17 +138,16 @@ void TestBioBio::layout()
     QCOMPARE(window.txtBioDate->geometry(), twipsRect(1560, 60, 1455, 450));
     QVERIFY(!window.txtBioDate->isReadOnly());
     QCOMPARE(window.Panel3D1->text(), QStringLiteral("日付"));
-    const QStringList captions{window.cmndDate[0]->text(), window.cmndDate[1]->text(),
-                               window.cmndOut[0]->text(), window.cmndOut[1]->text(),
-                               window.cmndOK->text()};
-    QCOMPARE(captions, QStringList({QStringLiteral("前"), QStringLiteral("次"),
-                                    QStringLiteral("ﾌｧｲﾙ"), QStringLiteral("印刷"),
-                                    QStringLiteral("終了")}));
-    for (const char *name : {"txtBioDate", "cmndDate0", "cmndDate1", "cmndOut0", "cmndOut1",
-                             "cmndOK", "Graph1", "Panel3D1"})
+    const QStringList captions { window.cmndDate[0]->text(), window.cmndDate[1]->text(),
+        window.cmndOut[0]->text(), window.cmndOut[1]->text(), window.cmndOK->text() };
+    QCOMPARE(captions,
+        QStringList({ QStringLiteral("前"), QStringLiteral("次"), QStringLiteral("ﾌｧｲﾙ"),
+            QStringLiteral("印刷"), QStringLiteral("終了") }));
+    for (const char *name : { "txtBioDate", "cmndDate0", "cmndDate1", "cmndOut0", "cmndOut1",
+             "cmndOK", "Graph1", "Panel3D1" })
         QVERIFY2(window.findChild<QWidget *>(QString::fromLatin1(name)), name);
     QCOMPARE(window.findChild<QWidget *>(QStringLiteral("cmndOut1")),
-             static_cast<QWidget *>(window.cmndOut[1]));
+        static_cast<QWidget *>(window.cmndOut[1]));
 }
 
 void TestBioBio::chartSettings()
@@ -171,9 +170,10 @@ void TestBioBio::chartSettings()
     QCOMPARE(chart.fixedY->ticks, 5);
     QVERIFY(!chart.bestFit);
     QCOMPARE(chart.series.size(), 3);
-    const QStringList legends{QStringLiteral("体力"), QStringLiteral("感情"), QStringLiteral("知性")};
-    const int colours[] = {9, 2, 12};
-    const int markers[] = {7, 5, 3};
+    const QStringList legends { QStringLiteral("体力"), QStringLiteral("感情"),
+        QStringLiteral("知性") };
+    const int colours[] = { 9, 2, 12 };
+    const int markers[] = { 7, 5, 3 };
     for (int k = 0; k < 3; ++k) {
         const ChartSeries &s = chart.series.at(k);
         QCOMPARE(s.legend, legends.at(k));
@@ -195,14 +195,14 @@ void TestBioBio::knownDay()
     auto request = makeRequest(dir, r);
     BioBio window(dir.state, *request, nullptr);
     const ChartModel &chart = window.Graph1->model();
-    const double expected[] = {-0.8878857152003309, -0.2225221628475068, -0.8660249680575809};
+    const double expected[] = { -0.8878857152003309, -0.2225221628475068, -0.8660249680575809 };
     for (int k = 0; k < 3; ++k) {
         for (const ChartPoint &p : chart.series.at(k).points)
             QVERIFY2(p.x == expected[k], qPrintable(bits(p.x)));
     }
     QString why;
     QVERIFY2(showsDay(chart, date("60/01/01"), date("61/02/03"), date("95/07/27"), &why),
-             qPrintable(why));
+        qPrintable(why));
 }
 
 void TestBioBio::pointsOnLines_data()
@@ -216,10 +216,12 @@ void TestBioBio::pointsOnLines_data()
     QTest::newRow("same birth date, other forms")
         << QStringLiteral("60/01/01") << QStringLiteral("1960-1-1") << QStringLiteral("2026/12/20")
         << QStringLiteral("diagonal");
-    QTest::newRow("birthday of person 0") << QStringLiteral("80/05/17") << QStringLiteral("61/02/03")
-                                          << QStringLiteral("80/05/17") << QStringLiteral("x=0");
-    QTest::newRow("birthday of person 1") << QStringLiteral("61/02/03") << QStringLiteral("80/05/17")
-                                          << QStringLiteral("80/05/17") << QStringLiteral("y=0");
+    QTest::newRow("birthday of person 0")
+        << QStringLiteral("80/05/17") << QStringLiteral("61/02/03") << QStringLiteral("80/05/17")
+        << QStringLiteral("x=0");
+    QTest::newRow("birthday of person 1")
+        << QStringLiteral("61/02/03") << QStringLiteral("80/05/17") << QStringLiteral("80/05/17")
+        << QStringLiteral("y=0");
     QTest::newRow("cycle-multiple of person 0 (23*28*33 days)")
         << QStringLiteral("60/01/01") << QStringLiteral("61/02/03")
         << FormatDate(QDate(1960, 1, 1).addDays(23 * 28 * 33)) << QStringLiteral("x=0");
@@ -243,7 +245,8 @@ void TestBioBio::pointsOnLines()
     bool someNonZero = false;
     for (int k = 0; k < 3; ++k) {
         for (const ChartPoint &p : chart.series.at(k).points) {
-            const QString at = QStringLiteral("series %1 at (%2, %3)").arg(k).arg(bits(p.x), bits(p.value));
+            const QString at
+                = QStringLiteral("series %1 at (%2, %3)").arg(k).arg(bits(p.x), bits(p.value));
             if (line == u"diagonal")
                 QVERIFY2(p.x == p.value, qPrintable(at));
             else if (line == u"x=0")
@@ -264,23 +267,25 @@ void TestBioBio::stepDay_data()
     QTest::addColumn<int>("button");
     QTest::addColumn<QStringList>("shown"); // the field after each press
     QTest::newRow("next over the year end") << QStringLiteral("96/12/31") << QString() << 1
-                                            << QStringList({QStringLiteral("97/01/01")});
+                                            << QStringList({ QStringLiteral("97/01/01") });
     QTest::newRow("previous into a leap day") << QStringLiteral("96/03/01") << QString() << 0
-                                              << QStringList({QStringLiteral("96/02/29")});
+                                              << QStringList({ QStringLiteral("96/02/29") });
     QTest::newRow("next into 2000 and on")
         << QStringLiteral("99/12/31") << QString() << 1
-        << QStringList({QStringLiteral("2000/01/01"), QStringLiteral("2000/01/02")});
+        << QStringList({ QStringLiteral("2000/01/01"), QStringLiteral("2000/01/02") });
     QTest::newRow("previous out of 2000")
         << QStringLiteral("2000/01/02") << QString() << 0
-        << QStringList({QStringLiteral("2000/01/01"), QStringLiteral("99/12/31"),
-                        QStringLiteral("99/12/30")});
-    QTest::newRow("typed date is the start") << QStringLiteral("95/07/27") << QStringLiteral("97/01/10")
-                                             << 1 << QStringList({QStringLiteral("97/01/11")});
-    QTest::newRow("typed in another form") << QStringLiteral("95/07/27") << QStringLiteral("1997-1-9")
-                                           << 0 << QStringList({QStringLiteral("97/01/08")});
+        << QStringList({ QStringLiteral("2000/01/01"), QStringLiteral("99/12/31"),
+               QStringLiteral("99/12/30") });
+    QTest::newRow("typed date is the start")
+        << QStringLiteral("95/07/27") << QStringLiteral("97/01/10") << 1
+        << QStringList({ QStringLiteral("97/01/11") });
+    QTest::newRow("typed in another form")
+        << QStringLiteral("95/07/27") << QStringLiteral("1997-1-9") << 0
+        << QStringList({ QStringLiteral("97/01/08") });
     QTest::newRow("opening date in another form is rewritten")
         << QStringLiteral("96/2/28") << QString() << 1
-        << QStringList({QStringLiteral("96/02/29"), QStringLiteral("96/03/01")});
+        << QStringList({ QStringLiteral("96/02/29"), QStringLiteral("96/03/01") });
 }
 
 void TestBioBio::stepDay()
@@ -307,11 +312,11 @@ void TestBioBio::stepDay()
         QCOMPARE(window.txtBioDate->text(), text);
         QCOMPARE(window.ShownDay, *ParseDate(text));
         QCOMPARE(window.Graph1->model().graphTitle,
-                 QStringLiteral("バイオ－バイオ (") + text + QStringLiteral(")"));
+            QStringLiteral("バイオ－バイオ (") + text + QStringLiteral(")"));
         QString why;
         QVERIFY2(showsDay(window.Graph1->model(), date("60/01/01"), date("61/02/03"),
-                          *ParseDate(text), &why),
-                 qPrintable(text + u' ' + why));
+                     *ParseDate(text), &why),
+            qPrintable(text + u' ' + why));
     }
     QVERIFY(!guard.failed());
 }
@@ -321,27 +326,27 @@ void TestBioBio::hints_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("text");
-    const QString fixed = QStringLiteral(
-        "☆グラフ上には体力・感情・知性の３点が\n"
-        "　表示されるはずですが、もしそうでない\n"
-        "　ときは、これらのボタンで日付を前後に\n"
-        "　移動してみてください。\n"
-        "　もしそれでも直らないようなら、その日\n"
-        "　・その相手との関係を表示するのはあき\n"
-        "　らめてくださいm(__)m\n"
-        "☆内部の変数の値によっては、グラフ上で\n"
-        "　点が二つにわかれてしまうことがたまに\n"
-        "　あるようです(ﾟoﾟ)");
+    const QString fixed = QStringLiteral("☆グラフ上には体力・感情・知性の３点が\n"
+                                         "　表示されるはずですが、もしそうでない\n"
+                                         "　ときは、これらのボタンで日付を前後に\n"
+                                         "　移動してみてください。\n"
+                                         "　もしそれでも直らないようなら、その日\n"
+                                         "　・その相手との関係を表示するのはあき\n"
+                                         "　らめてくださいm(__)m\n"
+                                         "☆内部の変数の値によっては、グラフ上で\n"
+                                         "　点が二つにわかれてしまうことがたまに\n"
+                                         "　あるようです(ﾟoﾟ)");
     QTest::newRow("前") << QStringLiteral("cmndDate0") << QStringLiteral("前")
-                       << QStringLiteral("日付を１日戻します。\n\n") + fixed;
+                        << QStringLiteral("日付を１日戻します。\n\n") + fixed;
     QTest::newRow("次") << QStringLiteral("cmndDate1") << QStringLiteral("次")
-                       << QStringLiteral("日付を１日進めます。\n\n") + fixed;
+                        << QStringLiteral("日付を１日進めます。\n\n") + fixed;
     QTest::newRow("終了") << QStringLiteral("cmndOK") << QStringLiteral("終了")
-                        << QStringLiteral("メインメニュに戻ります。");
+                          << QStringLiteral("メインメニュに戻ります。");
     QTest::newRow("ﾌｧｲﾙ") << QStringLiteral("cmndOut0") << QStringLiteral("ﾌｧｲﾙ")
-                          << QStringLiteral("表示中のグラフをファイル（ＢＭＰ形式）に\nセーブします。");
+                          << QStringLiteral(
+                                 "表示中のグラフをファイル（ＢＭＰ形式）に\nセーブします。");
     QTest::newRow("印刷") << QStringLiteral("cmndOut1") << QStringLiteral("印刷")
-                        << QStringLiteral("表示中のグラフを印刷します。");
+                          << QStringLiteral("表示中のグラフを印刷します。");
 }
 
 void TestBioBio::hints()
@@ -370,9 +375,9 @@ void TestBioBio::hints()
     QCOMPARE(window.ShownDay, QDate(1995, 7, 27));
     QCOMPARE(window.Graph1->model().graphTitle, before.graphTitle);
     QString why;
-    QVERIFY2(showsDay(window.Graph1->model(), date("60/01/01"), date("61/02/03"),
-                      date("95/07/27"), &why),
-             qPrintable(why));
+    QVERIFY2(showsDay(window.Graph1->model(), date("60/01/01"), date("61/02/03"), date("95/07/27"),
+                 &why),
+        qPrintable(why));
     QCOMPARE(outputs.count(), 0);
     QVERIFY(window.isVisible());
     QVERIFY(!guard.failed());
@@ -401,7 +406,7 @@ void TestBioBio::unreadableTypedDate()
     QCOMPARE(window.txtBioDate->text(), QStringLiteral("95/07/28"));
 
     ModalGuard guard;
-    for (const QString &typed : {QStringLiteral("97/02/30"), QStringLiteral("abc"), QString()}) {
+    for (const QString &typed : { QStringLiteral("97/02/30"), QStringLiteral("abc"), QString() }) {
         window.txtBioDate->setText(typed);
         for (HintButton *b : window.cmndDate) {
             auto seen = answerNextMessage();
@@ -409,14 +414,16 @@ void TestBioBio::unreadableTypedDate()
             QVERIFY2(seen->seen, qPrintable(typed));
             QCOMPARE(seen->icon, QMessageBox::Warning);
             QCOMPARE(seen->title, Caption);
-            QCOMPARE(seen->text, QStringLiteral("日付の「") + typed + QStringLiteral("」は日付として読めません。"));
+            QCOMPARE(seen->text,
+                QStringLiteral("日付の「") + typed + QStringLiteral("」は日付として読めません。"));
             QCOMPARE(window.txtBioDate->text(), typed);
             QCOMPARE(window.ShownDay, QDate(1995, 7, 28));
-            QCOMPARE(window.Graph1->model().graphTitle, QStringLiteral("バイオ－バイオ (95/07/28)"));
+            QCOMPARE(
+                window.Graph1->model().graphTitle, QStringLiteral("バイオ－バイオ (95/07/28)"));
             QString why;
             QVERIFY2(showsDay(window.Graph1->model(), date("60/01/01"), date("61/02/03"),
-                              date("95/07/28"), &why),
-                     qPrintable(why));
+                         date("95/07/28"), &why),
+                qPrintable(why));
         }
     }
     QVERIFY(!guard.failed());
@@ -430,16 +437,17 @@ void TestBioBio::unreadableAtOpening_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("birth 0") << QStringLiteral("60/13/01") << QStringLiteral("61/02/03")
                              << QStringLiteral("95/07/27")
-                             << QStringLiteral("１人目の生年月日の「60/13/01」は日付として読めません。");
+                             << QStringLiteral(
+                                    "１人目の生年月日の「60/13/01」は日付として読めません。");
     QTest::newRow("birth 1") << QStringLiteral("60/01/01") << QStringLiteral("ABC")
                              << QStringLiteral("95/07/27")
                              << QStringLiteral("２人目の生年月日の「ABC」は日付として読めません。");
     QTest::newRow("ChartDate") << QStringLiteral("60/01/01") << QStringLiteral("61/02/03")
                                << QStringLiteral("95/02/29")
                                << QStringLiteral("日付の「95/02/29」は日付として読めません。");
-    QTest::newRow("ChartDate empty") << QStringLiteral("60/01/01") << QStringLiteral("61/02/03")
-                                     << QString()
-                                     << QStringLiteral("日付の「」は日付として読めません。");
+    QTest::newRow("ChartDate empty")
+        << QStringLiteral("60/01/01") << QStringLiteral("61/02/03") << QString()
+        << QStringLiteral("日付の「」は日付として読めません。");
 }
 
 void TestBioBio::unreadableAtOpening()

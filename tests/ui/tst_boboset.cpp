@@ -18,8 +18,8 @@ namespace {
 
 QStringList personFields(const BoBioSet &dialog)
 {
-    return {dialog.txtName[0]->text(), dialog.txtBirthDay[0]->text(), dialog.txtName[1]->text(),
-            dialog.txtBirthDay[1]->text()};
+    return { dialog.txtName[0]->text(), dialog.txtBirthDay[0]->text(), dialog.txtName[1]->text(),
+        dialog.txtBirthDay[1]->text() };
 }
 
 // Picks line `row` of the person list (0 = the user's own) and confirms it;
@@ -83,7 +83,7 @@ void TestBoBioSet::opening()
     BoBioSet dialog(dir.state);
     QCOMPARE(dialog.txtBioDate->text(), shown);
     QCOMPARE(personFields(dialog),
-             QStringList({QStringLiteral("山田"), QStringLiteral("60/01/01"), QString(), QString()}));
+        QStringList({ QStringLiteral("山田"), QStringLiteral("60/01/01"), QString(), QString() }));
     // Opening alone stores nothing.
     QCOMPARE(dir.state.ChartDate, QStringLiteral("before"));
 }
@@ -94,11 +94,10 @@ void TestBoBioSet::layout()
     BoBioSet dialog(dir.state);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("バイオ－バイオ設定"));
     QCOMPARE(dialog.size(), QSize(442, 196));
-    const QStringList names{QStringLiteral("txtName0"), QStringLiteral("txtName1"),
-                            QStringLiteral("txtBirthDay0"), QStringLiteral("txtBirthDay1"),
-                            QStringLiteral("cmndGetName0"), QStringLiteral("cmndGetName1"),
-                            QStringLiteral("cmndOK"), QStringLiteral("cmndEnd"),
-                            QStringLiteral("txtBioDate"), QStringLiteral("Panel3D1")};
+    const QStringList names { QStringLiteral("txtName0"), QStringLiteral("txtName1"),
+        QStringLiteral("txtBirthDay0"), QStringLiteral("txtBirthDay1"),
+        QStringLiteral("cmndGetName0"), QStringLiteral("cmndGetName1"), QStringLiteral("cmndOK"),
+        QStringLiteral("cmndEnd"), QStringLiteral("txtBioDate"), QStringLiteral("Panel3D1") };
     for (const QString &name : names)
         QVERIFY2(dialog.findChild<QWidget *>(name), qPrintable(name));
     QCOMPARE(dialog.txtName[1]->objectName(), QStringLiteral("txtName1"));
@@ -120,12 +119,14 @@ void TestBoBioSet::pickPerson_data()
     const QString ownBirth = QStringLiteral("55/05/05");
     QTest::newRow("person 1 takes ABC")
         << 1 << 1
-        << QStringList({own, ownBirth, QStringLiteral("ABC"), QStringLiteral("60/01/01")});
+        << QStringList({ own, ownBirth, QStringLiteral("ABC"), QStringLiteral("60/01/01") });
     QTest::newRow("person 0 takes ABC")
-        << 0 << 1 << QStringList({QStringLiteral("ABC"), QStringLiteral("60/01/01"), QString(), QString()});
+        << 0 << 1
+        << QStringList({ QStringLiteral("ABC"), QStringLiteral("60/01/01"), QString(), QString() });
     QTest::newRow("person 1 takes the user's own line")
-        << 1 << 0 << QStringList({own, ownBirth, own, ownBirth});
-    QTest::newRow("list cancelled") << 1 << -1 << QStringList({own, ownBirth, QString(), QString()});
+        << 1 << 0 << QStringList({ own, ownBirth, own, ownBirth });
+    QTest::newRow("list cancelled")
+        << 1 << -1 << QStringList({ own, ownBirth, QString(), QString() });
 }
 
 void TestBoBioSet::pickPerson()
@@ -136,8 +137,8 @@ void TestBoBioSet::pickPerson()
     ProgramDir dir;
     dir.state.UserName = QStringLiteral("山田");
     dir.state.UserBirthDate = QStringLiteral("55/05/05");
-    dir.state.PersonList = {PersonEntry(FormatPersonLine(QStringLiteral("2"), QStringLiteral("ABC"),
-                                                         QStringLiteral("60/01/01")))};
+    dir.state.PersonList = { PersonEntry(
+        FormatPersonLine(QStringLiteral("2"), QStringLiteral("ABC"), QStringLiteral("60/01/01"))) };
     ModalGuard guard;
     BoBioSet dialog(dir.state);
     dialog.show();
@@ -182,7 +183,7 @@ void TestBoBioSet::cancelEmptiesPersons()
             d->close();
     });
     QCOMPARE(dialog.exec(), int(QDialog::Rejected));
-    QCOMPARE(personFields(dialog), QStringList({QString(), QString(), QString(), QString()}));
+    QCOMPARE(personFields(dialog), QStringList({ QString(), QString(), QString(), QString() }));
     QCOMPARE(dir.state.ChartDate, QStringLiteral("95/07/27"));
     QCOMPARE(dialog.txtBioDate->text(), QStringLiteral("97/01/10"));
     QVERIFY(!guard.failed());
@@ -236,7 +237,7 @@ void TestBoBioSet::okStoresDay()
     QCOMPARE(dialog.exec(), int(QDialog::Accepted));
     QCOMPARE(dir.state.ChartDate, day);
     QCOMPARE(personFields(dialog),
-             QStringList({QStringLiteral("山田"), birth0, QStringLiteral("ABC"), birth1}));
+        QStringList({ QStringLiteral("山田"), birth0, QStringLiteral("ABC"), birth1 }));
     QVERIFY(!guard.failed());
 }
 
@@ -253,11 +254,13 @@ void TestBoBioSet::unreadableDateKeepsDialogOpen_data()
         << QStringLiteral("１人目の生年月日") << QStringLiteral("60/13/01");
     QTest::newRow("birth 1 letters") << good << QStringLiteral("abc") << QStringLiteral("95/07/27")
                                      << QStringLiteral("２人目の生年月日") << QStringLiteral("abc");
-    QTest::newRow("birth 1 blanks only") << good << QStringLiteral("  ") << QStringLiteral("95/07/27")
-                                         << QStringLiteral("２人目の生年月日") << QStringLiteral("  ");
+    QTest::newRow("birth 1 blanks only")
+        << good << QStringLiteral("  ") << QStringLiteral("95/07/27")
+        << QStringLiteral("２人目の生年月日") << QStringLiteral("  ");
     QTest::newRow("day 31 February") << good << good << QStringLiteral("95/02/31")
                                      << QStringLiteral("表示日") << QStringLiteral("95/02/31");
-    QTest::newRow("day empty") << good << good << QString() << QStringLiteral("表示日") << QString();
+    QTest::newRow("day empty") << good << good << QString() << QStringLiteral("表示日")
+                               << QString();
 }
 
 void TestBoBioSet::unreadableDateKeepsDialogOpen()
@@ -281,8 +284,9 @@ void TestBoBioSet::unreadableDateKeepsDialogOpen()
     QVERIFY(seen->seen);
     QCOMPARE(seen->icon, QMessageBox::Warning);
     QCOMPARE(seen->title, QStringLiteral("バイオ－バイオ設定"));
-    QVERIFY2(seen->text == field + QStringLiteral("の「") + text + QStringLiteral("」は日付として読めません。"),
-             qPrintable(seen->text));
+    QVERIFY2(seen->text
+            == field + QStringLiteral("の「") + text + QStringLiteral("」は日付として読めません。"),
+        qPrintable(seen->text));
     QVERIFY(dialog.isVisible());
     QCOMPARE(dir.state.ChartDate, QStringLiteral("before"));
     QCOMPARE(dialog.txtBirthDay[0]->text(), birth0);

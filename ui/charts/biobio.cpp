@@ -21,11 +21,11 @@ namespace {
 const QString Caption = QStringLiteral("バイオ－バイオ");
 
 // Marker shapes of the three cycles, in the order of BioCycles.
-constexpr std::array<int, 3> CycleMarkers{7, 5, 3};
+constexpr std::array<int, 3> CycleMarkers { 7, 5, 3 };
 
 QString dateHint(const QString &firstLine)
 {
-    const QStringList lines{
+    const QStringList lines {
         firstLine,
         QString(),
         QStringLiteral("☆グラフ上には体力・感情・知性の３点が"),
@@ -113,8 +113,8 @@ BioBio::BioBio(SharedState &state, const BoBioSet &request, QWidget *busyPanel, 
     txtBioDate->setText(m_state.ChartDate);
 
     // Find the first unreadable date before drawing anything.
-    const std::array<QString, 2> birthFields{QStringLiteral("１人目の生年月日"),
-                                             QStringLiteral("２人目の生年月日")};
+    const std::array<QString, 2> birthFields { QStringLiteral("１人目の生年月日"),
+        QStringLiteral("２人目の生年月日") };
     QString problem;
     for (std::size_t i = 0; i < 2 && problem.isEmpty(); ++i) {
         if (const auto birth = ParseDate(m_persons[i].birthText))
@@ -161,7 +161,7 @@ void BioBio::setUpChart()
     chart.kind = ChartKind::Scatter;
     // Two identical points per series: one marker each.
     chart.setShape(int(BioCycles().size()), 2);
-    chart.fixedY = FixedAxis{-1, 1, 5};
+    chart.fixedY = FixedAxis { -1, 1, 5 };
     for (std::size_t k = 0; k < BioCycles().size(); ++k) {
         ChartSeries &series = chart.series[qsizetype(k)];
         series.legend = BioCycles()[k].name;
@@ -193,8 +193,8 @@ void BioBio::step(int days)
     const QString text = txtBioDate->text();
     const auto day = ParseDate(text);
     if (!day) {
-        showMessage(this, unreadableDate(QStringLiteral("日付"), text), Caption,
-                    MessageIcon::Exclamation);
+        showMessage(
+            this, unreadableDate(QStringLiteral("日付"), text), Caption, MessageIcon::Exclamation);
         return;
     }
     ShownDay = day->addDays(days);

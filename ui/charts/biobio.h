@@ -30,8 +30,8 @@ class BioBio : public QDialog
 {
     Q_OBJECT
 public:
-    BioBio(SharedState &state, const BoBioSet &request, QWidget *busyPanel,
-           QWidget *parent = nullptr);
+    BioBio(
+        SharedState &state, const BoBioSet &request, QWidget *busyPanel, QWidget *parent = nullptr);
 
     bool valid() const { return m_valid; }
     // Rejected without showing anything when the chart could not be drawn.
@@ -41,8 +41,8 @@ public:
 
     Panel3D *Panel3D1 = nullptr;
     QLineEdit *txtBioDate = nullptr;
-    std::array<HintButton *, 2> cmndDate{}; // "前", "次"
-    std::array<HintButton *, 2> cmndOut{};  // "ﾌｧｲﾙ", "印刷"
+    std::array<HintButton *, 2> cmndDate {}; // "前", "次"
+    std::array<HintButton *, 2> cmndOut {}; // "ﾌｧｲﾙ", "印刷"
     HintButton *cmndOK = nullptr;
     ChartView *Graph1 = nullptr;
 

@@ -43,10 +43,10 @@ BoBioSet::BoBioSet(SharedState &state, QWidget *parent)
     Frame1->setObjectName(QStringLiteral("Frame1"));
     placeTwips(Frame1, 120, 1500, 4695, 1335);
 
-    const std::array<QGroupBox *, 2> frames{Frame2, Frame1};
-    const std::array<QString, 2> nameLabels{QStringLiteral("Label1"), QStringLiteral("Label4")};
-    const std::array<QString, 2> birthLabels{QStringLiteral("Label2"), QStringLiteral("Label3")};
-    std::array<QLabel *, 4> labels{};
+    const std::array<QGroupBox *, 2> frames { Frame2, Frame1 };
+    const std::array<QString, 2> nameLabels { QStringLiteral("Label1"), QStringLiteral("Label4") };
+    const std::array<QString, 2> birthLabels { QStringLiteral("Label2"), QStringLiteral("Label3") };
+    std::array<QLabel *, 4> labels {};
     for (int i = 0; i < 2; ++i) {
         QGroupBox *frame = frames[std::size_t(i)];
         auto *nameLabel = new QLabel(QStringLiteral("氏名"), frame);
@@ -126,16 +126,16 @@ bool BoBioSet::datesReadable()
         QLineEdit *edit;
         QString name;
     };
-    const std::array<Field, 3> fields{{
-        {txtBirthDay[0], QStringLiteral("１人目の生年月日")},
-        {txtBirthDay[1], QStringLiteral("２人目の生年月日")},
-        {txtBioDate, QStringLiteral("表示日")},
-    }};
+    const std::array<Field, 3> fields { {
+        { txtBirthDay[0], QStringLiteral("１人目の生年月日") },
+        { txtBirthDay[1], QStringLiteral("２人目の生年月日") },
+        { txtBioDate, QStringLiteral("表示日") },
+    } };
     for (const Field &field : fields) {
         if (ParseDate(field.edit->text()))
             continue;
         showMessage(this, unreadableDate(field.name, field.edit->text()), Caption,
-                    MessageIcon::Exclamation);
+            MessageIcon::Exclamation);
         field.edit->setFocus();
         field.edit->selectAll();
         return false;

@@ -33,9 +33,9 @@ public:
     QLabel *Label2 = nullptr;
     QLabel *Label3 = nullptr;
     QLabel *Label4 = nullptr;
-    std::array<QLineEdit *, 2> txtName{};
-    std::array<QLineEdit *, 2> txtBirthDay{};
-    std::array<QPushButton *, 2> cmndGetName{};
+    std::array<QLineEdit *, 2> txtName {};
+    std::array<QLineEdit *, 2> txtBirthDay {};
+    std::array<QPushButton *, 2> cmndGetName {};
     HintButton *cmndOK = nullptr;
     HintButton *cmndEnd = nullptr;
     Panel3D *Panel3D1 = nullptr;
