@@ -1,0 +1,281 @@
+#include "core/textfile.h"
+#include "tests/support/testsupport.h"
+#include "ui/kit/twips.h"
+#include "ui/shell/docfile.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStringEncoder>
+#include <QTest>
+#include <QTimer>
+
+using namespace rytmo;
+using rytmo::test::ModalGuard;
+using rytmo::test::ProgramDir;
+
+namespace {
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+QByteArray cp932(const QString &text)
+{
+    QStringEncoder encoder("windows-31j");
+    return encoder(text);
+}
+
+// Makes another window active and then the viewer again, as when the user
+// goes to another program and comes back.
+bool leaveAndReturn(DocFile &viewer, QWidget &elsewhere)
+{
+    elsewhere.show();
+    elsewhere.activateWindow();
+    if (!QTest::qWaitForWindowActive(&elsewhere))
+        return false;
+    viewer.activateWindow();
+    return QTest::qWaitForWindowActive(&viewer);
+}
+
+} // namespace
+
+class TestDocFile : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void window();
+    void textAreaFollowsTheWindowSize_data();
+    void textAreaFollowsTheWindowSize();
+    void manualText_data();
+    void manualText();
+    void showsFile_data();
+    void showsFile();
+    void missingFileIsReportedOnceAndCloses();
+    void rereadOnActivation();
+    void editsAreNeverSaved();
+    void docEndCloses();
+};
+
+void TestDocFile::window()
+{
+    DocFile viewer;
+    QCOMPARE(viewer.objectName(), QStringLiteral("DocFile"));
+    QCOMPARE(viewer.size(), QSize(600, 469));
+    QCOMPARE(viewer.DocEnd->text(), QStringLiteral("終了(&Q)"));
+    QCOMPARE(viewer.DocEnd->objectName(), QStringLiteral("DocEnd"));
+    QCOMPARE(viewer.menuBar->actions(), QList<QAction *>{viewer.DocEnd});
+    QCOMPARE(viewer.Text1->objectName(), QStringLiteral("Text1"));
+    QCOMPARE(viewer.Text1->font().families().value(0), QStringLiteral("標準明朝"));
+    QCOMPARE(viewer.Text1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(viewer.Text1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(viewer.Text1->lineWrapMode(), QPlainTextEdit::NoWrap);
+
+    ModalGuard guard;
+    ProgramDir program;
+    QVERIFY(writeBytes(program.path(ManualFileName), "x\r\n"));
+    viewer.setWindowTitle(program.path(ManualFileName));
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QVERIFY(!guard.failed());
+    const QRect area = viewer.screen()->availableGeometry();
+    const QRect frame = viewer.frameGeometry();
+    QCOMPARE(frame.left(), area.left() + (area.width() - frame.width()) / 2);
+    QCOMPARE(frame.top(), area.top() + (area.height() - frame.height()) / 2);
+}
+
+void TestDocFile::textAreaFollowsTheWindowSize_data()
+{
+    QTest::addColumn<QSize>("windowSize");
+    QTest::newRow("as opened") << QSize(600, 469);
+    QTest::newRow("larger") << QSize(900, 700);
+    QTest::newRow("smaller") << QSize(300, 200);
+}
+
+void TestDocFile::textAreaFollowsTheWindowSize()
+{
+    QFETCH(QSize, windowSize);
+    ModalGuard guard;
+    ProgramDir program;
+    QVERIFY(writeBytes(program.path(ManualFileName), "x\r\n"));
+    DocFile viewer;
+    viewer.setWindowTitle(program.path(ManualFileName));
+    viewer.resize(windowSize);
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QTRY_COMPARE(viewer.size(), windowSize);
+    const int menu = viewer.menuBar->height();
+    QVERIFY(menu > 0);
+    QCOMPARE(viewer.menuBar->geometry(), QRect(0, 0, windowSize.width(), menu));
+    QCOMPARE(viewer.Text1->geometry(),
+             QRect(twips(50), menu, windowSize.width() - twips(200), windowSize.height() - twips(785)));
+    QVERIFY(viewer.rect().contains(viewer.Text1->geometry()));
+    QVERIFY(!guard.failed());
+}
+
+void TestDocFile::manualText_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("no lines") << QStringList() << "";
+    QTest::newRow("one empty line") << QStringList{""} << "\r\n";
+    QTest::newRow("two lines") << QStringList{"a", "b"} << "a\r\nb\r\n";
+    QTest::newRow("blank lines kept") << QStringList{"", "a", ""} << "\r\na\r\n\r\n";
+}
+
+void TestDocFile::manualText()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QString, text);
+    QCOMPARE(DocFile::ManualText(lines), text);
+}
+
+void TestDocFile::showsFile_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("empty file") << QByteArray() << "";
+    QTest::newRow("CR LF") << QByteArray("one\r\ntwo\r\n") << "one\ntwo\n";
+    QTest::newRow("last line without line end") << QByteArray("one\r\ntwo") << "one\ntwo\n";
+    QTest::newRow("LF only") << QByteArray("one\ntwo\n") << "one\ntwo\n";
+    QTest::newRow("CR only") << QByteArray("one\rtwo\r") << "one\ntwo\n";
+    QTest::newRow("empty lines inside") << QByteArray("one\r\n\r\n\r\ntwo\r\n") << "one\n\n\ntwo\n";
+    QTest::newRow("CP932") << cp932(QStringLiteral("説明書\r\nﾊﾝｶｸ　全角\r\n")) << "説明書\nﾊﾝｶｸ　全角\n";
+    QTest::newRow("UTF-8") << QStringLiteral("説明書\r\n①\r\n").toUtf8() << "説明書\n①\n";
+    QTest::newRow("UTF-8 with BOM") << (QByteArray("\xEF\xBB\xBF") + QStringLiteral("説明書").toUtf8())
+                                    << "説明書\n";
+}
+
+void TestDocFile::showsFile()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, shown);
+
+    ModalGuard guard;
+    ProgramDir program;
+    const QString path = program.path(ManualFileName);
+    QVERIFY(writeBytes(path, bytes));
+    DocFile viewer;
+    viewer.Text1->setPlainText(QStringLiteral("left over"));
+    viewer.setWindowTitle(path);
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowActive(&viewer));
+    QTRY_COMPARE(viewer.Text1->toPlainText(), shown);
+    QVERIFY(viewer.isVisible());
+    // Every line, the last one too, ends in a line end: one more (empty)
+    // block than lines, except for an empty file.
+    const int lines = int(shown.count(u'\n'));
+    QCOMPARE(viewer.Text1->blockCount(), lines + 1);
+    QVERIFY(!guard.failed());
+}
+
+void TestDocFile::missingFileIsReportedOnceAndCloses()
+{
+    ModalGuard guard;
+    ProgramDir program;
+    const QString path = program.path(ManualFileName);
+    DocFile viewer;
+    viewer.setWindowTitle(path);
+    int messages = 0;
+    rytmo::test::SeenMessage first;
+    // Answers every message box; a viewer that read again each time it got
+    // the activation back would show the message over and over.
+    auto answer = std::make_shared<std::function<void(QWidget *)>>();
+    *answer = [&, answer](QWidget *box) {
+        if (!qobject_cast<QMessageBox *>(box)) { // the viewer itself
+            rytmo::test::onNextModal(*answer);
+            return;
+        }
+        if (++messages == 1)
+            first = rytmo::test::readMessage(box);
+        rytmo::test::pressMessageButton(box, QMessageBox::Ok);
+        if (messages < 5)
+            rytmo::test::onNextModal(*answer, 1000);
+    };
+    rytmo::test::onNextModal(*answer);
+    const int result = viewer.exec();
+
+    QCOMPARE(result, int(QDialog::Rejected));
+    QVERIFY(!viewer.isVisible());
+    QVERIFY(first.seen);
+    QCOMPARE(first.text, u"ファイル " + path + u" を開けません");
+    QCOMPARE(first.title, QStringLiteral("Rytmo"));
+    QCOMPARE(first.icon, QMessageBox::NoIcon);
+    // Let a second read, if any, come up.
+    QTest::qWait(200);
+    QCOMPARE(messages, 1);
+    QVERIFY(!guard.failed());
+}
+
+void TestDocFile::rereadOnActivation()
+{
+    ModalGuard guard;
+    ProgramDir program;
+    const QString path = program.path(ManualFileName);
+    QVERIFY(writeBytes(path, "first\r\n"));
+    DocFile viewer;
+    viewer.setWindowTitle(path);
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowActive(&viewer));
+    QTRY_COMPARE(viewer.Text1->toPlainText(), QStringLiteral("first\n"));
+
+    QVERIFY(writeBytes(path, "second\r\nthird\r\n"));
+    QWidget elsewhere;
+    QVERIFY(leaveAndReturn(viewer, elsewhere));
+    QTRY_COMPARE(viewer.Text1->toPlainText(), QStringLiteral("second\nthird\n"));
+    // Shown from the top.
+    QCOMPARE(viewer.Text1->verticalScrollBar()->value(), 0);
+    QCOMPARE(viewer.Text1->textCursor().position(), 0);
+    QVERIFY(!guard.failed());
+}
+
+void TestDocFile::editsAreNeverSaved()
+{
+    ModalGuard guard;
+    ProgramDir program;
+    const QString path = program.path(ManualFileName);
+    const QByteArray bytes("manual\r\n");
+    QVERIFY(writeBytes(path, bytes));
+    DocFile viewer;
+    viewer.setWindowTitle(path);
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowActive(&viewer));
+    QTRY_COMPARE(viewer.Text1->toPlainText(), QStringLiteral("manual\n"));
+
+    viewer.Text1->setFocus();
+    QTest::keyClicks(viewer.Text1, QStringLiteral("typed"));
+    QCOMPARE(viewer.Text1->toPlainText(), QStringLiteral("typedmanual\n"));
+    viewer.DocEnd->trigger();
+    QVERIFY(!viewer.isVisible());
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), bytes);
+    QVERIFY(!guard.failed());
+}
+
+void TestDocFile::docEndCloses()
+{
+    ModalGuard guard;
+    ProgramDir program;
+    QVERIFY(writeBytes(program.path(ManualFileName), "x\r\n"));
+    DocFile viewer;
+    viewer.setWindowTitle(program.path(ManualFileName));
+    QTimer::singleShot(0, &viewer, [&viewer]() {
+        QTRY_VERIFY(viewer.isActiveWindow());
+        viewer.DocEnd->trigger();
+    });
+    QCOMPARE(viewer.exec(), int(QDialog::Accepted));
+    QVERIFY(!viewer.isVisible());
+    QVERIFY(!guard.failed());
+}
+
+QTEST_MAIN(TestDocFile)
+#include "tst_docfile.moc"

@@ -1,0 +1,497 @@
+#include "core/settings.h"
+#include "tests/support/testsupport.h"
+#include "ui/kit/hintbutton.h"
+#include "ui/kit/twips.h"
+#include "ui/shell/biover.h"
+#include "ui/shell/docfile.h"
+#include "ui/shell/rytmo.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+using namespace rytmo;
+using rytmo::test::ModalGuard;
+using rytmo::test::ProgramDir;
+using rytmo::test::SeenMessage;
+
+namespace {
+
+const QString NameCheckText = QStringLiteral("氏名と生年月日を入力してください。\n\n☆［環境］で入力します");
+const QString MenuCaption = QStringLiteral("バイオリズムと相関図");
+
+// Closes every modal window that comes up while it lives and records what
+// each one showed: message boxes are answered with OK, dialogs rejected.
+// For buttons whose chains open windows this test does not know about.
+class ModalCloser
+{
+public:
+    ModalCloser()
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this]() {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible() || modal == m_last.data())
+                return;
+            m_last = modal;
+            seen.append(rytmo::test::readMessage(modal));
+            rytmo::test::pressMessageButton(modal, QMessageBox::Ok);
+        });
+        m_timer.start();
+    }
+
+    bool sawText(const QString &text) const
+    {
+        for (const SeenMessage &m : seen) {
+            if (m.seen && m.text == text)
+                return true;
+        }
+        return false;
+    }
+
+    QList<SeenMessage> seen;
+
+private:
+    QTimer m_timer;
+    QPointer<QWidget> m_last;
+};
+
+HintButton *menuButton(Rytmo &menu, const QString &name)
+{
+    return menu.findChild<HintButton *>(name);
+}
+
+} // namespace
+
+class TestMainMenu : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void window();
+    void controls_data();
+    void controls();
+    void pictureButtonsLieOnTheStrip();
+    void centredWhenShown();
+    void readsSettingsAtStartUp();
+    void nameCheck_data();
+    void nameCheck();
+    void chartButtonsCheckName_data();
+    void chartButtonsCheckName();
+    void otherButtonsDoNotCheckName_data();
+    void otherButtonsDoNotCheckName();
+    void hints_data();
+    void hints();
+    void manualPath_data();
+    void manualPath();
+    void manualButtonOpensViewerOnManualPath();
+    void manualButtonShowsManual();
+    void versionButtonFillsVersionBox();
+    void endButtonAndCloseBoxSaveNothing_data();
+    void endButtonAndCloseBoxSaveNothing();
+};
+
+void TestMainMenu::window()
+{
+    ProgramDir program;
+    Rytmo menu(program.state);
+    QCOMPARE(menu.objectName(), QStringLiteral("rytmo"));
+    QCOMPARE(menu.windowTitle(), MenuCaption);
+    QCOMPARE(menu.size(), QSize(370, 144));
+    QCOMPARE(menu.minimumSize(), menu.maximumSize());
+    QVERIFY(menu.autoFillBackground());
+    QCOMPARE(menu.palette().color(QPalette::Window), QColor(0, 128, 0));
+    QCOMPARE(menu.Label1->palette().color(QPalette::Window), QColor(128, 255, 255));
+    QVERIFY(menu.Label1->autoFillBackground());
+    QVERIFY(menu.Label1->text().isEmpty());
+}
+
+void TestMainMenu::controls_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QRect>("designed");
+    QTest::addColumn<bool>("picture");
+
+    QTest::newRow("cmndBio") << "cmndBio" << "バイオリズム" << QRect(120, 480, 1695, 735) << false;
+    QTest::newRow("cmndRel") << "cmndRel" << "相関図" << QRect(1920, 480, 1695, 735) << false;
+    QTest::newRow("cmndBioBio") << "cmndBioBio" << "バイオ-バイオ" << QRect(3720, 480, 1695, 735) << false;
+    QTest::newRow("cmndEnv") << "cmndEnv" << "環境" << QRect(120, 1260, 1695, 735) << false;
+    QTest::newRow("cmndEnd") << "cmndEnd" << "終了" << QRect(3720, 1260, 1695, 735) << false;
+    QTest::newRow("cmndGrtng") << "cmndGrtng" << "" << QRect(4440, 60, 375, 375) << true;
+    QTest::newRow("cmndVer") << "cmndVer" << "" << QRect(4920, 60, 375, 375) << true;
+}
+
+void TestMainMenu::controls()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QRect, designed);
+    QFETCH(bool, picture);
+
+    ProgramDir program;
+    Rytmo menu(program.state);
+    HintButton *button = menuButton(menu, name);
+    QVERIFY2(button, qPrintable(name));
+    QCOMPARE(button->text(), caption);
+    QCOMPARE(button->geometry(), twipsRect(designed.x(), designed.y(), designed.width(), designed.height()));
+    QCOMPARE(!button->icon().isNull(), picture);
+    if (picture)
+        QVERIFY(!button->icon().pixmap(QSize(16, 16)).isNull());
+}
+
+void TestMainMenu::pictureButtonsLieOnTheStrip()
+{
+    ProgramDir program;
+    Rytmo menu(program.state);
+    QCOMPARE(menu.Label1->geometry(), twipsRect(120, 120, 5295, 255));
+    for (QWidget *button : {static_cast<QWidget *>(menu.cmndGrtng), static_cast<QWidget *>(menu.cmndVer)}) {
+        const QPoint centre = button->geometry().center();
+        QVERIFY(menu.Label1->geometry().contains(centre));
+        QCOMPARE(menu.childAt(centre), button);
+    }
+    // The strip shows between and beside the buttons.
+    QCOMPARE(menu.childAt(menu.Label1->geometry().left() + 2, menu.Label1->geometry().center().y()),
+             menu.Label1);
+}
+
+void TestMainMenu::centredWhenShown()
+{
+    ProgramDir program;
+    Rytmo menu(program.state);
+    menu.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+    const QRect area = menu.screen()->availableGeometry();
+    const QRect frame = menu.frameGeometry();
+    QCOMPARE(frame.left(), area.left() + (area.width() - frame.width()) / 2);
+    QCOMPARE(frame.top(), area.top() + (area.height() - frame.height()) / 2);
+}
+
+void TestMainMenu::readsSettingsAtStartUp()
+{
+    ProgramDir program;
+    program.writeSettings({QStringLiteral("氏名= 鈴木"), QStringLiteral("生年月日= 60/01/01"),
+                           QStringLiteral("DataDir= /data/"), QStringLiteral("Printer= カラー"),
+                           QStringLiteral("Name= 佐藤 70/02/03")});
+    Rytmo menu(program.state);
+    QCOMPARE(program.state.UserName, QStringLiteral("鈴木"));
+    QCOMPARE(program.state.UserBirthDate, QStringLiteral("60/01/01"));
+    QCOMPARE(program.state.DataDir, QStringLiteral("/data/"));
+    QCOMPARE(program.state.PrinterMode, QStringLiteral("カラー"));
+    QCOMPARE(program.state.PersonList, QStringList{QStringLiteral("佐藤 70/02/03")});
+    QCOMPARE(program.state.SettingsPath, program.path(SettingsFileName));
+}
+
+void TestMainMenu::nameCheck_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("birth");
+    QTest::addColumn<bool>("passes");
+
+    QTest::newRow("neither") << "" << "" << false;
+    QTest::newRow("name only") << "鈴木" << "" << false;
+    QTest::newRow("birth date only") << "" << "60/01/01" << false;
+    QTest::newRow("both") << "鈴木" << "60/01/01" << true;
+    // Not a date, but the check is only that something was entered.
+    QTest::newRow("both, birth date not a date") << "鈴木" << "abc" << true;
+}
+
+void TestMainMenu::nameCheck()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, birth);
+    QFETCH(bool, passes);
+
+    ModalGuard guard;
+    ProgramDir program;
+    Rytmo menu(program.state);
+    program.state.UserName = name;
+    program.state.UserBirthDate = birth;
+    ModalCloser closer;
+    QCOMPARE(menu.NameCheck(), passes);
+    if (passes) {
+        QVERIFY(closer.seen.isEmpty());
+    } else {
+        QCOMPARE(closer.seen.size(), 1);
+        const SeenMessage &m = closer.seen.first();
+        QVERIFY(m.seen);
+        QCOMPARE(m.text, NameCheckText);
+        QCOMPARE(m.title, MenuCaption);
+        QCOMPARE(m.icon, QMessageBox::Warning);
+    }
+    QVERIFY(!guard.failed());
+}
+
+void TestMainMenu::chartButtonsCheckName_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("settings");
+    QTest::addColumn<bool>("refused");
+
+    const QStringList noBirth{QStringLiteral("氏名= 鈴木"), QStringLiteral("生年月日= ")};
+    const QStringList full{QStringLiteral("氏名= 鈴木"), QStringLiteral("生年月日= 60/01/01")};
+    QTest::newRow("cmndBio, no settings file") << "cmndBio" << QStringList() << true;
+    QTest::newRow("cmndRel, no settings file") << "cmndRel" << QStringList() << true;
+    QTest::newRow("cmndBio, birth date empty") << "cmndBio" << noBirth << true;
+    QTest::newRow("cmndRel, birth date empty") << "cmndRel" << noBirth << true;
+    QTest::newRow("cmndBio, both set") << "cmndBio" << full << false;
+    QTest::newRow("cmndRel, both set") << "cmndRel" << full << false;
+}
+
+void TestMainMenu::chartButtonsCheckName()
+{
+    QFETCH(QString, button);
+    QFETCH(QStringList, settings);
+    QFETCH(bool, refused);
+
+    ModalGuard guard;
+    ProgramDir program;
+    if (!settings.isEmpty())
+        program.writeSettings(settings);
+    Rytmo menu(program.state);
+    menu.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+
+    ModalCloser closer;
+    QTest::mouseClick(menuButton(menu, button), Qt::LeftButton);
+    if (refused) {
+        // The message and nothing else: the chain did not start.
+        QCOMPARE(closer.seen.size(), 1);
+        QCOMPARE(closer.seen.first().text, NameCheckText);
+        QCOMPARE(closer.seen.first().title, MenuCaption);
+        QCOMPARE(closer.seen.first().icon, QMessageBox::Warning);
+    } else {
+        QVERIFY(!closer.sawText(NameCheckText));
+    }
+    QVERIFY(!guard.failed());
+}
+
+void TestMainMenu::otherButtonsDoNotCheckName_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("cmndBioBio") << "cmndBioBio";
+    QTest::newRow("cmndEnv") << "cmndEnv";
+    QTest::newRow("cmndGrtng") << "cmndGrtng";
+    QTest::newRow("cmndVer") << "cmndVer";
+    QTest::newRow("cmndEnd") << "cmndEnd";
+}
+
+void TestMainMenu::otherButtonsDoNotCheckName()
+{
+    QFETCH(QString, button);
+
+    ModalGuard guard;
+    ProgramDir program; // no settings file: name and birth date empty
+    Rytmo menu(program.state);
+    menu.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+    ModalCloser closer;
+    QTest::mouseClick(menuButton(menu, button), Qt::LeftButton);
+    QVERIFY(!closer.sawText(NameCheckText));
+    if (button == QLatin1String("cmndVer")) {
+        QCOMPARE(closer.seen.size(), 1);
+        QCOMPARE(closer.seen.first().className, QStringLiteral("rytmo::BioVer"));
+    }
+    QCOMPARE(menu.isVisible(), button != QLatin1String("cmndEnd"));
+    QVERIFY(!guard.failed());
+}
+
+void TestMainMenu::hints_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("cmndBio") << "cmndBio" << "バイオリズムを計算し、表示します。\n" << "バイオリズム";
+    QTest::newRow("cmndRel") << "cmndRel"
+                             << "バイオリズムといろいろなイベント、たとえば\n"
+                                "テストの成績、ゴルフのスコアなどとの相関を\n"
+                                "グラフ表示します。"
+                             << "相関図";
+    QTest::newRow("cmndBioBio") << "cmndBioBio"
+                                << "二人のバイオリズムを比較します。\n"
+                                   "ふたりのバイオリズムの相関関係を調べて\n"
+                                   "ばっちりだぁ．．．（ﾅﾆｶﾞｧ? (^_-)）"
+                                << "バイオ-バイオ";
+    QTest::newRow("cmndEnv") << "cmndEnv"
+                             << "プログラムの動作環境を設定します。\n"
+                                "氏名、生年月日、データディレクトリ、プリンタを登録します。"
+                             << "環境";
+    QTest::newRow("cmndEnd") << "cmndEnd" << "プログラムを終了します。" << "終了";
+    QTest::newRow("cmndGrtng") << "cmndGrtng" << "説明書を表示します。" << "終了";
+    QTest::newRow("cmndVer") << "cmndVer" << "バージョンを表示します。" << "終了";
+}
+
+void TestMainMenu::hints()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, text);
+    QFETCH(QString, title);
+
+    ModalGuard guard;
+    ProgramDir program; // no settings: a click on a chart button would be refused
+    Rytmo menu(program.state);
+    menu.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+    HintButton *b = menuButton(menu, button);
+    QSignalSpy clicks(b, &HintButton::clicked);
+
+    ModalCloser closer;
+    rytmo::test::rightPress(b);
+    QCOMPARE(closer.seen.size(), 1);
+    QVERIFY(closer.seen.first().seen);
+    QCOMPARE(closer.seen.first().text, text);
+    QCOMPARE(closer.seen.first().title, title);
+    QCOMPARE(closer.seen.first().icon, QMessageBox::Information);
+    QCOMPARE(clicks.count(), 0);
+    QVERIFY(menu.isVisible());
+    QVERIFY(!guard.failed());
+}
+
+void TestMainMenu::manualPath_data()
+{
+    QTest::addColumn<QString>("programDir");
+    QTest::addColumn<bool>("windows");
+    QTest::addColumn<QString>("path");
+
+    QTest::newRow("root") << "/" << false << "/Rytmo.Doc";
+    QTest::newRow("directory") << "/opt/rytmo" << false << "/opt/rytmo/Rytmo.Doc";
+    QTest::newRow("directory ending in /") << "/opt/rytmo/" << false << "/opt/rytmo/Rytmo.Doc";
+    QTest::newRow("drive root") << "C:\\" << true << "C:\\Rytmo.Doc";
+    QTest::newRow("drive directory") << "C:\\RYTMO" << true << "C:\\RYTMO\\Rytmo.Doc";
+}
+
+void TestMainMenu::manualPath()
+{
+    QFETCH(QString, programDir);
+    QFETCH(bool, windows);
+    QFETCH(QString, path);
+    QCOMPARE(Rytmo::ManualPath(programDir, windows ? PathStyle::Windows : PathStyle::Posix), path);
+}
+
+void TestMainMenu::manualButtonOpensViewerOnManualPath()
+{
+    ModalGuard guard;
+    ProgramDir program; // no manual in it
+    Rytmo menu(program.state);
+    menu.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+    const QString expected = program.path(ManualFileName);
+
+    // The viewer shows its message as soon as it is active, which may be
+    // before the handler sees the viewer itself.
+    QString viewerTitle;
+    bool wasViewer = false;
+    auto message = std::make_shared<SeenMessage>();
+    auto handle = std::make_shared<std::function<void(QWidget *)>>();
+    *handle = [&, message, handle](QWidget *w) {
+        if (qobject_cast<QMessageBox *>(w)) {
+            *message = rytmo::test::readMessage(w);
+            if (auto *viewer = qobject_cast<DocFile *>(w->parentWidget())) {
+                wasViewer = true;
+                viewerTitle = viewer->windowTitle();
+            }
+            rytmo::test::pressMessageButton(w, QMessageBox::Ok);
+        } else {
+            rytmo::test::onNextModal(*handle);
+        }
+    };
+    rytmo::test::onNextModal(*handle);
+    QTest::mouseClick(menu.cmndGrtng, Qt::LeftButton);
+
+    QVERIFY(wasViewer);
+    QCOMPARE(viewerTitle, expected);
+    QVERIFY(message->seen);
+    QCOMPARE(message->text, u"ファイル " + expected + u" を開けません");
+    QCOMPARE(message->title, QStringLiteral("Rytmo"));
+    QCOMPARE(message->icon, QMessageBox::NoIcon);
+    QVERIFY(menu.isVisible());
+    QVERIFY(!guard.failed());
+}
+
+void TestMainMenu::manualButtonShowsManual()
+{
+    ModalGuard guard;
+    ProgramDir program;
+    QVERIFY(WriteTextLines(program.path(ManualFileName), {QStringLiteral("説明書"), QStringLiteral("二行目")}).ok);
+    Rytmo menu(program.state);
+    menu.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+
+    QString shown;
+    rytmo::test::onNextModal([&](QWidget *w) {
+        auto *viewer = qobject_cast<DocFile *>(w);
+        QVERIFY(viewer);
+        QTRY_VERIFY(!viewer->Text1->toPlainText().isEmpty());
+        shown = viewer->Text1->toPlainText();
+        viewer->DocEnd->trigger();
+    });
+    QTest::mouseClick(menu.cmndGrtng, Qt::LeftButton);
+    QCOMPARE(shown, QStringLiteral("説明書\n二行目\n"));
+    QVERIFY(!guard.failed());
+}
+
+void TestMainMenu::versionButtonFillsVersionBox()
+{
+    ModalGuard guard;
+    ProgramDir program;
+    Rytmo menu(program.state);
+    menu.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+
+    QStringList seen;
+    rytmo::test::onNextModal([&](QWidget *w) {
+        auto *box = qobject_cast<BioVer *>(w);
+        QVERIFY(box);
+        seen << box->windowTitle() << box->ProgName->text() << box->ProgVer->text()
+             << box->ProgFileName->text();
+        QTest::mouseClick(box->Command1, Qt::LeftButton);
+    });
+    QTest::mouseClick(menu.cmndVer, Qt::LeftButton);
+    QCOMPARE(seen, (QStringList{QStringLiteral("Rytmoについて"), QStringLiteral("Rytmo"),
+                                QStringLiteral("2.0"), QStringLiteral("Rytmo.exe")}));
+    QVERIFY(!guard.failed());
+}
+
+void TestMainMenu::endButtonAndCloseBoxSaveNothing_data()
+{
+    QTest::addColumn<bool>("closeBox");
+    QTest::newRow("cmndEnd") << false;
+    QTest::newRow("close box") << true;
+}
+
+void TestMainMenu::endButtonAndCloseBoxSaveNothing()
+{
+    QFETCH(bool, closeBox);
+
+    ModalGuard guard;
+    ProgramDir program;
+    program.writeSettings({QStringLiteral("氏名= 鈴木"), QStringLiteral("生年月日= 60/01/01")});
+    const QByteArray before = program.settingsBytes();
+    Rytmo menu(program.state);
+    menu.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+    menu.busyPanel.showBusy(QStringLiteral("バイオリズムを計算中です"));
+    QVERIFY(menu.busyPanel.isVisible());
+
+    // Changed in memory only; ending must not write it.
+    program.state.UserName = QStringLiteral("佐藤");
+    ModalCloser closer;
+    if (closeBox)
+        menu.close();
+    else
+        QTest::mouseClick(menu.cmndEnd, Qt::LeftButton);
+
+    QVERIFY(!menu.isVisible());
+    QVERIFY(!menu.busyPanel.isVisible());
+    QVERIFY(closer.seen.isEmpty()); // no question on the way out
+    QCOMPARE(program.settingsBytes(), before);
+    QVERIFY(!guard.failed());
+}
+
+QTEST_MAIN(TestMainMenu)
+#include "tst_mainmenu.moc"
