@@ -1,0 +1,487 @@
+#include "core/fileinfo.h"
+#include "tests/support/testsupport.h"
+#include "ui/data/getfile.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStorageInfo>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <ctime>
+#include <memory>
+
+using namespace rytmo;
+using rytmo::test::ModalGuard;
+using rytmo::test::ProgramDir;
+
+namespace {
+
+const QString Heading = QStringLiteral("ﾌｧｲﾙｻｲｽﾞ(Byte)・ﾀｲﾑｽﾀﾝﾌﾟ");
+
+bool makeFile(const QString &path, qint64 size, const QDateTime &changed = {})
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(QByteArray(size, 'x'));
+    file.close();
+    if (!changed.isValid())
+        return true;
+    return file.open(QIODevice::ReadWrite)
+        && file.setFileTime(changed, QFileDevice::FileModificationTime);
+}
+
+// A data directory with files of several kinds and two subdirectories.
+struct DataDir
+{
+    DataDir()
+    {
+        makeFile(path(QStringLiteral("Vorna.Dat")), 1234,
+                 QDateTime(QDate(1996, 9, 13), QTime(12, 34, 56)));
+        makeFile(path(QStringLiteral("x.dat")), 10);
+        makeFile(path(QStringLiteral("notes.txt")), 5);
+        makeFile(path(QStringLiteral("README")), 0);
+        QDir(dir.path()).mkdir(QStringLiteral("sub"));
+        QDir(dir.path()).mkdir(QStringLiteral("Another"));
+        makeFile(path(QStringLiteral("sub/inner.dat")), 7);
+    }
+    QString path(const QString &name) const { return dir.filePath(name); }
+    QString native() const { return QDir::toNativeSeparators(dir.path()); }
+    QTemporaryDir dir;
+};
+
+std::unique_ptr<Getfile> openChooser(ProgramDir &program, const QString &pattern)
+{
+    auto chooser = std::make_unique<Getfile>(program.state);
+    chooser->start(pattern);
+    chooser->show();
+    return chooser;
+}
+
+// As a user double-clicks: a click, then the double click and its release.
+// (A double-click event alone, without the press before it, is not one.)
+void doubleClick(QWidget *viewport, const QPoint &pos)
+{
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, pos);
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, pos);
+    if (viewport->isVisible())
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, pos);
+}
+
+QTreeWidgetItem *directoryItem(Getfile &chooser, const QString &name)
+{
+    const QList<QTreeWidgetItem *> found =
+        chooser.Dir1->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.value(0);
+}
+
+void doubleClickDirectory(Getfile &chooser, const QString &name)
+{
+    QTreeWidgetItem *item = directoryItem(chooser, name);
+    QVERIFY2(item, qPrintable(name));
+    const QRect rect = chooser.Dir1->visualItemRect(item);
+    doubleClick(chooser.Dir1->viewport(), rect.center());
+}
+
+QListWidgetItem *fileItem(Getfile &chooser, const QString &name)
+{
+    const QList<QListWidgetItem *> found = chooser.File1->findItems(name, Qt::MatchExactly);
+    return found.value(0);
+}
+
+QPoint fileCentre(Getfile &chooser, const QString &name)
+{
+    QListWidgetItem *item = fileItem(chooser, name);
+    return item ? chooser.File1->visualItemRect(item).center() : QPoint(-1, -1);
+}
+
+} // namespace
+
+class TestGetfile : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void layout();
+    void startDirectory_data();
+    void startDirectory();
+    void rootHasNoDoubledSeparator();
+    void driveListShowsTheVolume();
+    void patternFiltersFiles_data();
+    void patternFiltersFiles();
+    void enterInPatternBoxRefilters();
+    void choosingPatternFromListRefilters();
+    void clickingFileFillsPath();
+    void keyboardSelectionFillsPath();
+    void directoryListEntersAndLeaves();
+    void typedPathReturnedUnchanged_data();
+    void typedPathReturnedUnchanged();
+    void cancelGivesEmpty_data();
+    void cancelGivesEmpty();
+    void doubleClickIsOk();
+};
+
+void TestGetfile::initTestCase()
+{
+    // Time stamps are shown in local time.
+    qputenv("TZ", "Asia/Tokyo");
+    tzset();
+}
+
+void TestGetfile::layout()
+{
+    ProgramDir program;
+    Getfile chooser(program.state);
+    QCOMPARE(chooser.objectName(), QStringLiteral("getfile"));
+    QCOMPARE(chooser.windowTitle(), QStringLiteral("ファイルの選択"));
+    QCOMPARE(chooser.Label1->text(), QStringLiteral("フルパス名"));
+    QCOMPARE(chooser.cmdOk->text(), QStringLiteral("ＯＫ"));
+    QCOMPARE(chooser.cmdCancel->text(), QStringLiteral("ｷｬﾝｾﾙ"));
+    QCOMPARE(chooser.FileTimeSize->text(), QStringLiteral("ファイルサイズ(Byte)・タイムスタンプ"));
+    QCOMPARE(chooser.Label2->text(), QStringLiteral("ドライブ"));
+    QCOMPARE(chooser.Label3->text(), QStringLiteral("ディレクトリ"));
+    QCOMPARE(chooser.Label4->text(), QStringLiteral("ﾌｧｲﾙの種類"));
+    QCOMPARE(chooser.Label5->text(), QStringLiteral("ファイル名"));
+    QCOMPARE(chooser.FullPath->geometry(), QRect(8, 40, 313, 27));
+    QCOMPARE(chooser.Dir1->geometry(), QRect(8, 176, 161, 142));
+    QCOMPARE(chooser.File1->geometry(), QRect(184, 120, 137, 254));
+    QCOMPARE(chooser.FileType->geometry(), QRect(8, 352, 161, 26));
+    QVERIFY(chooser.FileType->isEditable());
+    QStringList items;
+    for (int i = 0; i < chooser.FileType->count(); ++i)
+        items.append(chooser.FileType->itemText(i));
+    QCOMPARE(items, (QStringList{QStringLiteral("*.Dat"), QStringLiteral("*.*")}));
+    // Every control lies inside the window.
+    for (QWidget *w : chooser.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (w != chooser.Response)
+            QVERIFY2(chooser.rect().contains(w->geometry()), qPrintable(w->objectName()));
+    }
+    chooser.show();
+    QVERIFY(!chooser.Response->isVisible());
+    for (const char *name : {"Label1", "cmdOk", "cmdCancel", "FullPath", "FileTimeSize", "Label2",
+                             "Drive1", "Label3", "Dir1", "Label4", "FileType", "Label5", "File1",
+                             "Response"})
+        QVERIFY2(chooser.findChild<QWidget *>(QString::fromLatin1(name)), name);
+}
+
+void TestGetfile::startDirectory_data()
+{
+    QTest::addColumn<QString>("dataDir");    // "@" stands for the data directory
+    QTest::addColumn<bool>("programDir");    // starts in the program's directory
+    QTest::addColumn<QString>("subdirectory"); // expected below the data directory
+
+    QTest::newRow("empty") << QString() << true << QString();
+    QTest::newRow("starts with a digit") << QStringLiteral("1@") << true << QString();
+    QTest::newRow("starts with a blank") << QStringLiteral(" @") << true << QString();
+    QTest::newRow("relative name") << QStringLiteral("data/") << true << QString();
+    QTest::newRow("an empty setting read back") << QStringLiteral("/") << true << QString();
+    QTest::newRow("with a separator") << QStringLiteral("@/") << false << QString();
+    QTest::newRow("without a separator") << QStringLiteral("@") << false << QString();
+    QTest::newRow("a subdirectory") << QStringLiteral("@/sub") << false << QStringLiteral("sub");
+    QTest::newRow("gone: its nearest parent")
+        << QStringLiteral("@/gone/deeper/") << false << QString();
+}
+
+void TestGetfile::startDirectory()
+{
+    QFETCH(QString, dataDir);
+    QFETCH(bool, programDir);
+    QFETCH(QString, subdirectory);
+    ProgramDir program;
+    DataDir data;
+    program.state.DataDir = QString(dataDir).replace(u'@', data.dir.path());
+    auto chooser = openChooser(program, QStringLiteral("*.Dat"));
+
+    QString expected = programDir ? program.dir.path() : data.dir.path();
+    if (!subdirectory.isEmpty())
+        expected += u'/' + subdirectory;
+    expected = QDir::toNativeSeparators(expected);
+    QCOMPARE(chooser->directory(), expected);
+    QCOMPARE(chooser->FullPath->text(), expected + QDir::separator() + QStringLiteral("*.Dat"));
+    QCOMPARE(chooser->FileTimeSize->text(), Heading);
+    QCOMPARE(chooser->FileType->currentText(), QStringLiteral("*.Dat"));
+    QTreeWidgetItem *current = chooser->Dir1->currentItem();
+    QVERIFY(current);
+    QCOMPARE(current->text(0), QFileInfo(expected).fileName());
+}
+
+void TestGetfile::rootHasNoDoubledSeparator()
+{
+    ProgramDir program;
+    auto chooser = openChooser(program, QStringLiteral("*.*"));
+    chooser->setDirectory(QDir::rootPath());
+    QCOMPARE(chooser->directory(), QDir::toNativeSeparators(QDir::rootPath()));
+    QCOMPARE(chooser->FullPath->text(), QDir::toNativeSeparators(QDir::rootPath()) + "*.*");
+    QCOMPARE(chooser->Dir1->topLevelItemCount(), 1);
+    QCOMPARE(chooser->Dir1->currentItem(), chooser->Dir1->topLevelItem(0));
+}
+
+void TestGetfile::driveListShowsTheVolume()
+{
+    ProgramDir program;
+    DataDir data;
+    program.state.DataDir = data.dir.path();
+    auto chooser = openChooser(program, QStringLiteral("*.*"));
+    QVERIFY(chooser->Drive1->count() >= 1);
+    QCOMPARE(chooser->Drive1->itemText(0), QDir::toNativeSeparators(QDir::rootPath()));
+    QCOMPARE(chooser->Drive1->currentData().toString(), QStorageInfo(data.dir.path()).rootPath());
+    // Choosing the root volume from the list moves there (or stays, when the
+    // data lies on it: the drive did not change).
+    const QString before = chooser->directory();
+    chooser->Drive1->setCurrentIndex(0);
+    Q_EMIT chooser->Drive1->activated(0);
+    if (QStorageInfo(data.dir.path()).rootPath() == QDir::rootPath())
+        QCOMPARE(chooser->directory(), before);
+    else
+        QCOMPARE(chooser->directory(), QDir::toNativeSeparators(QDir::rootPath()));
+}
+
+void TestGetfile::patternFiltersFiles_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QStringList>("files");
+
+    QTest::newRow("*.Dat ignores case")
+        << QStringLiteral("*.Dat") << QStringList{"Vorna.Dat", "x.dat"};
+    QTest::newRow("*.dat as the importer passes it")
+        << QStringLiteral("*.dat") << QStringList{"Vorna.Dat", "x.dat"};
+    QTest::newRow("*.* takes every file, directories left out")
+        << QStringLiteral("*.*") << QStringList{"notes.txt", "README", "Vorna.Dat", "x.dat"};
+    QTest::newRow("*.bmp: none") << QStringLiteral("*.bmp") << QStringList{};
+    QTest::newRow("a plain name") << QStringLiteral("readme") << QStringList{"README"};
+}
+
+void TestGetfile::patternFiltersFiles()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QStringList, files);
+    ProgramDir program;
+    DataDir data;
+    program.state.DataDir = data.dir.path();
+    auto chooser = openChooser(program, pattern);
+    QCOMPARE(chooser->fileNames(), files);
+    QCOMPARE(chooser->FileType->currentText(), pattern);
+    QCOMPARE(chooser->FileType->count(), 2);
+    QCOMPARE(chooser->FullPath->text(), data.native() + QDir::separator() + pattern);
+}
+
+void TestGetfile::enterInPatternBoxRefilters()
+{
+    ModalGuard guard(2000);
+    ProgramDir program;
+    DataDir data;
+    program.state.DataDir = data.dir.path();
+    auto chooser = openChooser(program, QStringLiteral("*.Dat"));
+    QLineEdit *edit = chooser->FileType->lineEdit();
+    edit->clear();
+    QTest::keyClicks(edit, QStringLiteral("*.txt"));
+    // Typing alone changes nothing yet.
+    QCOMPARE(chooser->fileNames(), (QStringList{"Vorna.Dat", "x.dat"}));
+    QTest::keyClick(edit, Qt::Key_Return);
+
+    QCOMPARE(chooser->fileNames(), QStringList{"notes.txt"});
+    QCOMPARE(chooser->FullPath->text(), data.native() + QDir::separator() + "*.txt");
+    QCOMPARE(chooser->FileTimeSize->text(), Heading);
+    QCOMPARE(chooser->FileType->currentText(), QStringLiteral("*.txt"));
+    // Enter neither closes the window nor adds to the pattern list.
+    QVERIFY(chooser->isVisible());
+    QCOMPARE(chooser->Response->text(), QString());
+    QCOMPARE(chooser->FileType->count(), 2);
+
+    // A name without a star that is an existing file shows its size line.
+    edit->clear();
+    QTest::keyClicks(edit, QStringLiteral("Vorna.Dat"));
+    QTest::keyClick(edit, Qt::Key_Enter);
+    QCOMPARE(chooser->fileNames(), QStringList{"Vorna.Dat"});
+    QCOMPARE(chooser->FileTimeSize->text(), QStringLiteral("         1,234  96/09/13 12:34:56"));
+    QVERIFY(!guard.failed());
+}
+
+void TestGetfile::choosingPatternFromListRefilters()
+{
+    ProgramDir program;
+    DataDir data;
+    program.state.DataDir = data.dir.path();
+    auto chooser = openChooser(program, QStringLiteral("*.txt"));
+    QCOMPARE(chooser->fileNames(), QStringList{"notes.txt"});
+    chooser->FileType->setFocus();
+    QTest::keyClick(chooser->FileType, Qt::Key_Down);
+    QCOMPARE(chooser->FileType->currentText(), QStringLiteral("*.*"));
+    QCOMPARE(chooser->fileNames(), (QStringList{"notes.txt", "README", "Vorna.Dat", "x.dat"}));
+    QCOMPARE(chooser->FullPath->text(), data.native() + QDir::separator() + "*.*");
+    QTest::keyClick(chooser->FileType, Qt::Key_Up);
+    QCOMPARE(chooser->FileType->currentText(), QStringLiteral("*.Dat"));
+    QCOMPARE(chooser->fileNames(), (QStringList{"Vorna.Dat", "x.dat"}));
+    QCOMPARE(chooser->FullPath->text(), data.native() + QDir::separator() + "*.Dat");
+}
+
+void TestGetfile::clickingFileFillsPath()
+{
+    ProgramDir program;
+    DataDir data;
+    program.state.DataDir = data.dir.path() + u'/';
+    auto chooser = openChooser(program, QStringLiteral("*.*"));
+    QTest::mouseClick(chooser->File1->viewport(), Qt::LeftButton, {},
+                      fileCentre(*chooser, QStringLiteral("Vorna.Dat")));
+    QCOMPARE(chooser->FullPath->text(), data.native() + QDir::separator() + "Vorna.Dat");
+    QCOMPARE(chooser->FileTimeSize->text(), QStringLiteral("         1,234  96/09/13 12:34:56"));
+
+    QTest::mouseClick(chooser->File1->viewport(), Qt::LeftButton, {},
+                      fileCentre(*chooser, QStringLiteral("README")));
+    QCOMPARE(chooser->FullPath->text(), data.native() + QDir::separator() + "README");
+    QCOMPARE(chooser->FileTimeSize->text(), FileInfoText(data.path(QStringLiteral("README"))));
+    QVERIFY(chooser->FileTimeSize->text().startsWith(QString(16, u' ')));
+
+    // Clicking the same file again after typing takes the file again.
+    chooser->FullPath->setText(QStringLiteral("typed"));
+    QTest::mouseClick(chooser->File1->viewport(), Qt::LeftButton, {},
+                      fileCentre(*chooser, QStringLiteral("README")));
+    QCOMPARE(chooser->FullPath->text(), data.native() + QDir::separator() + "README");
+    QVERIFY(chooser->isVisible());
+}
+
+void TestGetfile::keyboardSelectionFillsPath()
+{
+    ProgramDir program;
+    DataDir data;
+    program.state.DataDir = data.dir.path();
+    auto chooser = openChooser(program, QStringLiteral("*.Dat"));
+    chooser->File1->setFocus();
+    // Taking the focus chooses nothing.
+    QCOMPARE(chooser->FullPath->text(), data.native() + QDir::separator() + "*.Dat");
+    QTest::mouseClick(chooser->File1->viewport(), Qt::LeftButton, {},
+                      fileCentre(*chooser, QStringLiteral("Vorna.Dat")));
+    QTest::keyClick(chooser->File1, Qt::Key_Down);
+    QCOMPARE(chooser->FullPath->text(), data.native() + QDir::separator() + "x.dat");
+}
+
+void TestGetfile::directoryListEntersAndLeaves()
+{
+    ProgramDir program;
+    DataDir data;
+    program.state.DataDir = data.dir.path();
+    auto chooser = openChooser(program, QStringLiteral("*.dat"));
+    QVERIFY(directoryItem(*chooser, QStringLiteral("sub")));
+    QVERIFY(directoryItem(*chooser, QStringLiteral("Another")));
+
+    doubleClickDirectory(*chooser, QStringLiteral("sub"));
+    const QString sub = QDir::toNativeSeparators(data.path(QStringLiteral("sub")));
+    QCOMPARE(chooser->directory(), sub);
+    QCOMPARE(chooser->fileNames(), QStringList{"inner.dat"});
+    QCOMPARE(chooser->FullPath->text(), sub + QDir::separator() + "*.dat");
+    QCOMPARE(chooser->Dir1->currentItem()->text(0), QStringLiteral("sub"));
+
+    // The parent stands above it in the list; double-clicking goes back up.
+    doubleClickDirectory(*chooser, QFileInfo(data.dir.path()).fileName());
+    QCOMPARE(chooser->directory(), data.native());
+    QCOMPARE(chooser->fileNames(), (QStringList{"Vorna.Dat", "x.dat"}));
+
+    // A single click only marks a directory.
+    QTreeWidgetItem *another = directoryItem(*chooser, QStringLiteral("Another"));
+    QTest::mouseClick(chooser->Dir1->viewport(), Qt::LeftButton, {},
+                      chooser->Dir1->visualItemRect(another).center());
+    QCOMPARE(chooser->directory(), data.native());
+}
+
+void TestGetfile::typedPathReturnedUnchanged_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("a name that does not exist") << QStringLiteral("/nowhere/相関 データ");
+    QTest::newRow("blanks around it kept") << QStringLiteral("  chart  ");
+    QTest::newRow("no extension added") << QStringLiteral("chart");
+    QTest::newRow("empty box") << QString();
+}
+
+void TestGetfile::typedPathReturnedUnchanged()
+{
+    QFETCH(QString, typed);
+    ModalGuard guard;
+    ProgramDir program;
+    QString title;
+    test::onNextModal([&](QWidget *modal) {
+        title = modal->windowTitle();
+        auto *chooser = qobject_cast<Getfile *>(modal);
+        if (!chooser) {
+            modal->close();
+            return;
+        }
+        chooser->FullPath->setText(typed);
+        QTest::mouseClick(chooser->cmdOk, Qt::LeftButton);
+    });
+    const QString chosen = ChooseFile(program.state, nullptr,
+                                      QStringLiteral("相関データファイル名（登録）"),
+                                      QStringLiteral("*.*"));
+    QCOMPARE(title, QStringLiteral("相関データファイル名（登録）"));
+    QCOMPARE(chosen, typed);
+    QVERIFY(!guard.failed());
+}
+
+void TestGetfile::cancelGivesEmpty_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("ｷｬﾝｾﾙ") << QStringLiteral("button");
+    QTest::newRow("close box") << QStringLiteral("close");
+    QTest::newRow("Esc") << QStringLiteral("escape");
+}
+
+void TestGetfile::cancelGivesEmpty()
+{
+    QFETCH(QString, how);
+    ModalGuard guard;
+    ProgramDir program;
+    DataDir data;
+    program.state.DataDir = data.dir.path();
+    QString response;
+    test::onNextModal([&](QWidget *modal) {
+        auto *chooser = qobject_cast<Getfile *>(modal);
+        if (!chooser) {
+            modal->close();
+            return;
+        }
+        QTest::mouseClick(chooser->File1->viewport(), Qt::LeftButton, {},
+                          fileCentre(*chooser, QStringLiteral("x.dat")));
+        if (how == u"button")
+            QTest::mouseClick(chooser->cmdCancel, Qt::LeftButton);
+        else if (how == u"close")
+            chooser->close();
+        else
+            QTest::keyClick(chooser->File1, Qt::Key_Escape);
+        response = chooser->Response->text();
+    });
+    const QString chosen = ChooseFile(program.state, nullptr, QStringLiteral("相関図セーブ"),
+                                      QStringLiteral("*.bmp"));
+    QCOMPARE(chosen, QString());
+    QCOMPARE(response, QStringLiteral("Cancel"));
+    QVERIFY(!guard.failed());
+}
+
+void TestGetfile::doubleClickIsOk()
+{
+    ModalGuard guard;
+    ProgramDir program;
+    DataDir data;
+    program.state.DataDir = data.dir.path();
+    test::onNextModal([&](QWidget *modal) {
+        auto *chooser = qobject_cast<Getfile *>(modal);
+        if (!chooser) {
+            modal->close();
+            return;
+        }
+        doubleClick(chooser->File1->viewport(), fileCentre(*chooser, QStringLiteral("Vorna.Dat")));
+    });
+    const QString chosen = ChooseFile(program.state, nullptr,
+                                      QStringLiteral("Vorna･Qesti ﾃﾞｨﾚｸﾄﾘ名（読込）"),
+                                      QStringLiteral("*.dat"));
+    QCOMPARE(chosen, data.native() + QDir::separator() + "Vorna.Dat");
+    QVERIFY(!guard.failed());
+}
+
+QTEST_MAIN(TestGetfile)
+#include "tst_getfile.moc"
