@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
-#include <QtEndian>
 
 namespace rytmo {
 
@@ -21,14 +20,17 @@ struct FullRound
     qint32 firstHalf = 0;
 };
 
+// Little-endian, two's complement.
 qint16 int16At(const QByteArray &record, int offset)
 {
-    return qFromLittleEndian<qint16>(record.constData() + offset);
+    const auto b = [&](int i) { return quint16(quint8(record.at(offset + i))); };
+    return qint16(quint16(b(0) | b(1) << 8));
 }
 
 qint32 int32At(const QByteArray &record, int offset)
 {
-    return qFromLittleEndian<qint32>(record.constData() + offset);
+    const auto b = [&](int i) { return quint32(quint8(record.at(offset + i))); };
+    return qint32(b(0) | b(1) << 8 | b(2) << 16 | b(3) << 24);
 }
 
 QString decodeField(QByteArrayView bytes)

@@ -256,6 +256,8 @@ void TestScoreImport::roundsWithoutRow_data()
     QTest::newRow("valid (control)") << 2 << 0 << 5 << none << 0 << true;
     QTest::newRow("status 1") << 2 << 1 << 5 << none << 0 << false;
     QTest::newRow("status 2 is a round") << 2 << 2 << 5 << none << 0 << true;
+    QTest::newRow("status 257 is a round") << 2 << 257 << 5 << none << 0 << true;
+    QTest::newRow("first half above 16 bits") << 2 << 0 << 65536 + 5 << none << 0 << false;
     QTest::newRow("half count 0") << 0 << 0 << 5 << none << 0 << false;
     QTest::newRow("half count negative") << -2 << 0 << 5 << none << 0 << false;
     QTest::newRow("field-1 sum 0") << 2 << 0 << 7
