@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# Starts the real program on a private Xvfb display and uses its main menu:
+# window size, a right-button hint, the name check of a first start, and
+# "終了", which must end the program with status 0 and write nothing.
+#   mainmenu.sh PATH/TO/Rytmo
+# Exit status: 0 passed, 1 failed, 77 skipped (no Xvfb or xdotool).
+set -uo pipefail
+
+program=${1:?usage: mainmenu.sh PATH/TO/Rytmo}
+for tool in Xvfb xdotool timeout; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "SKIP: $tool is not installed"
+        exit 77
+    fi
+done
+
+work=$(mktemp -d)
+xvfb_pid=
+app_pid=
+cleanup() {
+    [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null
+    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+    [[ -n $xvfb_pid ]] && wait "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*"
+    [[ -s $work/app.log ]] && { echo "--- program output"; cat "$work/app.log"; }
+    exit 1
+}
+
+# Waits up to $1 tenths of a second for the command after it to succeed.
+wait_for() {
+    local tenths=$1
+    shift
+    for ((i = 0; i < tenths; i++)); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Pixels from twips, as the program places its controls (15 twips a pixel).
+px() { echo $((($1 + 7) / 15)); }
+# Centre of a control given in twips as left, top, width, height.
+centre() { echo "$(px $(($1 + $3 / 2))) $(px $(($2 + $4 / 2)))"; }
+
+visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null; }
+visible_count() { visible "$1" | wc -l; }
+shown() { [[ $(visible_count "$1") -ge 1 ]]; }
+gone() { [[ $(visible_count "$1") -eq 0 ]]; }
+count_is() { [[ $(visible_count "$2") -eq $1 ]]; }
+running() { kill -0 "$app_pid" 2>/dev/null; }
+stopped() { ! running; }
+
+# A display of our own: Xvfb picks a free number and writes it to fd 3.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+wait_for 100 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=:$(head -n1 "$work/display")
+
+# A program directory of its own, so that its settings file would land there.
+mkdir -p "$work/program" "$work/runtime"
+chmod 700 "$work/runtime"
+cp "$program" "$work/program/Rytmo"
+export XDG_RUNTIME_DIR=$work/runtime
+export QT_QPA_PLATFORM=xcb
+unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR QT_FONT_DPI
+"$work/program/Rytmo" >"$work/app.log" 2>&1 &
+app_pid=$!
+
+title='^バイオリズムと相関図$'
+window=$(timeout 15 xdotool search --sync --onlyvisible --name "$title" | head -n1)
+[[ -n $window ]] || fail "main menu window did not appear"
+echo "main menu: window $window"
+
+geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p')
+read -r width height <<<"$geometry"
+echo "main menu: ${width}x${height}"
+(( width >= 368 && width <= 372 && height >= 142 && height <= 146 )) \
+    || fail "main menu is ${width}x${height}, expected 370x144 (5550 x 2160 twips)"
+
+# Right button on "バイオリズム": its hint, and not the name check.
+read -r x y <<<"$(centre 120 480 1695 735)"
+xdotool mousemove --window "$window" "$x" "$y" click 3
+hint=$(timeout 10 xdotool search --sync --onlyvisible --name '^バイオリズム$' | head -n1)
+[[ -n $hint ]] || fail "no hint box titled バイオリズム after a right click"
+echo "hint: window $hint"
+count_is 1 "$title" || fail "a right click also started the button's action"
+xdotool windowfocus --sync "$hint" 2>/dev/null
+xdotool key --clearmodifiers Return
+wait_for 100 gone '^バイオリズム$' || fail "the hint box did not close"
+
+# Left button on a first start: the name check, titled like the main menu.
+xdotool mousemove --window "$window" "$x" "$y" click 1
+wait_for 100 count_is 2 "$title" || fail "no name-check message after a click on バイオリズム"
+message=$(visible "$title" | grep -v -x "$window" | head -n1)
+echo "name check: window $message"
+xdotool windowfocus --sync "$message" 2>/dev/null
+xdotool key --clearmodifiers Return
+wait_for 100 count_is 1 "$title" || fail "the name-check message did not close"
+
+# "終了" ends the program at once, with status 0, saving nothing.
+read -r x y <<<"$(centre 3720 1260 1695 735)"
+xdotool mousemove --window "$window" "$x" "$y" click 1
+wait_for 100 stopped || fail "the program did not end after 終了"
+wait "$app_pid"
+status=$?
+app_pid=
+[[ $status -eq 0 ]] || fail "the program ended with status $status"
+[[ ! -e $work/program/Rytmo.ini ]] || fail "終了 wrote a settings file"
+
+echo "PASS"
