@@ -8,6 +8,7 @@
 #include "ui/kit/hintbutton.h"
 #include "ui/kit/messagebox.h"
 #include "ui/kit/twips.h"
+#include "ui/shell/benv.h"
 #include "ui/shell/biover.h"
 #include "ui/shell/docfile.h"
 #include "ui/shell/programname.h"
@@ -161,7 +162,11 @@ void Rytmo::runTwoPersonChain()
 
 void Rytmo::runSettings()
 {
-    // The settings dialog.
+    {
+        BEnv dialog(state, this);
+        dialog.exec();
+    }
+    repaint();
 }
 
 QString Rytmo::ManualPath(const QString &programDir, PathStyle style)

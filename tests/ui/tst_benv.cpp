@@ -1,0 +1,445 @@
+#include "core/settings.h"
+#include "core/textfile.h"
+#include "tests/support/testsupport.h"
+#include "ui/charts/biopri.h"
+#include "ui/kit/hintbutton.h"
+#include "ui/kit/panel3d.h"
+#include "ui/shell/benv.h"
+#include "ui/shell/rytmo.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace rytmo;
+using rytmo::test::ModalGuard;
+using rytmo::test::ProgramDir;
+
+namespace {
+
+const QString Mono = QStringLiteral("モノクロ");
+const QString Colour = QStringLiteral("カラー");
+
+QStringList savedLines(const QString &dataDir, const QString &printer)
+{
+    return {QStringLiteral("氏名= 鈴木"), QStringLiteral("生年月日= 55/05/05"),
+            QStringLiteral("DataDir= ") + dataDir, QStringLiteral("Printer= ") + printer,
+            QStringLiteral("Name= 佐藤　花子               60/01/02"),
+            QStringLiteral("Name= Ann Lee                  1999/12/31  ")};
+}
+
+QString withSlash(const QString &dir)
+{
+    return dir.endsWith(u'/') ? dir : dir + u'/';
+}
+
+// Answers the next file chooser: confirms path, or cancels when path is
+// null. Records the chooser's caption.
+std::shared_ptr<QString> answerChooser(const QString &path)
+{
+    auto caption = std::make_shared<QString>(QStringLiteral("<no chooser>"));
+    test::onNextModal([path, caption](QWidget *chooser) {
+        *caption = chooser->windowTitle();
+        auto *fullPath = chooser->findChild<QLineEdit *>(QStringLiteral("FullPath"));
+        auto *ok = chooser->findChild<QAbstractButton *>(QStringLiteral("cmdOk"));
+        auto *cancel = chooser->findChild<QAbstractButton *>(QStringLiteral("cmdCancel"));
+        if (!fullPath || !ok || !cancel) {
+            *caption = QStringLiteral("<not the file chooser: %1>").arg(chooser->windowTitle());
+            chooser->close();
+            return;
+        }
+        if (path.isNull()) {
+            cancel->click();
+            return;
+        }
+        fullPath->setText(path);
+        ok->click();
+    });
+    return caption;
+}
+
+// Answers the next BioPri: -1 cancels, 0 or 1 selects that option and OKs.
+std::shared_ptr<QString> answerBioPri(int choice)
+{
+    auto seen = std::make_shared<QString>(QStringLiteral("<no print dialog>"));
+    test::onNextModal([choice, seen](QWidget *modal) {
+        auto *dialog = qobject_cast<BioPri *>(modal);
+        if (!dialog) {
+            *seen = QStringLiteral("<not the print dialog: %1>").arg(modal->windowTitle());
+            modal->close();
+            return;
+        }
+        *seen = dialog->windowTitle();
+        if (choice < 0) {
+            dialog->cmndEnd->click();
+            return;
+        }
+        dialog->optPri[choice]->setChecked(true);
+        dialog->cmndOK->click();
+    });
+    return seen;
+}
+
+} // namespace
+
+class TestBEnv : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void layout();
+    void opensFromSavedFile();
+    void okMakesDataDirUsable_data();
+    void okMakesDataDirUsable();
+    void okStoresTypedValues();
+    void okUnchangedRewritesSameFile();
+    void cancelWritesNothing();
+    void dataDirFromChooser_data();
+    void dataDirFromChooser();
+    void printerMode_data();
+    void printerMode();
+    void unwritableSettingsKeepDialogOpen_data();
+    void unwritableSettingsKeepDialogOpen();
+    void mainMenuOpensIt();
+};
+
+void TestBEnv::layout()
+{
+    ProgramDir program;
+    BEnv dialog(program.state);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("動作環境"));
+    QCOMPARE(dialog.size(), QSize(353, 240));
+    QCOMPARE(dialog.palette().color(QPalette::Window), QColor(0, 64, 0));
+
+    struct Expected
+    {
+        QWidget *widget;
+        const char *name;
+        QRect twips;
+        QString caption;
+    };
+    const QList<Expected> controls{
+        {dialog.cmndOK, "cmndOK", {3120, 120, 975, 375}, QStringLiteral("OK")},
+        {dialog.cmndCancel, "cmndCancel", {4200, 120, 975, 375}, QStringLiteral("Cancel")},
+        {dialog.pnlName, "pnlName", {120, 600, 1935, 435}, QStringLiteral("氏名")},
+        {dialog.txtName, "txtName", {2160, 630, 3015, 405}, {}},
+        {dialog.pnlBirthDay, "pnlBirthDay", {120, 1080, 1935, 435}, QStringLiteral("生年月日")},
+        {dialog.txtBirthDay, "txtBirthDay", {2160, 1080, 3015, 435}, {}},
+        {dialog.Panel3D3, "Panel3D3", {2160, 1560, 1335, 435}, QStringLiteral("記入例")},
+        {dialog.pnlBirthrmk, "pnlBirthrmk", {3480, 1560, 1695, 435}, {}},
+        {dialog.cmndDataDir, "cmndDataDir", {120, 2580, 1935, 435},
+         QStringLiteral("データﾃﾞｨﾚｸﾄﾘ")},
+        {dialog.txtDataDir, "txtDataDir", {2160, 2580, 3015, 435}, {}},
+        {dialog.cmndPri, "cmndPri", {120, 3060, 1935, 435}, QStringLiteral("プリンタ")},
+        {dialog.txtPriMode, "txtPriMode", {2160, 3060, 3015, 435}, {}},
+    };
+    for (const Expected &c : controls) {
+        QVERIFY2(c.widget, c.name);
+        QCOMPARE(c.widget->objectName(), QLatin1String(c.name));
+        const QRect t = c.twips;
+        QCOMPARE(c.widget->geometry(), QRect(qRound(t.x() / 15.0), qRound(t.y() / 15.0),
+                                             qRound(t.width() / 15.0), qRound(t.height() / 15.0)));
+        if (auto *button = qobject_cast<QAbstractButton *>(c.widget))
+            QCOMPARE(button->text(), c.caption);
+        else if (auto *label = qobject_cast<QLabel *>(c.widget); label && !c.caption.isEmpty())
+            QCOMPARE(label->text(), c.caption);
+    }
+}
+
+void TestBEnv::opensFromSavedFile()
+{
+    ProgramDir program;
+    program.writeSettings(savedLines(QStringLiteral("/srv/rytmo/"), Colour));
+    // Values changed in memory but never saved are not shown.
+    program.state.UserName = QStringLiteral("unsaved");
+    program.state.DataDir = QStringLiteral("/elsewhere/");
+    program.state.PrinterMode = Mono;
+
+    BEnv dialog(program.state);
+    QCOMPARE(dialog.txtName->text(), QStringLiteral("鈴木"));
+    QCOMPARE(dialog.txtBirthDay->text(), QStringLiteral("55/05/05"));
+    QCOMPARE(dialog.txtDataDir->text(), QStringLiteral("/srv/rytmo/"));
+    QCOMPARE(dialog.txtPriMode->text(), Colour);
+    QCOMPARE(dialog.pnlBirthrmk->text(), QStringLiteral("2026/12/20"));
+
+    program.state.clock = [] { return QDate(1995, 7, 27); };
+    BEnv old(program.state);
+    QCOMPARE(old.pnlBirthrmk->text(), QStringLiteral("95/07/27"));
+}
+
+void TestBEnv::okMakesDataDirUsable_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored"); // "<program>" stands for the program directory
+
+    QTest::newRow("emptied") << "" << "<program>";
+    QTest::newRow("digit first") << "1:\\DATA" << "<program>";
+    QTest::newRow("drive letter is not absolute here") << "c:\\data" << "<program>";
+    QTest::newRow("relative") << "data/charts" << "<program>";
+    QTest::newRow("blank first") << " /srv/data" << "<program>";
+    QTest::newRow("absolute, separator added") << "/srv/data" << "/srv/data/";
+    QTest::newRow("absolute, kept") << "/srv/data/" << "/srv/data/";
+    QTest::newRow("absolute, case kept") << "/Srv/Data Dir" << "/Srv/Data Dir/";
+    // What an empty setting reads back as.
+    QTest::newRow("root alone") << "/" << "<program>";
+    QTest::newRow("directory under the root") << "/data" << "/data/";
+}
+
+void TestBEnv::okMakesDataDirUsable()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+
+    ProgramDir program;
+    program.writeSettings(savedLines(QStringLiteral("/old/"), Mono));
+    if (stored == u"<program>")
+        stored = withSlash(program.state.programDir);
+
+    BEnv dialog(program.state);
+    dialog.show();
+    dialog.txtDataDir->setText(typed);
+    dialog.cmndOK->click();
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(program.state.DataDir, stored);
+
+    const ReadResult file = ReadTextLines(program.path(SettingsFileName));
+    QVERIFY2(file.ok, qPrintable(file.error));
+    QCOMPARE(file.lines.value(2), QStringLiteral("DataDir= ") + stored);
+}
+
+void TestBEnv::okStoresTypedValues()
+{
+    ProgramDir program;
+    program.writeSettings(savedLines(QStringLiteral("/old/"), Mono));
+
+    BEnv dialog(program.state);
+    dialog.show();
+    // Stored as typed: no check on the name or the date, any printer mode.
+    dialog.txtName->setText(QStringLiteral("高橋"));
+    dialog.txtBirthDay->setText(QStringLiteral("not a date"));
+    dialog.txtPriMode->setText(QStringLiteral("xyz"));
+    dialog.cmndOK->click();
+
+    QCOMPARE(program.state.UserName, QStringLiteral("高橋"));
+    QCOMPARE(program.state.UserBirthDate, QStringLiteral("not a date"));
+    QCOMPARE(program.state.PrinterMode, QStringLiteral("xyz"));
+    const ReadResult file = ReadTextLines(program.path(SettingsFileName));
+    QVERIFY2(file.ok, qPrintable(file.error));
+    QStringList expected = savedLines(QStringLiteral("/old/"), QStringLiteral("xyz"));
+    expected[0] = QStringLiteral("氏名= 高橋");
+    expected[1] = QStringLiteral("生年月日= not a date");
+    QCOMPARE(file.lines, expected);
+}
+
+void TestBEnv::okUnchangedRewritesSameFile()
+{
+    ProgramDir program;
+    program.writeSettings(savedLines(withSlash(program.state.programDir), Colour));
+    const QByteArray before = program.settingsBytes();
+    QVERIFY(!before.isEmpty());
+
+    BEnv dialog(program.state);
+    dialog.show();
+    QCOMPARE(program.state.PersonList.size(), 2);
+    // Gone before OK, so that the same bytes mean written anew.
+    QVERIFY(QFile::remove(program.path(SettingsFileName)));
+    dialog.cmndOK->click();
+
+    QCOMPARE(program.settingsBytes(), before);
+    QCOMPARE(program.state.PersonList,
+             QStringList({QStringLiteral("佐藤　花子               60/01/02"),
+                          QStringLiteral("Ann Lee                  1999/12/31  ")}));
+}
+
+void TestBEnv::cancelWritesNothing()
+{
+    ProgramDir program;
+    program.writeSettings(savedLines(QStringLiteral("/srv/"), Mono));
+    const QByteArray before = program.settingsBytes();
+
+    BEnv dialog(program.state);
+    dialog.show();
+    dialog.txtName->setText(QStringLiteral("高橋"));
+    dialog.txtDataDir->setText(QString());
+    dialog.cmndCancel->click();
+
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QCOMPARE(program.settingsBytes(), before);
+    QCOMPARE(program.state.UserName, QStringLiteral("鈴木"));
+    QCOMPARE(program.state.DataDir, QStringLiteral("/srv/"));
+
+    // Without a settings file, Cancel does not make one.
+    ProgramDir empty;
+    BEnv other(empty.state);
+    other.show();
+    other.txtName->setText(QStringLiteral("高橋"));
+    other.reject();
+    QVERIFY(!QFile::exists(empty.path(SettingsFileName)));
+}
+
+void TestBEnv::dataDirFromChooser_data()
+{
+    QTest::addColumn<QString>("chosen"); // null: chooser cancelled
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("directory and pattern") << "/srv/work/*.*" << "/srv/work/";
+    QTest::newRow("root and pattern") << "/*.*" << "/";
+    QTest::newRow("directory without separator") << "/srv/work" << "/srv/work/";
+    QTest::newRow("cancelled") << QString() << "/saved/";
+}
+
+void TestBEnv::dataDirFromChooser()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, shown);
+
+    ProgramDir program;
+    program.writeSettings(savedLines(QStringLiteral("/saved/"), Mono));
+    const QByteArray before = program.settingsBytes();
+    ModalGuard guard;
+
+    BEnv dialog(program.state);
+    dialog.show();
+    QCOMPARE(dialog.txtDataDir->text(), QStringLiteral("/saved/"));
+    auto caption = answerChooser(chosen);
+    dialog.cmndDataDir->click();
+
+    QCOMPARE(*caption, QStringLiteral("データディレクトリ名"));
+    QVERIFY(!guard.failed());
+    QCOMPARE(dialog.txtDataDir->text(), shown);
+    // DataDir holds the chooser's result at once, empty when cancelled;
+    // the file is untouched until OK.
+    QCOMPARE(program.state.DataDir, chosen.isNull() ? QString() : chosen);
+    QCOMPARE(program.settingsBytes(), before);
+}
+
+void TestBEnv::printerMode_data()
+{
+    QTest::addColumn<QString>("saved");
+    QTest::addColumn<int>("choice"); // -1 Cancel
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("mode");
+
+    QTest::newRow("cancel refills colour") << Colour << -1 << Colour << Colour;
+    QTest::newRow("cancel refills monochrome") << Mono << -1 << Mono << Mono;
+    QTest::newRow("cancel empties an unknown mode") << "xyz" << -1 << "" << "xyz";
+    QTest::newRow("cancel empties an empty mode") << "" << -1 << "" << "";
+    QTest::newRow("ok colour") << Mono << 1 << Colour << Colour;
+    QTest::newRow("ok monochrome") << Colour << 0 << Mono << Mono;
+    QTest::newRow("ok from unknown") << "xyz" << 0 << Mono << Mono;
+}
+
+void TestBEnv::printerMode()
+{
+    QFETCH(QString, saved);
+    QFETCH(int, choice);
+    QFETCH(QString, shown);
+    QFETCH(QString, mode);
+
+    ProgramDir program;
+    program.writeSettings(savedLines(QStringLiteral("/srv/"), saved));
+    const QByteArray before = program.settingsBytes();
+    ModalGuard guard;
+
+    BEnv dialog(program.state);
+    dialog.show();
+    dialog.txtPriMode->setText(QStringLiteral("typed over"));
+    auto seen = answerBioPri(choice);
+    dialog.cmndPri->click();
+
+    QCOMPARE(*seen, QStringLiteral("プリンター"));
+    QVERIFY(!guard.failed());
+    QCOMPARE(dialog.txtPriMode->text(), shown);
+    QCOMPARE(program.state.PrinterMode, mode);
+    QCOMPARE(program.settingsBytes(), before);
+}
+
+void TestBEnv::unwritableSettingsKeepDialogOpen_data()
+{
+    QTest::addColumn<bool>("underFile"); // else the settings path is a directory
+
+    QTest::newRow("program directory under a regular file") << true;
+    QTest::newRow("settings path is a directory") << false;
+}
+
+void TestBEnv::unwritableSettingsKeepDialogOpen()
+{
+    QFETCH(bool, underFile);
+
+    ProgramDir program;
+    SharedState &state = program.state;
+    if (underFile) {
+        QFile plain(program.path(QStringLiteral("plain")));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        state.programDir = program.path(QStringLiteral("plain/prog"));
+    } else {
+        QVERIFY(QDir(program.dir.path()).mkdir(SettingsFileName));
+    }
+    state.UserName = QStringLiteral("鈴木");
+    state.DataDir = QStringLiteral("/srv/");
+    state.PrinterMode = Colour;
+    ModalGuard guard;
+
+    BEnv dialog(state);
+    dialog.show();
+    dialog.txtName->setText(QStringLiteral("高橋"));
+    dialog.txtDataDir->setText(QStringLiteral("relative"));
+    auto seen = test::answerNextMessage();
+    dialog.cmndOK->click();
+
+    QVERIFY2(seen->seen, "no message about the settings file");
+    QCOMPARE(seen->icon, QMessageBox::Warning);
+    QCOMPARE(seen->title, QStringLiteral("動作環境"));
+    const QString path = QDir::toNativeSeparators(SettingsFilePath(state));
+    QVERIFY2(seen->text.startsWith(QStringLiteral("設定ファイル ") + path
+                                   + QStringLiteral(" に書き込めませんでした。\n")),
+             qPrintable(seen->text));
+    QVERIFY2(seen->text.size() > seen->text.indexOf(u'\n') + 1, "no reason given");
+
+    // Still open, with what was typed; the shared values as before OK.
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.txtName->text(), QStringLiteral("高橋"));
+    QCOMPARE(dialog.txtDataDir->text(), QStringLiteral("relative"));
+    QCOMPARE(state.UserName, QStringLiteral("鈴木"));
+    QCOMPARE(state.DataDir, QStringLiteral("/srv/"));
+    QCOMPARE(state.PrinterMode, Colour);
+    QVERIFY(!guard.failed());
+
+    dialog.cmndCancel->click();
+    QVERIFY(!dialog.isVisible());
+}
+
+void TestBEnv::mainMenuOpensIt()
+{
+    ProgramDir program;
+    program.writeSettings(savedLines(QStringLiteral("/srv/"), Mono));
+    Rytmo menu(program.state);
+    menu.show();
+    ModalGuard guard;
+
+    auto title = std::make_shared<QString>();
+    test::onNextModal([title](QWidget *modal) {
+        *title = modal->windowTitle();
+        auto *dialog = qobject_cast<BEnv *>(modal);
+        if (!dialog) {
+            modal->close();
+            return;
+        }
+        dialog->txtName->setText(QStringLiteral("高橋"));
+        dialog->cmndOK->click();
+    });
+    menu.runSettings();
+
+    QCOMPARE(*title, QStringLiteral("動作環境"));
+    QVERIFY(!guard.failed());
+    QCOMPARE(program.state.UserName, QStringLiteral("高橋"));
+    const ReadResult file = ReadTextLines(program.path(SettingsFileName));
+    QCOMPARE(file.lines.value(0), QStringLiteral("氏名= 高橋"));
+}
+
+QTEST_MAIN(TestBEnv)
+#include "tst_benv.moc"

@@ -1,0 +1,568 @@
+#include "core/sharedstate.h"
+#include "tests/support/testsupport.h"
+#include "ui/charts/biopri.h"
+#include "ui/charts/chartout.h"
+#include "ui/charts/chartview.h"
+#include "ui/kit/hintbutton.h"
+#include "ui/kit/panel3d.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <cmath>
+
+using namespace rytmo;
+using rytmo::test::ModalGuard;
+using rytmo::test::ProgramDir;
+
+namespace {
+
+const QString Mono = QStringLiteral("モノクロ");
+const QString Colour = QStringLiteral("カラー");
+const QString Bio = QStringLiteral("バイオリズム");
+
+ChartModel sampleChart()
+{
+    ChartModel model;
+    model.graphTitle = QStringLiteral("鈴木さんのバイオリズム");
+    model.bottomTitle = QStringLiteral("日");
+    model.fixedY = FixedAxis{-1, 1, 5};
+    const std::array<int, 3> colours{9, 2, 12};
+    const std::array<QString, 3> legends{QStringLiteral("体力"), QStringLiteral("感情"),
+                                         QStringLiteral("知性")};
+    model.setShape(3, 15);
+    for (int s = 0; s < 3; ++s) {
+        model.series[s].legend = legends[s];
+        model.series[s].colour = colours[s];
+        model.series[s].marker = s;
+        for (int d = 0; d < 15; ++d) {
+            model.series[s].points[d].value = std::sin((d + 4 * s) * 0.4);
+            model.series[s].points[d].label = QString::number(d + 1);
+        }
+    }
+    return model;
+}
+
+// Every message box shown while it lives: recorded and answered with OK.
+class MessageWatch
+{
+public:
+    MessageWatch()
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (box && box->isVisible()) {
+                seen.append(test::readMessage(box));
+                test::pressMessageButton(box, QMessageBox::Ok);
+            }
+        });
+        m_timer.start();
+    }
+    QList<test::SeenMessage> seen;
+
+private:
+    QTimer m_timer;
+};
+
+struct ChooserAnswer
+{
+    QString caption = QStringLiteral("<no chooser>");
+    QString pattern;
+};
+
+// Answers the next file chooser with path (null: Cancel).
+std::shared_ptr<ChooserAnswer> answerChooser(const QString &path)
+{
+    auto seen = std::make_shared<ChooserAnswer>();
+    test::onNextModal([path, seen](QWidget *chooser) {
+        auto *fullPath = chooser->findChild<QLineEdit *>(QStringLiteral("FullPath"));
+        auto *ok = chooser->findChild<QAbstractButton *>(QStringLiteral("cmdOk"));
+        auto *cancel = chooser->findChild<QAbstractButton *>(QStringLiteral("cmdCancel"));
+        if (!fullPath || !ok || !cancel) {
+            seen->caption = QStringLiteral("<not the file chooser: %1>").arg(chooser->windowTitle());
+            chooser->close();
+            return;
+        }
+        seen->caption = chooser->windowTitle();
+        if (auto *type = chooser->findChild<QComboBox *>(QStringLiteral("FileType")))
+            seen->pattern = type->currentText();
+        if (path.isNull()) {
+            cancel->click();
+            return;
+        }
+        fullPath->setText(path);
+        ok->click();
+    });
+    return seen;
+}
+
+// Answers the next BioPri: -1 Cancel, 0 or 1 selects and OKs.
+std::shared_ptr<QString> answerBioPri(int choice)
+{
+    auto seen = std::make_shared<QString>(QStringLiteral("<no print dialog>"));
+    test::onNextModal([choice, seen](QWidget *modal) {
+        auto *dialog = qobject_cast<BioPri *>(modal);
+        if (!dialog) {
+            *seen = QStringLiteral("<not the print dialog: %1>").arg(modal->windowTitle());
+            modal->close();
+            return;
+        }
+        *seen = dialog->windowTitle();
+        if (choice < 0) {
+            dialog->cmndEnd->click();
+            return;
+        }
+        dialog->optPri[choice]->setChecked(true);
+        dialog->cmndOK->click();
+    });
+    return seen;
+}
+
+QStringList filesIn(const QString &dir)
+{
+    return QDir(dir).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
+// Differing pixels between two images of the same size, or -1 when the sizes differ.
+qint64 differingPixels(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return -1;
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    qint64 count = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const QRgb *p = reinterpret_cast<const QRgb *>(x.constScanLine(row));
+        const QRgb *q = reinterpret_cast<const QRgb *>(y.constScanLine(row));
+        for (int col = 0; col < x.width(); ++col)
+            count += (p[col] & 0xffffff) != (q[col] & 0xffffff);
+    }
+    return count;
+}
+
+} // namespace
+
+class TestChartOut : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void bioPriLayout();
+    void bioPriOpensFromPrinterMode_data();
+    void bioPriOpensFromPrinterMode();
+    void bioPriCancelKeepsPrinterMode_data();
+    void bioPriCancelKeepsPrinterMode();
+    void savesBitmap_data();
+    void savesBitmap();
+    void chooserCancelWritesNothing();
+    void unwritableBitmap_data();
+    void unwritableBitmap();
+    void outputButtons_data();
+    void outputButtons();
+    void printCancelled();
+    void noDefaultPrinter_data();
+    void noDefaultPrinter();
+    void printChartOnPage_data();
+    void printChartOnPage();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dead;
+};
+
+void TestChartOut::initTestCase()
+{
+    // No printer reachable: CUPS is asked at a socket nobody listens on.
+    m_dead.reset(new QTemporaryDir);
+    qputenv("CUPS_SERVER", QFile::encodeName(m_dead->filePath(QStringLiteral("no-cupsd.sock"))));
+    qunsetenv("LPDEST");
+    qunsetenv("PRINTER");
+}
+
+void TestChartOut::bioPriLayout()
+{
+    ProgramDir program;
+    BioPri dialog(program.state);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("プリンター"));
+    QCOMPARE(dialog.size(), QSize(206, 97));
+    QCOMPARE(dialog.optPri[0]->text(), Mono);
+    QCOMPARE(dialog.optPri[1]->text(), Colour);
+    QCOMPARE(dialog.cmndOK->text(), QStringLiteral("ＯＫ"));
+    QCOMPARE(dialog.cmndEnd->text(), QStringLiteral("Cancel"));
+    QCOMPARE(dialog.optPri[0]->objectName(), QStringLiteral("optPri0"));
+    QCOMPARE(dialog.optPri[1]->objectName(), QStringLiteral("optPri1"));
+    QCOMPARE(dialog.optPri[0]->geometry(), QRect(16, 12, 113, 33));
+    QCOMPARE(dialog.optPri[1]->geometry(), QRect(16, 52, 113, 33));
+    QCOMPARE(dialog.cmndOK->geometry(), QRect(136, 12, 57, 33));
+    QCOMPARE(dialog.cmndEnd->geometry(), QRect(136, 52, 57, 33));
+}
+
+void TestChartOut::bioPriOpensFromPrinterMode_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<QString>("stored");
+
+    QTest::newRow("empty, OK") << "" << 0 << -1 << Mono;
+    QTest::newRow("monochrome, OK") << Mono << 0 << -1 << Mono;
+    QTest::newRow("colour, OK") << Colour << 1 << -1 << Colour;
+    QTest::newRow("unknown, OK") << "xyz" << 0 << -1 << Mono;
+    QTest::newRow("half-width kana is not colour") << "ｶﾗｰ" << 0 << -1 << Mono;
+    QTest::newRow("colour, user picks monochrome") << Colour << 1 << 0 << Mono;
+    QTest::newRow("empty, user picks colour") << "" << 0 << 1 << Colour;
+}
+
+void TestChartOut::bioPriOpensFromPrinterMode()
+{
+    QFETCH(QString, mode);
+    QFETCH(int, selected);
+    QFETCH(int, choice);
+    QFETCH(QString, stored);
+
+    ProgramDir program;
+    program.state.PrinterMode = mode;
+    BioPri dialog(program.state);
+    dialog.show();
+    QVERIFY(dialog.optPri[selected]->isChecked());
+    QVERIFY(!dialog.optPri[1 - selected]->isChecked());
+    QCOMPARE(dialog.Responce, QString::number(selected));
+    QCOMPARE(program.state.PrinterMode, mode); // opening changes nothing
+
+    if (choice >= 0) {
+        QTest::mouseClick(dialog.optPri[choice], Qt::LeftButton, {},
+                          QPoint(8, dialog.optPri[choice]->height() / 2));
+        QVERIFY(dialog.optPri[choice]->isChecked());
+        QCOMPARE(dialog.Responce, QString::number(choice));
+    }
+    dialog.cmndOK->click();
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(dialog.Responce, stored == Colour ? QStringLiteral("1") : QStringLiteral("0"));
+    QCOMPARE(program.state.PrinterMode, stored);
+}
+
+void TestChartOut::bioPriCancelKeepsPrinterMode_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<bool>("closeBox");
+
+    QTest::newRow("Cancel, empty mode") << "" << false;
+    QTest::newRow("Cancel, colour") << Colour << false;
+    QTest::newRow("Cancel, unknown") << "xyz" << false;
+    QTest::newRow("close box, monochrome") << Mono << true;
+}
+
+void TestChartOut::bioPriCancelKeepsPrinterMode()
+{
+    QFETCH(QString, mode);
+    QFETCH(bool, closeBox);
+
+    ProgramDir program;
+    program.state.PrinterMode = mode;
+    BioPri dialog(program.state);
+    dialog.show();
+    dialog.optPri[1]->setChecked(true);
+    dialog.optPri[0]->setChecked(true);
+    if (closeBox)
+        dialog.close();
+    else
+        dialog.cmndEnd->click();
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QVERIFY(dialog.Responce.isEmpty());
+    QCOMPARE(program.state.PrinterMode, mode);
+}
+
+void TestChartOut::savesBitmap_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("chosen"); // relative to a fresh directory
+    QTest::addColumn<QString>("written");
+
+    QTest::newRow("no extension") << Bio << "bio" << "bio.bmp";
+    QTest::newRow("upper-case BMP") << Bio << "CHART.BMP" << "CHART.bmp";
+    QTest::newRow("other extension") << QStringLiteral("相関図") << "CHART.TXT" << "CHART.bmp";
+    QTest::newRow("dot in a directory") << QStringLiteral("バイオ－バイオ") << "v1.0/chart"
+                                        << "v1.0/chart.bmp";
+    QTest::newRow("hidden directory") << Bio << ".local/x" << ".local/x.bmp";
+    QTest::newRow("last dot of the name") << Bio << "a.b.c" << "a.b.bmp";
+}
+
+void TestChartOut::savesBitmap()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, chosen);
+    QFETCH(QString, written);
+
+    ProgramDir program;
+    QTemporaryDir out;
+    QVERIFY(QDir(out.path()).mkpath(QStringLiteral("v1.0")));
+    QVERIFY(QDir(out.path()).mkpath(QStringLiteral(".local")));
+
+    ChartView view;
+    view.resize(480, 300);
+    view.setModel(sampleChart());
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const QImage shown = view.heldImage();
+    QVERIFY(!shown.isNull());
+
+    ModalGuard guard;
+    MessageWatch messages;
+    auto chooser = answerChooser(out.filePath(chosen));
+    ChartOut(program.state, &view, QStringLiteral("File"), &view, title);
+
+    QCOMPARE(chooser->caption, title + QStringLiteral("セーブ"));
+    QCOMPARE(chooser->pattern, QStringLiteral("*.bmp"));
+    const QString path = out.filePath(written);
+    QCOMPARE(messages.seen.size(), 1);
+    QCOMPARE(messages.seen[0].text,
+             QStringLiteral("ファイル ") + QDir::toNativeSeparators(path) + QStringLiteral(" に\n")
+                 + title + QStringLiteral("のグラフを出力しました。"));
+    QCOMPARE(messages.seen[0].title, title);
+    QCOMPARE(messages.seen[0].icon, QMessageBox::Information);
+    QVERIFY(!guard.failed());
+
+    // Only the .bmp file: the name as typed is not written.
+    if (chosen != written)
+        QVERIFY2(!QFile::exists(out.filePath(chosen)), qPrintable(chosen));
+
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.startsWith("BM"));
+    const quint32 declared = quint8(bytes[2]) | quint8(bytes[3]) << 8 | quint8(bytes[4]) << 16
+        | quint32(quint8(bytes[5])) << 24;
+    QCOMPARE(qint64(declared), qint64(bytes.size()));
+
+    QImageReader reader(path, "BMP");
+    const QImage image = reader.read();
+    QVERIFY2(!image.isNull(), qPrintable(reader.errorString()));
+    QCOMPARE(image.size(), view.size() * view.devicePixelRatioF());
+    QCOMPARE(differingPixels(image, shown), 0);
+    QCOMPARE(differingPixels(image, view.grab().toImage()), 0);
+
+    // Titles and lines are in it: more than one colour, some of the series colours.
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            colours.insert(image.pixel(x, y) & 0xffffff);
+    QVERIFY(colours.size() > 2);
+    QVERIFY(colours.contains(qRgb(0, 0, 255) & 0xffffff));
+    QVERIFY(colours.contains(qRgb(255, 0, 0) & 0xffffff));
+}
+
+void TestChartOut::chooserCancelWritesNothing()
+{
+    ProgramDir program;
+    const QStringList before = filesIn(program.dir.path());
+    ChartView view;
+    view.resize(300, 200);
+    view.setModel(sampleChart());
+    view.show();
+
+    ModalGuard guard;
+    MessageWatch messages;
+    auto chooser = answerChooser(QString());
+    ChartOut(program.state, &view, QStringLiteral("File"), &view, Bio);
+
+    QCOMPARE(chooser->caption, Bio + QStringLiteral("セーブ"));
+    QCOMPARE(messages.seen.size(), 0);
+    QCOMPARE(filesIn(program.dir.path()), before);
+    QVERIFY(!guard.failed());
+}
+
+void TestChartOut::unwritableBitmap_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("written");
+
+    // Neither can be written, not even by root.
+    QTest::newRow("under a regular file") << "plain/chart" << "plain/chart.bmp";
+    QTest::newRow("name of a directory") << "folder.txt" << "folder.bmp";
+}
+
+void TestChartOut::unwritableBitmap()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, written);
+
+    ProgramDir program;
+    QTemporaryDir out;
+    QFile plain(out.filePath(QStringLiteral("plain")));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.write("not a directory");
+    plain.close();
+    QVERIFY(QDir(out.path()).mkdir(QStringLiteral("folder.bmp")));
+    const QStringList before = filesIn(out.path());
+
+    ChartView view;
+    view.resize(300, 200);
+    view.setModel(sampleChart());
+    view.show();
+
+    ModalGuard guard;
+    MessageWatch messages;
+    answerChooser(out.filePath(chosen));
+    ChartOut(program.state, &view, QStringLiteral("File"), &view, Bio);
+
+    QCOMPARE(messages.seen.size(), 1);
+    const test::SeenMessage &m = messages.seen[0];
+    QCOMPARE(m.icon, QMessageBox::Warning);
+    QCOMPARE(m.title, Bio);
+    const QString head = QStringLiteral("ファイル ") + QDir::toNativeSeparators(out.filePath(written))
+        + QStringLiteral(" に\n") + Bio + QStringLiteral("のグラフを出力できませんでした。\n");
+    QVERIFY2(m.text.startsWith(head), qPrintable(m.text));
+    QVERIFY2(m.text.size() > head.size(), "no reason given");
+    QVERIFY(!m.text.contains(QStringLiteral("出力しました")));
+    QCOMPARE(filesIn(out.path()), before);
+    QVERIFY(QFileInfo(out.filePath(QStringLiteral("plain"))).isFile());
+    QVERIFY(!guard.failed());
+}
+
+void TestChartOut::outputButtons_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("opens");
+
+    QTest::newRow("cmndOut[0] saves a file") << 0 << QStringLiteral("相関図セーブ");
+    QTest::newRow("cmndOut[1] prints") << 1 << QStringLiteral("プリンター");
+}
+
+void TestChartOut::outputButtons()
+{
+    QFETCH(int, index);
+    QFETCH(QString, opens);
+
+    ProgramDir program;
+    ChartView view;
+    view.setModel(sampleChart());
+    view.show();
+    ModalGuard guard;
+    MessageWatch messages;
+
+    auto caption = std::make_shared<QString>(QStringLiteral("<nothing opened>"));
+    test::onNextModal([caption](QWidget *modal) {
+        *caption = modal->windowTitle();
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+        else
+            modal->close();
+    });
+    ChartOutButton(program.state, &view, index, &view, QStringLiteral("相関図"));
+    QCOMPARE(*caption, opens);
+    QCOMPARE(messages.seen.size(), 0);
+    QVERIFY(!guard.failed());
+}
+
+void TestChartOut::printCancelled()
+{
+    ProgramDir program;
+    program.state.PrinterMode = Colour;
+    ChartView view;
+    view.setModel(sampleChart());
+    view.show();
+    ModalGuard guard;
+    MessageWatch messages;
+
+    auto dialog = answerBioPri(-1);
+    ChartOut(program.state, &view, QStringLiteral("Printer"), &view, Bio);
+    QCOMPARE(*dialog, QStringLiteral("プリンター"));
+    QCOMPARE(messages.seen.size(), 0);
+    QCOMPARE(program.state.PrinterMode, Colour);
+    QVERIFY(!guard.failed());
+}
+
+void TestChartOut::noDefaultPrinter_data()
+{
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<QString>("mode");
+
+    QTest::newRow("monochrome") << 0 << Mono;
+    QTest::newRow("colour") << 1 << Colour;
+}
+
+void TestChartOut::noDefaultPrinter()
+{
+    QFETCH(int, choice);
+    QFETCH(QString, mode);
+
+    QVERIFY2(QPrinterInfo::defaultPrinter().isNull(), "a default printer is reachable");
+
+    ProgramDir program;
+    ChartView view;
+    view.setModel(sampleChart());
+    view.show();
+    ModalGuard guard;
+    MessageWatch messages;
+
+    answerBioPri(choice);
+    ChartOut(program.state, &view, QStringLiteral("Printer"), &view, QStringLiteral("バイオ－バイオ"));
+
+    QCOMPARE(messages.seen.size(), 1);
+    QCOMPARE(messages.seen[0].icon, QMessageBox::Warning);
+    QCOMPARE(messages.seen[0].title, QStringLiteral("バイオ－バイオ"));
+    QCOMPARE(messages.seen[0].text,
+             QStringLiteral("既定のプリンタがありません。\nバイオ－バイオのグラフを印刷できませんでした。"));
+    // The choice made in the dialog stays, as after any OK there.
+    QCOMPARE(program.state.PrinterMode, mode);
+    QVERIFY(!guard.failed());
+}
+
+void TestChartOut::printChartOnPage_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::addColumn<bool>("writable");
+
+    QTest::newRow("monochrome") << int(ChartStyle::Monochrome) << true;
+    QTest::newRow("colour") << int(ChartStyle::Colour) << true;
+    QTest::newRow("output cannot be opened") << int(ChartStyle::Colour) << false;
+}
+
+void TestChartOut::printChartOnPage()
+{
+    QFETCH(int, style);
+    QFETCH(bool, writable);
+    const auto chartStyle = ChartStyle(style);
+
+    QTemporaryDir out;
+    const QString pdf = writable ? out.filePath(QStringLiteral("page.pdf"))
+                                 : out.filePath(QStringLiteral("missing/dir/page.pdf"));
+    ChartView view;
+    view.resize(480, 300);
+    view.setModel(sampleChart());
+    view.show();
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    const OutputResult printed = PrintChart(printer, view, chartStyle);
+
+    QCOMPARE(printed.ok, writable);
+    if (!writable) {
+        QVERIFY(!printed.error.isEmpty());
+        QVERIFY(!QFile::exists(pdf));
+        return;
+    }
+    QCOMPARE(printer.colorMode(),
+             chartStyle == ChartStyle::Monochrome ? QPrinter::GrayScale : QPrinter::Color);
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.startsWith("%PDF"));
+    QVERIFY(bytes.contains("/Type /Page"));
+}
+
+QTEST_MAIN(TestChartOut)
+#include "tst_chartout.moc"

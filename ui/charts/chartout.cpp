@@ -1,0 +1,159 @@
+#include "ui/charts/chartout.h"
+
+#include "core/bmpname.h"
+#include "core/sharedstate.h"
+#include "ui/charts/biopri.h"
+#include "ui/data/getfile.h"
+#include "ui/kit/messagebox.h"
+
+#include <QDir>
+#include <QImage>
+#include <QImageWriter>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSaveFile>
+
+namespace rytmo {
+
+namespace {
+
+const QString Done = QStringLiteral("のグラフを出力しました。");
+const QString NotDone = QStringLiteral("のグラフを出力できませんでした。");
+
+void saveToFile(SharedState &state, QWidget *parent, ChartView *chart, const QString &title)
+{
+    const QImage image = chart->heldImage();
+    const QString chosen = ChooseFile(state, parent, title + QStringLiteral("セーブ"),
+                                      QStringLiteral("*.bmp"));
+    if (chosen.isEmpty())
+        return;
+
+    const QString path = BitmapFileName(chosen);
+    const QString shown = QDir::toNativeSeparators(path);
+    const OutputResult saved = SaveChartBitmap(image, path);
+    if (!saved.ok) {
+        showMessage(parent,
+                    QStringLiteral("ファイル ") + shown + QStringLiteral(" に\n") + title + NotDone
+                        + u'\n' + saved.error,
+                    title, MessageIcon::Exclamation);
+        return;
+    }
+    showMessage(parent, QStringLiteral("ファイル ") + shown + QStringLiteral(" に\n") + title + Done,
+                title, MessageIcon::Information);
+}
+
+void print(SharedState &state, QWidget *parent, ChartView *chart, const QString &title)
+{
+    QString responce;
+    {
+        BioPri dialog(state, parent);
+        dialog.exec();
+        responce = dialog.Responce;
+    }
+    if (responce.isEmpty())
+        return;
+    const ChartStyle style = responce == u"1" ? ChartStyle::Colour : ChartStyle::Monochrome;
+
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull()) {
+        showMessage(parent,
+                    QStringLiteral("既定のプリンタがありません。\n") + title
+                        + QStringLiteral("のグラフを印刷できませんでした。"),
+                    title, MessageIcon::Exclamation);
+        return;
+    }
+
+    QPrinter printer(info, QPrinter::HighResolution);
+    printer.setDocName(title);
+    const OutputResult printed = PrintChart(printer, *chart, style);
+    if (!printed.ok) {
+        showMessage(parent,
+                    QStringLiteral("プリンタ ") + info.printerName() + QStringLiteral(" に\n")
+                        + title + NotDone + u'\n' + printed.error,
+                    title, MessageIcon::Exclamation);
+        return;
+    }
+    showMessage(parent, QStringLiteral("プリンタに\n") + title + Done, title,
+                MessageIcon::Information);
+}
+
+} // namespace
+
+void ChartOut(SharedState &state, QWidget *parent, const QString &destination, ChartView *chart,
+              const QString &title)
+{
+    if (!chart)
+        return;
+    if (destination == u"File")
+        saveToFile(state, parent, chart, title);
+    else if (destination == u"Printer")
+        print(state, parent, chart, title);
+}
+
+void ChartOutButton(SharedState &state, QWidget *parent, int index, ChartView *chart,
+                    const QString &title)
+{
+    ChartOut(state, parent, index == 0 ? QStringLiteral("File") : QStringLiteral("Printer"), chart,
+             title);
+}
+
+OutputResult SaveChartBitmap(const QImage &image, const QString &path)
+{
+    OutputResult result;
+    if (image.isNull()) {
+        result.error = QStringLiteral("グラフの画像がありません。");
+        return result;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        result.error = file.errorString();
+        return result;
+    }
+    // BMP has no alpha: what is transparent is written as on white paper.
+    QImage opaque = image;
+    if (image.hasAlphaChannel()) {
+        opaque = QImage(image.size(), QImage::Format_RGB32);
+        opaque.setDevicePixelRatio(image.devicePixelRatio());
+        opaque.fill(Qt::white);
+        QPainter painter(&opaque);
+        painter.drawImage(QPointF(0, 0), image);
+    }
+    QImageWriter writer(&file, "BMP");
+    if (!writer.write(opaque)) {
+        result.error = writer.errorString();
+        file.cancelWriting();
+        return result;
+    }
+    if (!file.commit()) {
+        result.error = file.errorString();
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+OutputResult PrintChart(QPrinter &printer, const ChartView &chart, ChartStyle style)
+{
+    OutputResult result;
+    printer.setColorMode(style == ChartStyle::Monochrome ? QPrinter::GrayScale : QPrinter::Color);
+
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        result.error = QStringLiteral("印刷を始められませんでした。");
+        return result;
+    }
+
+    // The view keeps its on-screen proportions and centres itself on the page.
+    const QRectF page(0, 0, printer.width(), printer.height());
+    chart.renderTo(painter, page, style);
+
+    if (!painter.end() || printer.printerState() == QPrinter::Error) {
+        result.error = QStringLiteral("プリンタがエラーを返しました。");
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+} // namespace rytmo

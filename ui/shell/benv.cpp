@@ -1,0 +1,137 @@
+#include "ui/shell/benv.h"
+
+#include "core/dates.h"
+#include "core/paths.h"
+#include "core/settings.h"
+#include "core/sharedstate.h"
+#include "ui/charts/biopri.h"
+#include "ui/data/getfile.h"
+#include "ui/kit/hintbutton.h"
+#include "ui/kit/messagebox.h"
+#include "ui/kit/panel3d.h"
+#include "ui/kit/twips.h"
+
+#include <QDir>
+#include <QLineEdit>
+
+namespace rytmo {
+
+namespace {
+const QString Caption = QStringLiteral("動作環境");
+const QString AnyFile = QStringLiteral("*.*");
+
+template<typename W>
+W *makeControl(QWidget *parent, const char *name, int left, int top, int width, int height,
+               const QString &caption = {})
+{
+    auto *w = new W(caption, parent);
+    w->setObjectName(QLatin1String(name));
+    placeTwips(w, left, top, width, height);
+    return w;
+}
+} // namespace
+
+BEnv::BEnv(SharedState &state, QWidget *parent)
+    : QDialog(parent)
+    , m_state(state)
+{
+    setObjectName(QStringLiteral("BEnv"));
+    setWindowTitle(Caption);
+    setClientSizeTwips(this, 5295, 3600);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0, 64, 0));
+    setPalette(pal);
+
+    cmndOK = makeControl<HintButton>(this, "cmndOK", 3120, 120, 975, 375, QStringLiteral("OK"));
+    cmndCancel = makeControl<HintButton>(this, "cmndCancel", 4200, 120, 975, 375,
+                                         QStringLiteral("Cancel"));
+    pnlName = makeControl<Panel3D>(this, "pnlName", 120, 600, 1935, 435, QStringLiteral("氏名"));
+    txtName = makeControl<QLineEdit>(this, "txtName", 2160, 630, 3015, 405);
+    pnlBirthDay = makeControl<Panel3D>(this, "pnlBirthDay", 120, 1080, 1935, 435,
+                                       QStringLiteral("生年月日"));
+    txtBirthDay = makeControl<QLineEdit>(this, "txtBirthDay", 2160, 1080, 3015, 435);
+    Panel3D3 = makeControl<Panel3D>(this, "Panel3D3", 2160, 1560, 1335, 435,
+                                    QStringLiteral("記入例"));
+    pnlBirthrmk = makeControl<Panel3D>(this, "pnlBirthrmk", 3480, 1560, 1695, 435);
+    cmndDataDir = makeControl<HintButton>(this, "cmndDataDir", 120, 2580, 1935, 435,
+                                          QStringLiteral("データﾃﾞｨﾚｸﾄﾘ"));
+    txtDataDir = makeControl<QLineEdit>(this, "txtDataDir", 2160, 2580, 3015, 435);
+    cmndPri = makeControl<HintButton>(this, "cmndPri", 120, 3060, 1935, 435,
+                                      QStringLiteral("プリンタ"));
+    txtPriMode = makeControl<QLineEdit>(this, "txtPriMode", 2160, 3060, 3015, 435);
+
+    connect(cmndOK, &QPushButton::clicked, this, &BEnv::accept);
+    connect(cmndCancel, &QPushButton::clicked, this, &BEnv::reject);
+    connect(cmndDataDir, &QPushButton::clicked, this, &BEnv::chooseDataDir);
+    connect(cmndPri, &QPushButton::clicked, this, &BEnv::choosePrinterMode);
+
+    // Values changed in memory since the last save are discarded here.
+    ReadSettings(m_state);
+    txtName->setText(m_state.UserName);
+    txtBirthDay->setText(m_state.UserBirthDate);
+    txtDataDir->setText(m_state.DataDir);
+    txtPriMode->setText(m_state.PrinterMode);
+    pnlBirthrmk->setText(FormatDate(m_state.today()));
+}
+
+void BEnv::showEvent(QShowEvent *event)
+{
+    centreOnScreen(this);
+    QDialog::showEvent(event);
+}
+
+void BEnv::chooseDataDir()
+{
+    // An empty DataDir makes the chooser start in the program's directory.
+    m_state.DataDir.clear();
+    m_state.DataDir = ChooseFile(m_state, this, QStringLiteral("データディレクトリ名"), AnyFile);
+    update();
+    if (m_state.DataDir.isEmpty())
+        return;
+    QString dir = m_state.DataDir;
+    if (dir.endsWith(AnyFile))
+        dir.chop(AnyFile.size());
+    txtDataDir->setText(WithSeparator(dir));
+}
+
+void BEnv::choosePrinterMode()
+{
+    {
+        BioPri dialog(m_state, this);
+        dialog.exec();
+    }
+    const QString &mode = m_state.PrinterMode;
+    const bool known = mode == u"モノクロ" || mode == u"カラー";
+    txtPriMode->setText(known ? mode : QString());
+}
+
+void BEnv::accept()
+{
+    const QString dataDir = UsableDataDir(txtDataDir->text(), m_state.programDir);
+
+    const QStringList before{m_state.UserName, m_state.UserBirthDate, m_state.DataDir,
+                             m_state.PrinterMode};
+    m_state.UserName = txtName->text();
+    m_state.UserBirthDate = txtBirthDay->text();
+    m_state.DataDir = dataDir;
+    m_state.PrinterMode = txtPriMode->text();
+
+    const SaveResult saved = WriteSettings(m_state, m_state.personSlotCount());
+    if (!saved.ok) {
+        const QString path = QDir::toNativeSeparators(m_state.SettingsPath);
+        m_state.UserName = before[0];
+        m_state.UserBirthDate = before[1];
+        m_state.DataDir = before[2];
+        m_state.PrinterMode = before[3];
+        showMessage(this,
+                    QStringLiteral("設定ファイル ") + path
+                        + QStringLiteral(" に書き込めませんでした。\n") + saved.error,
+                    Caption, MessageIcon::Exclamation);
+        return;
+    }
+    txtDataDir->setText(dataDir);
+    QDialog::accept();
+}
+
+} // namespace rytmo
