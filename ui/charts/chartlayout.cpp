@@ -16,7 +16,7 @@ namespace {
 constexpr double Pad = 6;       // between the chart's edge and its contents
 constexpr double Gap = 4;       // between a text and what it belongs to
 constexpr double TickLength = 4;
-constexpr double LabelGap = 6;  // least space between two axis labels
+constexpr double LabelGap = 4;  // least space between two axis labels
 constexpr double LegendGap = 12; // between the plot's labels and the legend
 
 // A step f * 10^e. Values i * step are computed as (i * f) / 10^-e for
@@ -268,17 +268,17 @@ std::optional<QLineF> bestFitSegment(const ChartModel &model, int series)
 double xPixel(const ChartLayout &layout, const ChartModel &model, double x)
 {
     if (model.kind == ChartKind::Line) {
-        const double band = layout.plot.width() / std::max(1, layout.categories);
-        return layout.plot.left() + (x + 0.5) * band;
+        const double band = layout.area.width() / std::max(1, layout.categories);
+        return layout.area.left() + (x + 0.5) * band;
     }
-    return mapValue(layout.x, x, layout.plot.left(), layout.plot.right());
+    return mapValue(layout.x, x, layout.area.left(), layout.area.right());
 }
 
 QPointF pointPixel(const ChartLayout &layout, const ChartModel &model, int series, int k)
 {
     const ChartPoint &p = model.series[series].points[k];
     return QPointF(xPixel(layout, model, pointX(model, series, k)),
-                   mapValue(layout.y, p.value, layout.plot.bottom(), layout.plot.top()));
+                   mapValue(layout.y, p.value, layout.area.bottom(), layout.area.top()));
 }
 
 ChartLayout layoutChart(const ChartModel &model, const QRectF &bounds)
@@ -287,6 +287,11 @@ ChartLayout layoutChart(const ChartModel &model, const QRectF &bounds)
     ChartLayout layout;
     layout.bounds = bounds;
     layout.markerSize = model.kind == ChartKind::Line ? 7 : 9;
+    // The axis ranges stop short of the frame by a marker's half, so that a
+    // point at the end of a range is not cut by the frame. Line charts centre
+    // their points in equal bands across and need no room at the sides.
+    const double marginY = std::ceil(layout.markerSize / 2) + 1;
+    const double marginX = model.kind == ChartKind::Line ? 0 : marginY;
 
     const int titlePercent = model.size(ChartText::GraphTitle);
     const int axisTitlePercent = model.size(ChartText::AxisTitles);
@@ -331,15 +336,18 @@ ChartLayout layoutChart(const ChartModel &model, const QRectF &bounds)
 
     layout.hasPlot = !model.series.isEmpty();
     const double labelHeight = lineHeight(labelFont);
-    const double xLabelOffset = std::max(TickLength + 2, labelHeight / 2 + 2);
+    // The lowest vertical label stands half below its tick; the horizontal
+    // labels start below it.
+    const double xLabelOffset = std::max(TickLength + 2, labelHeight / 2 - marginY + 2);
 
     // Vertical extent first: it depends only on text heights. The top tick
-    // label stands half above the plot, the horizontal labels below it.
-    const double plotTop = top + labelHeight / 2;
-    const double plotBottom = std::max(plotTop + 1, bottom - labelHeight - xLabelOffset);
+    // label stands half above the top of the range.
+    const double plotTop = std::max(top, top + labelHeight / 2 - marginY);
+    const double plotBottom = std::max(plotTop + 2 * marginY + 1, bottom - labelHeight - xLabelOffset);
 
     if (!layout.hasPlot) {
         layout.plot = QRectF(QPointF(left, plotTop), QPointF(std::max(left, right), plotBottom));
+        layout.area = layout.plot;
     } else {
         Range xRange;
         Range yRange;
@@ -362,10 +370,11 @@ ChartLayout layoutChart(const ChartModel &model, const QRectF &bounds)
             }
         }
 
-        const double plotHeight = plotBottom - plotTop;
+        const double areaTop = plotTop + marginY;
+        const double areaBottom = plotBottom - marginY;
         layout.y = model.fixedY
                        ? fixedAxis(*model.fixedY)
-                       : scaledAxis(yRange.low, yRange.high, int(plotHeight / (labelHeight * 1.8)) + 1);
+                       : scaledAxis(yRange.low, yRange.high, int((areaBottom - areaTop) / (labelHeight * 1.8)) + 1);
 
         // Vertical labels, thinned if the axis is short for them.
         QList<double> yCentres;
@@ -373,7 +382,7 @@ ChartLayout layoutChart(const ChartModel &model, const QRectF &bounds)
         QStringList yTexts;
         double yLabelWidth = 0;
         for (double t : layout.y.ticks) {
-            yCentres.append(-mapValue(layout.y, t, plotBottom, plotTop)); // ascending
+            yCentres.append(-mapValue(layout.y, t, areaBottom, areaTop)); // ascending
             yHeights.append(labelHeight);
             yTexts.append(tickLabel(t, layout.y.decimals));
             yLabelWidth = std::max(yLabelWidth, textWidth(labelFont, yTexts.last()));
@@ -382,7 +391,11 @@ ChartLayout layoutChart(const ChartModel &model, const QRectF &bounds)
         const double yColumn = yLabelWidth + TickLength + Gap;
 
         // The legend: one column to the right, or more if the entries do not fit.
-        struct Entry { int series; QString text; };
+        struct Entry
+        {
+            int series;
+            QString text;
+        };
         QList<Entry> entries;
         for (int i = 0; i < model.series.size(); ++i) {
             if (!model.series[i].legend.isEmpty())
@@ -391,6 +404,7 @@ ChartLayout layoutChart(const ChartModel &model, const QRectF &bounds)
         const double entryHeight = std::max(lineHeight(legendFont), layout.markerSize + 4);
         const double sampleWidth = seriesDrawLines(model) ? 3 * layout.markerSize + 4 : layout.markerSize + 6;
         double legendLeft = right;
+        double legendTop = top;
         int rowsPerColumn = 1;
         double columnWidth = 0;
         if (!entries.isEmpty()) {
@@ -398,17 +412,23 @@ ChartLayout layoutChart(const ChartModel &model, const QRectF &bounds)
             for (const Entry &e : entries)
                 widest = std::max(widest, textWidth(legendFont, e.text));
             columnWidth = std::min(sampleWidth + Gap + widest, bounds.width() * 0.3);
-            rowsPerColumn = std::max(1, int((bottom - plotTop) / entryHeight));
+            legendTop = std::max(top, areaTop - entryHeight / 2);
+            rowsPerColumn = std::max(1, int((bottom - legendTop) / entryHeight));
             const int columns = int((entries.size() + rowsPerColumn - 1) / rowsPerColumn);
             legendLeft = right - columns * columnWidth - (columns - 1) * Gap;
             right = legendLeft - LegendGap;
         }
 
-        double plotLeft = left + yColumn;
-        double plotRight = std::max(plotLeft + 1, right);
-        QList<double> xCentres;
-        QList<double> xWidths;
+        // Horizontal extent: the labels under the ends of the range must stay
+        // inside, and the vertical labels need their column.
         QStringList xTexts;
+        QList<double> xWidths;
+        double areaLeft = 0;
+        double areaRight = 0;
+        auto placeAcross = [&](double widest) {
+            areaLeft = std::max(left + yColumn + marginX, left + widest / 2);
+            areaRight = std::max(areaLeft + 1, std::min(right - marginX, right - widest / 2));
+        };
         if (model.kind == ChartKind::Line) {
             double widest = 0;
             for (int k = 0; k < layout.categories; ++k) {
@@ -416,11 +436,7 @@ ChartLayout layoutChart(const ChartModel &model, const QRectF &bounds)
                 xWidths.append(textWidth(labelFont, xTexts.last()));
                 widest = std::max(widest, xWidths.last());
             }
-            plotLeft = left + std::max(yColumn, widest / 2);
-            plotRight = std::max(plotLeft + 1, right - widest / 2);
-            const double band = (plotRight - plotLeft) / std::max(1, layout.categories);
-            for (int k = 0; k < layout.categories; ++k)
-                xCentres.append(plotLeft + (k + 0.5) * band);
+            placeAcross(widest);
         } else {
             // Fewer ticks until their labels fit side by side.
             for (int maxTicks = 11;; --maxTicks) {
@@ -433,23 +449,24 @@ ChartLayout layoutChart(const ChartModel &model, const QRectF &bounds)
                     xWidths.append(textWidth(labelFont, xTexts.last()));
                     widest = std::max(widest, xWidths.last());
                 }
-                plotLeft = left + std::max(yColumn, widest / 2);
-                plotRight = std::max(plotLeft + 1, right - widest / 2);
-                const double spacing = (plotRight - plotLeft) / std::max<qsizetype>(1, layout.x.ticks.size() - 1);
+                placeAcross(widest);
+                const double spacing = (areaRight - areaLeft) / std::max<qsizetype>(1, layout.x.ticks.size() - 1);
                 if (spacing >= widest + LabelGap || maxTicks <= 2)
                     break;
             }
-            for (double t : layout.x.ticks)
-                xCentres.append(mapValue(layout.x, t, plotLeft, plotRight));
         }
 
-        // Whole pixels, so that axes and grid lines are sharp.
-        layout.plot = QRectF(QPointF(std::round(plotLeft), std::round(plotTop)),
-                             QPointF(std::round(plotRight), std::round(plotBottom)));
-        const double scaleX = layout.plot.width() / (plotRight - plotLeft);
-        for (double &c : xCentres)
-            c = layout.plot.left() + (c - plotLeft) * scaleX;
+        // Whole pixels, so that the frame and the grid lines are sharp.
+        layout.plot = QRectF(QPointF(std::round(areaLeft - marginX), std::round(plotTop)),
+                             QPointF(std::round(areaRight + marginX), std::round(plotBottom)));
+        layout.area = layout.plot.adjusted(marginX, marginY, -marginX, -marginY);
 
+        QList<double> xCentres;
+        for (int k = 0; k < xTexts.size(); ++k) {
+            xCentres.append(model.kind == ChartKind::Line ? xPixel(layout, model, k)
+                                                          : mapValue(layout.x, layout.x.ticks[k], layout.area.left(),
+                                                                     layout.area.right()));
+        }
         layout.labelStep = labelStep(xCentres, xWidths, LabelGap);
         const double xLabelTop = layout.plot.bottom() + xLabelOffset;
         for (qsizetype k = 0; k < xTexts.size(); k += layout.labelStep) {
@@ -460,7 +477,7 @@ ChartLayout layoutChart(const ChartModel &model, const QRectF &bounds)
                                  labelPercent, false});
         }
         for (qsizetype i = 0; i < yTexts.size(); i += yStep) {
-            const double cy = mapValue(layout.y, layout.y.ticks[i], layout.plot.bottom(), layout.plot.top());
+            const double cy = mapValue(layout.y, layout.y.ticks[i], layout.area.bottom(), layout.area.top());
             const double w = textWidth(labelFont, yTexts[i]);
             const double rightEdge = layout.plot.left() - TickLength - Gap;
             layout.texts.append({Role::YLabel, yTexts[i], QRectF(rightEdge - w, cy - labelHeight / 2, w, labelHeight),
@@ -471,7 +488,7 @@ ChartLayout layoutChart(const ChartModel &model, const QRectF &bounds)
             const int column = int(n / rowsPerColumn);
             const int row = int(n % rowsPerColumn);
             const double x0 = legendLeft + column * (columnWidth + Gap);
-            const double y0 = layout.plot.top() + row * entryHeight;
+            const double y0 = legendTop + row * entryHeight;
             const double textRoom = columnWidth - sampleWidth - Gap;
             const QString text = elided(legendFont, entries[n].text, textRoom);
             const double w = textWidth(legendFont, text);

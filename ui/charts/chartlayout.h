@@ -21,7 +21,7 @@
 namespace rytmo {
 
 // The size that 100 % refers to, in pixels.
-constexpr int ChartBaseTextPixels = 13;
+constexpr int ChartBaseTextPixels = 14;
 
 // The chart's Japanese-capable sans-serif face at percent of the base size.
 QFont chartFont(int percent);
@@ -79,7 +79,8 @@ struct ChartLayout
 {
     QRectF bounds;
     bool hasPlot = false; // a chart without series shows only its fill and texts
-    QRectF plot;
+    QRectF plot;          // the framed area
+    QRectF area;          // where the axis ranges lie: left/bottom the minimum, right/top the maximum
     AxisScale x;          // scatter charts: the horizontal scale
     AxisScale y;
     int categories = 0;   // line charts: the number of points per series

@@ -106,19 +106,20 @@ void paintGrid(QPainter &painter, const ChartLayout &layout, const ChartModel &m
         painter.drawLine(QPointF(sharp(x), plot.top()), QPointF(sharp(x), plot.bottom()));
     };
 
+    const QRectF &area = layout.area;
     for (double t : layout.y.ticks)
-        horizontal(mapValue(layout.y, t, plot.bottom(), plot.top()), GridColour);
+        horizontal(mapValue(layout.y, t, area.bottom(), area.top()), GridColour);
     if (model.kind == ChartKind::Line) {
         for (int k = 0; k < layout.categories; k += layout.labelStep)
             vertical(xPixel(layout, model, k), GridColour);
     } else {
         for (double t : layout.x.ticks)
-            vertical(mapValue(layout.x, t, plot.left(), plot.right()), GridColour);
+            vertical(mapValue(layout.x, t, area.left(), area.right()), GridColour);
         if (layout.x.min < 0 && layout.x.max > 0)
-            vertical(mapValue(layout.x, 0, plot.left(), plot.right()), ZeroLineColour);
+            vertical(mapValue(layout.x, 0, area.left(), area.right()), ZeroLineColour);
     }
     if (layout.y.min < 0 && layout.y.max > 0)
-        horizontal(mapValue(layout.y, 0, plot.bottom(), plot.top()), ZeroLineColour);
+        horizontal(mapValue(layout.y, 0, area.bottom(), area.top()), ZeroLineColour);
 }
 
 void paintFrameAndTicks(QPainter &painter, const ChartLayout &layout, const ChartModel &model)
@@ -127,8 +128,9 @@ void paintFrameAndTicks(QPainter &painter, const ChartLayout &layout, const Char
     painter.setPen(QPen(FrameColour, 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRectF(plot.left() + 0.5, plot.top() + 0.5, plot.width() - 1, plot.height() - 1));
+    const QRectF &area = layout.area;
     for (double t : layout.y.ticks) {
-        const double y = sharp(std::min(mapValue(layout.y, t, plot.bottom(), plot.top()), plot.bottom() - 1));
+        const double y = sharp(std::min(mapValue(layout.y, t, area.bottom(), area.top()), plot.bottom() - 1));
         painter.drawLine(QPointF(plot.left() - 4, y), QPointF(plot.left(), y));
     }
     auto tick = [&](double x) {
@@ -140,7 +142,7 @@ void paintFrameAndTicks(QPainter &painter, const ChartLayout &layout, const Char
             tick(xPixel(layout, model, k));
     } else {
         for (double t : layout.x.ticks)
-            tick(mapValue(layout.x, t, plot.left(), plot.right()));
+            tick(mapValue(layout.x, t, area.left(), area.right()));
     }
 }
 
@@ -156,20 +158,20 @@ void paintSeries(QPainter &painter, const ChartLayout &layout, const ChartModel 
             if (!segment)
                 continue;
             painter.setPen(seriesPen(model, i, style, BestFitLineWidth));
+            const QRectF &area = layout.area;
             const QPointF a(xPixel(layout, model, segment->x1()),
-                            mapValue(layout.y, segment->y1(), plot.bottom(), plot.top()));
+                            mapValue(layout.y, segment->y1(), area.bottom(), area.top()));
             const QPointF b(xPixel(layout, model, segment->x2()),
-                            mapValue(layout.y, segment->y2(), plot.bottom(), plot.top()));
+                            mapValue(layout.y, segment->y2(), area.bottom(), area.top()));
             painter.drawLine(a, b);
         }
         painter.restore();
     }
 
-    // Markers may stand half over the plot's edge; anything farther out is a
-    // value beyond a fixed axis and is cut off.
-    const double margin = layout.markerSize / 2 + 2;
+    // The axis ranges leave room for a marker inside the frame; anything
+    // beyond it is a value outside a fixed axis and is cut off.
     painter.save();
-    painter.setClipRect(plot.adjusted(-margin, -margin, margin, margin));
+    painter.setClipRect(plot);
     if (model.kind == ChartKind::Line) {
         for (int i = 0; i < model.series.size(); ++i) {
             painter.setPen(seriesPen(model, i, style, SeriesLineWidth));

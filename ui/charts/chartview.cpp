@@ -68,7 +68,7 @@ void ChartView::renderTo(QPainter &painter, const QRectF &target, ChartStyle sty
 
 QRectF ChartView::plotRect() const
 {
-    return layoutChart(m_shown, QRectF(QPointF(0, 0), QSizeF(designSize()))).plot;
+    return layoutChart(m_shown, QRectF(QPointF(0, 0), QSizeF(designSize()))).area;
 }
 
 QSize ChartView::sizeHint() const

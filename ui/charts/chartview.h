@@ -36,7 +36,8 @@ public:
     // The chart as shown, scaled to fit target with its on-screen proportions
     // and centred there; for pages and other devices.
     void renderTo(QPainter &painter, const QRectF &target, ChartStyle style) const;
-    // The plot area of the chart as shown, in the view's coordinates.
+    // Where the axis ranges of the chart as shown lie, in the view's
+    // coordinates: the top is the vertical maximum, the bottom its minimum.
     QRectF plotRect() const;
 
     QSize sizeHint() const override;
