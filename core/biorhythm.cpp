@@ -6,11 +6,11 @@ namespace rytmo {
 
 const std::array<BioCycle, 3> &BioCycles()
 {
-    static const std::array<BioCycle, 3> cycles{{
-        {1, QStringLiteral("体力"), 23, 9},
-        {2, QStringLiteral("感情"), 28, 2},
-        {3, QStringLiteral("知性"), 33, 12},
-    }};
+    static const std::array<BioCycle, 3> cycles { {
+        { 1, QStringLiteral("体力"), 23, 9 },
+        { 2, QStringLiteral("感情"), 28, 2 },
+        { 3, QStringLiteral("知性"), 33, 12 },
+    } };
     return cycles;
 }
 

@@ -11,10 +11,10 @@ namespace rytmo {
 
 struct BioCycle
 {
-    int index;     // 1..3, the order of series, legends, advice rows and buttons
-    QString name;  // "体力", "感情", "知性"
-    int period;    // days
-    int colour;    // index into the 16-colour palette
+    int index; // 1..3, the order of series, legends, advice rows and buttons
+    QString name; // "体力", "感情", "知性"
+    int period; // days
+    int colour; // index into the 16-colour palette
 };
 
 const std::array<BioCycle, 3> &BioCycles();

@@ -40,7 +40,7 @@ std::optional<QDate> ParseDate(const QString &text)
 {
     const QString trimmed = TrimRightBlanks(TrimLeftBlanks(text));
     QChar separator;
-    for (const QChar c : {QChar(u'/'), QChar(u'-'), QChar(u'.')}) {
+    for (const QChar c : { QChar(u'/'), QChar(u'-'), QChar(u'.') }) {
         if (trimmed.contains(c)) {
             separator = c;
             break;

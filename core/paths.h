@@ -23,8 +23,8 @@ QString WithSeparator(const QString &path, PathStyle style = NativePathStyle());
 bool IsUsableDirectory(const QString &dir, PathStyle style = NativePathStyle());
 
 // dir when usable, else programDir; either way ending in a separator.
-QString UsableDataDir(const QString &dir, const QString &programDir,
-                      PathStyle style = NativePathStyle());
+QString UsableDataDir(
+    const QString &dir, const QString &programDir, PathStyle style = NativePathStyle());
 
 // Joins dir and name with exactly one separator between them (also at a
 // root: "/" + "x" is "/x"). An empty dir gives name unchanged.

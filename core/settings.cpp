@@ -31,7 +31,7 @@ QString SettingsFilePath(const SharedState &state)
 
 void ReadSettings(SharedState &state)
 {
-    state.PersonList = QStringList{QString()};
+    state.PersonList = QStringList { QString() };
     state.SettingsPath = SettingsFilePath(state);
 
     const ReadResult file = ReadTextLines(state.SettingsPath);
@@ -68,7 +68,7 @@ void ReadSettings(SharedState &state)
 
 QStringList SettingsLines(const SharedState &state, int slotCount)
 {
-    QStringList lines{
+    QStringList lines {
         KeyName + u' ' + oneLine(state.UserName),
         KeyBirthDate + u' ' + oneLine(state.UserBirthDate),
         KeyDataDir + u' ' + oneLine(state.DataDir),

@@ -26,7 +26,7 @@ public:
     QString PrinterMode;
     // Slot i of the person list is PersonList[i - 1]; there is always at
     // least one slot, and an empty slot holds no entry.
-    QStringList PersonList{QString()};
+    QStringList PersonList { QString() };
 
     // The request being charted.
     QString SubjectName;

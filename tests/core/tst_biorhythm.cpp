@@ -17,11 +17,16 @@ QByteArray exact(double v)
 const char *outlookName(Outlook o)
 {
     switch (o) {
-    case Outlook::Caution: return "Caution";
-    case Outlook::UpPlus: return "UpPlus";
-    case Outlook::UpMinus: return "UpMinus";
-    case Outlook::DownPlus: return "DownPlus";
-    case Outlook::DownMinus: return "DownMinus";
+    case Outlook::Caution:
+        return "Caution";
+    case Outlook::UpPlus:
+        return "UpPlus";
+    case Outlook::UpMinus:
+        return "UpMinus";
+    case Outlook::DownPlus:
+        return "DownPlus";
+    case Outlook::DownMinus:
+        return "DownMinus";
     }
     return "?";
 }
@@ -39,10 +44,10 @@ struct OutlookRange
 
 const QList<OutlookRange> &outlookRanges()
 {
-    static const QList<OutlookRange> ranges{
-        {23, {22, 0, 1, 11, 12}, 2, 5, 6, 10, 13, 17, 18, 21},
-        {28, {27, 0, 1, 14, 15}, 2, 7, 8, 13, 16, 21, 22, 26},
-        {33, {32, 0, 1, 16, 17}, 2, 8, 9, 15, 18, 24, 25, 31},
+    static const QList<OutlookRange> ranges {
+        { 23, { 22, 0, 1, 11, 12 }, 2, 5, 6, 10, 13, 17, 18, 21 },
+        { 28, { 27, 0, 1, 14, 15 }, 2, 7, 8, 13, 16, 21, 22, 26 },
+        { 33, { 32, 0, 1, 16, 17 }, 2, 8, 9, 15, 18, 24, 25, 31 },
     };
     return ranges;
 }
@@ -135,7 +140,8 @@ void TestBiorhythm::cycleValue_data()
     QTest::newRow("12991 of 28") << qint64(12991) << 28 << -0.2225221628475068;
     QTest::newRow("12991 of 33") << qint64(12991) << 33 << -0.8660249680575809;
     QTest::newRow("-12991 of 23") << qint64(-12991) << 23 << 0.8878857152003309;
-    QTest::newRow("far future, remainder 1 of 23") << qint64(23) * 1000000000 + 1 << 23 << 0.26979671643068376;
+    QTest::newRow("far future, remainder 1 of 23")
+        << qint64(23) * 1000000000 + 1 << 23 << 0.26979671643068376;
 }
 
 void TestBiorhythm::cycleValue()
@@ -152,8 +158,11 @@ void TestBiorhythm::zeroOnEveryWholePeriod()
     for (const BioCycle &cycle : BioCycles()) {
         for (qint64 k = -50; k <= 50; ++k) {
             const double v = CycleValue(k * cycle.period, cycle.period);
-            QVERIFY2(v == 0.0, qPrintable(QStringLiteral("period %1, day %2: %3")
-                                              .arg(cycle.period).arg(k * cycle.period).arg(v, 0, 'g', 17)));
+            QVERIFY2(v == 0.0,
+                qPrintable(QStringLiteral("period %1, day %2: %3")
+                               .arg(cycle.period)
+                               .arg(k * cycle.period)
+                               .arg(v, 0, 'g', 17)));
         }
     }
 }
@@ -165,17 +174,21 @@ void TestBiorhythm::valueDependsOnlyOnRemainder()
     for (const BioCycle &cycle : BioCycles()) {
         for (int r = 0; r < cycle.period; ++r) {
             const double first = CycleValue(r, cycle.period);
-            for (const qint64 k : {1, 2, 100, 567, 100000}) {
+            for (const qint64 k : { 1, 2, 100, 567, 100000 }) {
                 const double later = CycleValue(r + k * cycle.period, cycle.period);
-                QVERIFY2(later == first, qPrintable(QStringLiteral("period %1, remainder %2, k %3")
-                                                        .arg(cycle.period).arg(r).arg(k)));
+                QVERIFY2(later == first,
+                    qPrintable(QStringLiteral("period %1, remainder %2, k %3")
+                                   .arg(cycle.period)
+                                   .arg(r)
+                                   .arg(k)));
             }
             // Positive in the first half (the half-period of 28 included, as
             // 3.141592 falls short of pi), negative in the second, never 0.
             if (r > 0) {
                 const bool positive = first > 0;
                 QVERIFY2(first != 0 && positive == (2 * r <= cycle.period),
-                         qPrintable(QStringLiteral("sign at remainder %1 of %2").arg(r).arg(cycle.period)));
+                    qPrintable(
+                        QStringLiteral("sign at remainder %1 of %2").arg(r).arg(cycle.period)));
             }
         }
     }
@@ -189,7 +202,8 @@ void TestBiorhythm::negativeDaysMirrorPositiveOnes()
         for (qint64 d = 1; d < 3 * cycle.period; ++d) {
             const double after = CycleValue(d, cycle.period);
             const double before = CycleValue(-d, cycle.period);
-            QVERIFY2(before == -after, qPrintable(QStringLiteral("period %1, day %2").arg(cycle.period).arg(d)));
+            QVERIFY2(before == -after,
+                qPrintable(QStringLiteral("period %1, day %2").arg(cycle.period).arg(d)));
         }
     }
     // Not the value of the positive day at the same place in the cycle.
@@ -222,8 +236,8 @@ void TestBiorhythm::outlookByRemainder_data()
     for (const OutlookRange &range : outlookRanges()) {
         const QList<Outlook> table = ::outlookByRemainder(range);
         for (int r = 0; r < range.period; ++r) {
-            const QByteArray name = "P" + QByteArray::number(range.period) + " r" + QByteArray::number(r) + " "
-                                  + outlookName(table[r]);
+            const QByteArray name = "P" + QByteArray::number(range.period) + " r"
+                + QByteArray::number(r) + " " + outlookName(table[r]);
             QTest::newRow(name.constData()) << range.period << r << table[r];
         }
     }
@@ -234,10 +248,11 @@ void TestBiorhythm::outlookByRemainder()
     QFETCH(int, period);
     QFETCH(int, remainder);
     QFETCH(Outlook, outlook);
-    for (const qint64 k : {0, 1, 2, 50, 1000}) {
+    for (const qint64 k : { 0, 1, 2, 50, 1000 }) {
         const qint64 days = remainder + k * period;
         const Outlook got = DayOutlook(days, period);
-        QVERIFY2(got == outlook, qPrintable(QStringLiteral("day %1: %2").arg(days).arg(outlookName(got))));
+        QVERIFY2(got == outlook,
+            qPrintable(QStringLiteral("day %1: %2").arg(days).arg(outlookName(got))));
     }
 }
 
@@ -250,11 +265,11 @@ void TestBiorhythm::outlookBeforeBirth_data()
     QTest::addColumn<int>("period");
     QTest::addColumn<qint64>("days");
     QTest::addColumn<Outlook>("outlook");
-    const QHash<int, Outlook> differing28{
-        {-15, Outlook::Caution},   // place 13, DownPlus after the birth
-        {-13, Outlook::DownMinus}, // place 15, Caution
-        {-7, Outlook::UpMinus},    // place 21, DownMinus
-        {-21, Outlook::DownPlus},  // place 7, UpPlus
+    const QHash<int, Outlook> differing28 {
+        { -15, Outlook::Caution }, // place 13, DownPlus after the birth
+        { -13, Outlook::DownMinus }, // place 15, Caution
+        { -7, Outlook::UpMinus }, // place 21, DownMinus
+        { -21, Outlook::DownPlus }, // place 7, UpPlus
     };
     for (const OutlookRange &range : outlookRanges()) {
         const QList<Outlook> table = ::outlookByRemainder(range);
@@ -264,8 +279,8 @@ void TestBiorhythm::outlookBeforeBirth_data()
             Outlook expected = table[place];
             if (p == 28 && differing28.contains(-n))
                 expected = differing28.value(-n);
-            const QByteArray name = "P" + QByteArray::number(p) + " day -" + QByteArray::number(n) + " "
-                                  + outlookName(expected);
+            const QByteArray name = "P" + QByteArray::number(p) + " day -" + QByteArray::number(n)
+                + " " + outlookName(expected);
             QTest::newRow(name.constData()) << p << qint64(-n) << expected;
         }
     }
@@ -277,10 +292,11 @@ void TestBiorhythm::outlookBeforeBirth()
     QFETCH(qint64, days);
     QFETCH(Outlook, outlook);
     // The same holds every period further back.
-    for (const qint64 k : {0, 1, 2, 30, 1000}) {
+    for (const qint64 k : { 0, 1, 2, 30, 1000 }) {
         const qint64 d = days - k * period;
         const Outlook got = DayOutlook(d, period);
-        QVERIFY2(got == outlook, qPrintable(QStringLiteral("day %1: %2").arg(d).arg(outlookName(got))));
+        QVERIFY2(
+            got == outlook, qPrintable(QStringLiteral("day %1: %2").arg(d).arg(outlookName(got))));
     }
 }
 
@@ -288,17 +304,37 @@ void TestBiorhythm::outlookText_data()
 {
     QTest::addColumn<Outlook>("outlook");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QByteArray>("utf8Hex"); // the same text as bytes, independent of source encoding
-    QTest::newRow("Caution") << Outlook::Caution << QStringLiteral("注意してくださいね　(ﾟﾟ)")
-                               << QByteArray("e6b3a8e6848fe38197e381a6e3818fe381a0e38195e38184e381ade3808028efbe9fefbe9f29");
-    QTest::newRow("UpPlus") << Outlook::UpPlus << QStringLiteral("これから調子は最高！！！　ガンガンいこうぜぇ！  ＼(^o^)／")
-                               << QByteArray("e38193e3828ce3818be38289e8aabfe5ad90e381afe69c80e9ab98efbc81efbc81efbc81e38080e382ace383b3e382ace383b3e38184e38193e38186e3819ce38187efbc812020efbcbc285e6f5e29efbc8f");
-    QTest::newRow("UpMinus") << Outlook::UpMinus << QStringLiteral("だんだんよくなりますが、要注意です。少し抑え目にね。　　(^_-)")
-                               << QByteArray("e381a0e38293e381a0e38293e38288e3818fe381aae3828ae381bee38199e3818ce38081e8a681e6b3a8e6848fe381a7e38199e38082e5b091e38197e68a91e38188e79baee381abe381ade38082e38080e38080285e5f2d29");
-    QTest::newRow("DownPlus") << Outlook::DownPlus << QStringLiteral("だんだん調子が落ちてくるようですょ。慎重にいきましょう。(ﾟ-ﾟ)")
-                               << QByteArray("e381a0e38293e381a0e38293e8aabfe5ad90e3818ce890bde381a1e381a6e3818fe3828be38288e38186e381a7e38199e38287e38082e6858ee9878de381abe38184e3818de381bee38197e38287e38186e3808228efbe9f2defbe9f29");
-    QTest::newRow("DownMinus") << Outlook::DownMinus << QStringLiteral("ますます低迷します。ここはじっと我慢の子ですね。　(-.-)")
-                               << QByteArray("e381bee38199e381bee38199e4bd8ee8bfb7e38197e381bee38199e38082e38193e38193e381afe38198e381a3e381a8e68891e685a2e381aee5ad90e381a7e38199e381ade38082e38080282d2e2d29");
+    QTest::addColumn<QByteArray>(
+        "utf8Hex"); // the same text as bytes, independent of source encoding
+    QTest::newRow("Caution")
+        << Outlook::Caution << QStringLiteral("注意してくださいね　(ﾟﾟ)")
+        << QByteArray(
+               "e6b3a8e6848fe38197e381a6e3818fe381a0e38195e38184e381ade3808028efbe9fefbe9f29");
+    QTest::newRow("UpPlus")
+        << Outlook::UpPlus
+        << QStringLiteral("これから調子は最高！！！　ガンガンいこうぜぇ！  ＼(^o^)／")
+        << QByteArray(
+               "e38193e3828ce3818be38289e8aabfe5ad90e381afe69c80e9ab98efbc81efbc81efbc81e38080e382a"
+               "ce383b3e382ace383b3e38184e38193e38186e3819ce38187efbc812020efbcbc285e6f5e29efbc8f");
+    QTest::newRow("UpMinus") << Outlook::UpMinus
+                             << QStringLiteral(
+                                    "だんだんよくなりますが、要注意です。少し抑え目にね。　　(^_-)")
+                             << QByteArray(
+                                    "e381a0e38293e381a0e38293e38288e3818fe381aae3828ae381bee38199e3"
+                                    "818ce38081e8a681e6b3a8e6848fe381a7e38199e38082e5b091e38197e68a"
+                                    "91e38188e79baee381abe381ade38082e38080e38080285e5f2d29");
+    QTest::newRow("DownPlus")
+        << Outlook::DownPlus
+        << QStringLiteral("だんだん調子が落ちてくるようですょ。慎重にいきましょう。(ﾟ-ﾟ)")
+        << QByteArray("e381a0e38293e381a0e38293e8aabfe5ad90e3818ce890bde381a1e381a6e3818fe3828be382"
+                      "88e38186e381a7e38199e38287e38082e6858ee9878de381abe38184e3818de381bee38197e3"
+                      "8287e38186e3808228efbe9f2defbe9f29");
+    QTest::newRow("DownMinus")
+        << Outlook::DownMinus
+        << QStringLiteral("ますます低迷します。ここはじっと我慢の子ですね。　(-.-)")
+        << QByteArray(
+               "e381bee38199e381bee38199e4bd8ee8bfb7e38197e381bee38199e38082e38193e38193e381afe3819"
+               "8e381a3e381a8e68891e685a2e381aee5ad90e381a7e38199e381ade38082e38080282d2e2d29");
 }
 
 void TestBiorhythm::outlookText()
@@ -312,8 +348,8 @@ void TestBiorhythm::outlookText()
 
 void TestBiorhythm::outlookTextsDiffer()
 {
-    const QList<Outlook> all{Outlook::Caution, Outlook::UpPlus, Outlook::UpMinus, Outlook::DownPlus,
-                             Outlook::DownMinus};
+    const QList<Outlook> all { Outlook::Caution, Outlook::UpPlus, Outlook::UpMinus,
+        Outlook::DownPlus, Outlook::DownMinus };
     QSet<QString> texts;
     for (const Outlook o : all)
         texts.insert(OutlookText(o));

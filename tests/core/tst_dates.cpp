@@ -26,12 +26,14 @@ void TestDates::parseAccepted_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QDate>("date");
     QTest::newRow("YY/MM/DD") << QStringLiteral("95/07/27") << QDate(1995, 7, 27);
-    QTest::newRow("month text plus /01") << (QStringLiteral("95/07") + QStringLiteral("/01")) << QDate(1995, 7, 1);
+    QTest::newRow("month text plus /01")
+        << (QStringLiteral("95/07") + QStringLiteral("/01")) << QDate(1995, 7, 1);
     QTest::newRow("year 00 is 1900") << QStringLiteral("00/01/01") << QDate(1900, 1, 1);
     QTest::newRow("year 99 is 1999") << QStringLiteral("99/12/31") << QDate(1999, 12, 31);
     QTest::newRow("birth date 60/01/01") << QStringLiteral("60/01/01") << QDate(1960, 1, 1);
     QTest::newRow("YYYY/MM/DD") << QStringLiteral("2026/12/20") << QDate(2026, 12, 20);
-    QTest::newRow("four-digit year in the 1900s") << QStringLiteral("1995/07/27") << QDate(1995, 7, 27);
+    QTest::newRow("four-digit year in the 1900s")
+        << QStringLiteral("1995/07/27") << QDate(1995, 7, 27);
     QTest::newRow("four-digit year 2000") << QStringLiteral("2000/02/29") << QDate(2000, 2, 29);
     QTest::newRow("four-digit year 0099") << QStringLiteral("0099/01/01") << QDate(99, 1, 1);
     QTest::newRow("one-digit month") << QStringLiteral("95/7/27") << QDate(1995, 7, 27);
@@ -41,7 +43,8 @@ void TestDates::parseAccepted_data()
     QTest::newRow("dot") << QStringLiteral("95.07.27") << QDate(1995, 7, 27);
     QTest::newRow("dash, four-digit year") << QStringLiteral("2026-12-20") << QDate(2026, 12, 20);
     QTest::newRow("29 Feb of a leap year") << QStringLiteral("96/02/29") << QDate(1996, 2, 29);
-    QTest::newRow("surrounding blanks") << QStringLiteral(" \t95/07/27\u3000") << QDate(1995, 7, 27);
+    QTest::newRow("surrounding blanks")
+        << QStringLiteral(" \t95/07/27\u3000") << QDate(1995, 7, 27);
 }
 
 void TestDates::parseAccepted()
@@ -108,15 +111,24 @@ void TestDates::format_data()
     QTest::addColumn<QDate>("date");
     QTest::addColumn<QString>("dateText");
     QTest::addColumn<QString>("monthText");
-    QTest::newRow("1995-07-27") << QDate(1995, 7, 27) << QStringLiteral("95/07/27") << QStringLiteral("95/07");
-    QTest::newRow("leading zeros") << QDate(1960, 1, 1) << QStringLiteral("60/01/01") << QStringLiteral("60/01");
-    QTest::newRow("first year") << QDate(1900, 1, 1) << QStringLiteral("00/01/01") << QStringLiteral("00/01");
-    QTest::newRow("last two-digit year") << QDate(1999, 12, 31) << QStringLiteral("99/12/31") << QStringLiteral("99/12");
-    QTest::newRow("2000 has four digits") << QDate(2000, 1, 1) << QStringLiteral("2000/01/01") << QStringLiteral("2000/01");
-    QTest::newRow("five years later") << QDate(2004, 3, 5) << QStringLiteral("2004/03/05") << QStringLiteral("2004/03");
-    QTest::newRow("today") << QDate(2026, 12, 20) << QStringLiteral("2026/12/20") << QStringLiteral("2026/12");
-    QTest::newRow("before 1900") << QDate(1899, 12, 31) << QStringLiteral("1899/12/31") << QStringLiteral("1899/12");
-    QTest::newRow("year 99") << QDate(99, 6, 1) << QStringLiteral("0099/06/01") << QStringLiteral("0099/06");
+    QTest::newRow("1995-07-27") << QDate(1995, 7, 27) << QStringLiteral("95/07/27")
+                                << QStringLiteral("95/07");
+    QTest::newRow("leading zeros")
+        << QDate(1960, 1, 1) << QStringLiteral("60/01/01") << QStringLiteral("60/01");
+    QTest::newRow("first year") << QDate(1900, 1, 1) << QStringLiteral("00/01/01")
+                                << QStringLiteral("00/01");
+    QTest::newRow("last two-digit year")
+        << QDate(1999, 12, 31) << QStringLiteral("99/12/31") << QStringLiteral("99/12");
+    QTest::newRow("2000 has four digits")
+        << QDate(2000, 1, 1) << QStringLiteral("2000/01/01") << QStringLiteral("2000/01");
+    QTest::newRow("five years later")
+        << QDate(2004, 3, 5) << QStringLiteral("2004/03/05") << QStringLiteral("2004/03");
+    QTest::newRow("today") << QDate(2026, 12, 20) << QStringLiteral("2026/12/20")
+                           << QStringLiteral("2026/12");
+    QTest::newRow("before 1900") << QDate(1899, 12, 31) << QStringLiteral("1899/12/31")
+                                 << QStringLiteral("1899/12");
+    QTest::newRow("year 99") << QDate(99, 6, 1) << QStringLiteral("0099/06/01")
+                             << QStringLiteral("0099/06");
 }
 
 void TestDates::format()
@@ -129,7 +141,8 @@ void TestDates::format()
     // Whatever is written reads back as the same day, and a month text
     // plus "/01" as the first of that month.
     QCOMPARE(ParseDate(dateText), std::optional<QDate>(date));
-    QCOMPARE(ParseDate(monthText + u"/01"), std::optional<QDate>(QDate(date.year(), date.month(), 1)));
+    QCOMPARE(
+        ParseDate(monthText + u"/01"), std::optional<QDate>(QDate(date.year(), date.month(), 1)));
 }
 
 void TestDates::formatInvalidDate()
@@ -150,7 +163,8 @@ void TestDates::roundTripEveryDay()
         QVERIFY2(back && *back == d, qPrintable(d.toString(Qt::ISODate) + u" -> " + text));
         if (d.day() == 1) {
             const std::optional<QDate> month = ParseDate(FormatMonth(d) + u"/01");
-            QVERIFY2(month && *month == d, qPrintable(d.toString(Qt::ISODate) + u" month " + FormatMonth(d)));
+            QVERIFY2(month && *month == d,
+                qPrintable(d.toString(Qt::ISODate) + u" month " + FormatMonth(d)));
         }
     }
     QCOMPARE(days, 73414);
@@ -171,13 +185,20 @@ void TestDates::daysSinceBirth_data()
     QTest::addColumn<QString>("birth");
     QTest::addColumn<QString>("day");
     QTest::addColumn<qint64>("days");
-    QTest::newRow("known day") << QStringLiteral("60/01/01") << QStringLiteral("95/07/27") << qint64(12991);
-    QTest::newRow("birthday") << QStringLiteral("95/07/27") << QStringLiteral("95/07/27") << qint64(0);
-    QTest::newRow("day after") << QStringLiteral("95/07/27") << QStringLiteral("95/07/28") << qint64(1);
-    QTest::newRow("day before") << QStringLiteral("95/07/27") << QStringLiteral("95/07/26") << qint64(-1);
-    QTest::newRow("across a leap day") << QStringLiteral("96/02/28") << QStringLiteral("96/03/01") << qint64(2);
-    QTest::newRow("into four-digit years") << QStringLiteral("99/12/31") << QStringLiteral("2000/01/01") << qint64(1);
-    QTest::newRow("to today") << QStringLiteral("60/01/01") << QStringLiteral("2026/12/20") << qint64(24460);
+    QTest::newRow("known day") << QStringLiteral("60/01/01") << QStringLiteral("95/07/27")
+                               << qint64(12991);
+    QTest::newRow("birthday") << QStringLiteral("95/07/27") << QStringLiteral("95/07/27")
+                              << qint64(0);
+    QTest::newRow("day after") << QStringLiteral("95/07/27") << QStringLiteral("95/07/28")
+                               << qint64(1);
+    QTest::newRow("day before") << QStringLiteral("95/07/27") << QStringLiteral("95/07/26")
+                                << qint64(-1);
+    QTest::newRow("across a leap day")
+        << QStringLiteral("96/02/28") << QStringLiteral("96/03/01") << qint64(2);
+    QTest::newRow("into four-digit years")
+        << QStringLiteral("99/12/31") << QStringLiteral("2000/01/01") << qint64(1);
+    QTest::newRow("to today") << QStringLiteral("60/01/01") << QStringLiteral("2026/12/20")
+                              << qint64(24460);
 }
 
 void TestDates::daysSinceBirth()

@@ -43,19 +43,26 @@ void TestPaths::withSeparator_data()
     QTest::addColumn<PathStyle>("style");
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("win: appended") << Win << QStringLiteral("C:\\DATA") << QStringLiteral("C:\\DATA\\");
-    QTest::newRow("win: already there") << Win << QStringLiteral("C:\\DATA\\") << QStringLiteral("C:\\DATA\\");
-    QTest::newRow("win: root stays single") << Win << QStringLiteral("c:\\") << QStringLiteral("c:\\");
+    QTest::newRow("win: appended")
+        << Win << QStringLiteral("C:\\DATA") << QStringLiteral("C:\\DATA\\");
+    QTest::newRow("win: already there")
+        << Win << QStringLiteral("C:\\DATA\\") << QStringLiteral("C:\\DATA\\");
+    QTest::newRow("win: root stays single")
+        << Win << QStringLiteral("c:\\") << QStringLiteral("c:\\");
     QTest::newRow("win: empty becomes the separator") << Win << QString() << QStringLiteral("\\");
     QTest::newRow("win: drive only") << Win << QStringLiteral("c:") << QStringLiteral("c:\\");
-    QTest::newRow("posix: appended") << Posix << QStringLiteral("/home/data") << QStringLiteral("/home/data/");
-    QTest::newRow("posix: already there") << Posix << QStringLiteral("/home/data/") << QStringLiteral("/home/data/");
-    QTest::newRow("posix: root stays single") << Posix << QStringLiteral("/") << QStringLiteral("/");
-    QTest::newRow("posix: empty becomes the separator") << Posix << QString() << QStringLiteral("/");
-    QTest::newRow("posix: a backslash is no separator") << Posix << QStringLiteral("C:\\DATA")
-                                                        << QStringLiteral("C:\\DATA/");
-    QTest::newRow("posix: Japanese name") << Posix << QStringLiteral("/home/山田/データ")
-                                          << QStringLiteral("/home/山田/データ/");
+    QTest::newRow("posix: appended")
+        << Posix << QStringLiteral("/home/data") << QStringLiteral("/home/data/");
+    QTest::newRow("posix: already there")
+        << Posix << QStringLiteral("/home/data/") << QStringLiteral("/home/data/");
+    QTest::newRow("posix: root stays single")
+        << Posix << QStringLiteral("/") << QStringLiteral("/");
+    QTest::newRow("posix: empty becomes the separator")
+        << Posix << QString() << QStringLiteral("/");
+    QTest::newRow("posix: a backslash is no separator")
+        << Posix << QStringLiteral("C:\\DATA") << QStringLiteral("C:\\DATA/");
+    QTest::newRow("posix: Japanese name")
+        << Posix << QStringLiteral("/home/山田/データ") << QStringLiteral("/home/山田/データ/");
 }
 
 void TestPaths::withSeparator()
@@ -77,14 +84,17 @@ void TestPaths::usableDirectory_data()
     QTest::newRow("win: A:\\") << Win << QStringLiteral("A:\\") << true;
     QTest::newRow("win: 1:\\DATA") << Win << QStringLiteral("1:\\DATA") << false;
     QTest::newRow("win: empty") << Win << QString() << false;
-    QTest::newRow("win: separator only (empty setting read back)") << Win << QStringLiteral("\\") << false;
+    QTest::newRow("win: separator only (empty setting read back)")
+        << Win << QStringLiteral("\\") << false;
     QTest::newRow("win: network path") << Win << QStringLiteral("\\\\server\\share") << false;
     QTest::newRow("win: full-width letter") << Win << QStringLiteral("ｃ:\\data") << false;
     QTest::newRow("win: accented letter") << Win << QStringLiteral("é:\\data") << false;
     QTest::newRow("win: blank first") << Win << QStringLiteral(" c:\\data") << false;
     QTest::newRow("posix: absolute") << Posix << QStringLiteral("/home/data") << true;
-    QTest::newRow("posix: absolute with separator") << Posix << QStringLiteral("/home/data/") << true;
-    QTest::newRow("posix: separator only (empty setting read back)") << Posix << QStringLiteral("/") << false;
+    QTest::newRow("posix: absolute with separator")
+        << Posix << QStringLiteral("/home/data/") << true;
+    QTest::newRow("posix: separator only (empty setting read back)")
+        << Posix << QStringLiteral("/") << false;
     QTest::newRow("posix: empty") << Posix << QString() << false;
     QTest::newRow("posix: relative") << Posix << QStringLiteral("data") << false;
     QTest::newRow("posix: dot relative") << Posix << QStringLiteral("./data") << false;
@@ -107,27 +117,34 @@ void TestPaths::usableDataDir_data()
     QTest::addColumn<QString>("dir");
     QTest::addColumn<QString>("programDir");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("win: usable, separator appended") << Win << QStringLiteral("c:\\data") << QStringLiteral("D:\\Rytmo")
-                                                     << QStringLiteral("c:\\data\\");
-    QTest::newRow("win: usable as it is") << Win << QStringLiteral("c:\\data\\") << QStringLiteral("D:\\Rytmo")
-                                          << QStringLiteral("c:\\data\\");
-    QTest::newRow("win: root") << Win << QStringLiteral("c:\\") << QStringLiteral("D:\\Rytmo") << QStringLiteral("c:\\");
-    QTest::newRow("win: unusable, program directory") << Win << QStringLiteral("1:\\DATA") << QStringLiteral("D:\\Rytmo")
-                                                      << QStringLiteral("D:\\Rytmo\\");
-    QTest::newRow("win: empty, program directory") << Win << QString() << QStringLiteral("D:\\Rytmo\\")
-                                                   << QStringLiteral("D:\\Rytmo\\");
-    QTest::newRow("win: separator only, program directory") << Win << QStringLiteral("\\") << QStringLiteral("D:\\")
-                                                            << QStringLiteral("D:\\");
-    QTest::newRow("posix: usable, separator appended") << Posix << QStringLiteral("/home/data")
-                                                       << QStringLiteral("/opt/rytmo") << QStringLiteral("/home/data/");
-    QTest::newRow("posix: relative, program directory") << Posix << QStringLiteral("data") << QStringLiteral("/opt/rytmo")
-                                                        << QStringLiteral("/opt/rytmo/");
-    QTest::newRow("posix: empty, program directory") << Posix << QString() << QStringLiteral("/opt/rytmo/")
-                                                     << QStringLiteral("/opt/rytmo/");
-    QTest::newRow("posix: separator only, program directory") << Posix << QStringLiteral("/")
-                                                              << QStringLiteral("/opt/rytmo") << QStringLiteral("/opt/rytmo/");
-    QTest::newRow("posix: program directory at the root") << Posix << QString() << QStringLiteral("/")
-                                                          << QStringLiteral("/");
+    QTest::newRow("win: usable, separator appended")
+        << Win << QStringLiteral("c:\\data") << QStringLiteral("D:\\Rytmo")
+        << QStringLiteral("c:\\data\\");
+    QTest::newRow("win: usable as it is")
+        << Win << QStringLiteral("c:\\data\\") << QStringLiteral("D:\\Rytmo")
+        << QStringLiteral("c:\\data\\");
+    QTest::newRow("win: root") << Win << QStringLiteral("c:\\") << QStringLiteral("D:\\Rytmo")
+                               << QStringLiteral("c:\\");
+    QTest::newRow("win: unusable, program directory")
+        << Win << QStringLiteral("1:\\DATA") << QStringLiteral("D:\\Rytmo")
+        << QStringLiteral("D:\\Rytmo\\");
+    QTest::newRow("win: empty, program directory")
+        << Win << QString() << QStringLiteral("D:\\Rytmo\\") << QStringLiteral("D:\\Rytmo\\");
+    QTest::newRow("win: separator only, program directory")
+        << Win << QStringLiteral("\\") << QStringLiteral("D:\\") << QStringLiteral("D:\\");
+    QTest::newRow("posix: usable, separator appended")
+        << Posix << QStringLiteral("/home/data") << QStringLiteral("/opt/rytmo")
+        << QStringLiteral("/home/data/");
+    QTest::newRow("posix: relative, program directory")
+        << Posix << QStringLiteral("data") << QStringLiteral("/opt/rytmo")
+        << QStringLiteral("/opt/rytmo/");
+    QTest::newRow("posix: empty, program directory")
+        << Posix << QString() << QStringLiteral("/opt/rytmo/") << QStringLiteral("/opt/rytmo/");
+    QTest::newRow("posix: separator only, program directory")
+        << Posix << QStringLiteral("/") << QStringLiteral("/opt/rytmo")
+        << QStringLiteral("/opt/rytmo/");
+    QTest::newRow("posix: program directory at the root")
+        << Posix << QString() << QStringLiteral("/") << QStringLiteral("/");
 }
 
 void TestPaths::usableDataDir()
@@ -145,22 +162,26 @@ void TestPaths::joinPath_data()
     QTest::addColumn<QString>("dir");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("posix: plain") << Posix << QStringLiteral("/opt/rytmo") << QStringLiteral("Rytmo.ini")
+    QTest::newRow("posix: plain") << Posix << QStringLiteral("/opt/rytmo")
+                                  << QStringLiteral("Rytmo.ini")
                                   << QStringLiteral("/opt/rytmo/Rytmo.ini");
-    QTest::newRow("posix: dir ends in separator") << Posix << QStringLiteral("/opt/rytmo/") << QStringLiteral("Rytmo.ini")
-                                                  << QStringLiteral("/opt/rytmo/Rytmo.ini");
+    QTest::newRow("posix: dir ends in separator")
+        << Posix << QStringLiteral("/opt/rytmo/") << QStringLiteral("Rytmo.ini")
+        << QStringLiteral("/opt/rytmo/Rytmo.ini");
     QTest::newRow("posix: root") << Posix << QStringLiteral("/") << QStringLiteral("Rytmo.ini")
                                  << QStringLiteral("/Rytmo.ini");
-    QTest::newRow("posix: name starts with separator") << Posix << QStringLiteral("/opt/")
-                                                       << QStringLiteral("/Rytmo.ini") << QStringLiteral("/opt/Rytmo.ini");
-    QTest::newRow("posix: empty dir leaves the name alone") << Posix << QString() << QStringLiteral("Rytmo.ini")
-                                                            << QStringLiteral("Rytmo.ini");
+    QTest::newRow("posix: name starts with separator")
+        << Posix << QStringLiteral("/opt/") << QStringLiteral("/Rytmo.ini")
+        << QStringLiteral("/opt/Rytmo.ini");
+    QTest::newRow("posix: empty dir leaves the name alone")
+        << Posix << QString() << QStringLiteral("Rytmo.ini") << QStringLiteral("Rytmo.ini");
     QTest::newRow("win: plain") << Win << QStringLiteral("C:\\RYTMO") << QStringLiteral("Rytmo.ini")
                                 << QStringLiteral("C:\\RYTMO\\Rytmo.ini");
     QTest::newRow("win: root") << Win << QStringLiteral("C:\\") << QStringLiteral("Rytmo.ini")
                                << QStringLiteral("C:\\Rytmo.ini");
-    QTest::newRow("win: name starts with separator") << Win << QStringLiteral("C:\\RYTMO\\")
-                                                     << QStringLiteral("\\Rytmo.ini") << QStringLiteral("C:\\RYTMO\\Rytmo.ini");
+    QTest::newRow("win: name starts with separator")
+        << Win << QStringLiteral("C:\\RYTMO\\") << QStringLiteral("\\Rytmo.ini")
+        << QStringLiteral("C:\\RYTMO\\Rytmo.ini");
 }
 
 void TestPaths::joinPath()

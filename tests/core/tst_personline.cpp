@@ -46,20 +46,23 @@ void TestPersonLine::formatPersonLine_data()
     QTest::addColumn<QString>("line");
 
     // Two full-width characters take four of the 24 bytes.
-    QTest::newRow("山田 as line 4") << QStringLiteral("4") << QStringLiteral("山田") << QStringLiteral("60/01/01")
-                                  << (u"  4 山田" + blanks(20) + u" 60/01/01  ");
-    QTest::newRow("half-width name") << QStringLiteral("1") << QStringLiteral("Ann") << QStringLiteral("95/07/27")
-                                     << (u"  1 Ann" + blanks(21) + u" 95/07/27  ");
-    QTest::newRow("half-width kana take one byte") << QStringLiteral("2") << QStringLiteral("ﾔﾏﾀﾞ")
-                                                   << QStringLiteral("60/01/01")
-                                                   << (u"  2 ﾔﾏﾀﾞ" + blanks(20) + u" 60/01/01  ");
+    QTest::newRow("山田 as line 4")
+        << QStringLiteral("4") << QStringLiteral("山田") << QStringLiteral("60/01/01")
+        << (u"  4 山田" + blanks(20) + u" 60/01/01  ");
+    QTest::newRow("half-width name")
+        << QStringLiteral("1") << QStringLiteral("Ann") << QStringLiteral("95/07/27")
+        << (u"  1 Ann" + blanks(21) + u" 95/07/27  ");
+    QTest::newRow("half-width kana take one byte")
+        << QStringLiteral("2") << QStringLiteral("ﾔﾏﾀﾞ") << QStringLiteral("60/01/01")
+        << (u"  2 ﾔﾏﾀﾞ" + blanks(20) + u" 60/01/01  ");
     QTest::newRow("empty name and date") << QStringLiteral("1") << QString() << QString()
                                          << (u"  1 " + blanks(24) + u" " + blanks(10));
-    QTest::newRow("24 half-width characters") << QStringLiteral("10") << QString(24, u'a') << QStringLiteral("60/01/01")
-                                              << (u" 10 " + QString(24, u'a') + u" 60/01/01  ");
-    QTest::newRow("30 half-width characters cut to 24") << QStringLiteral("3") << QString(30, u'b')
-                                                        << QStringLiteral("60/01/01")
-                                                        << (u"  3 " + QString(24, u'b') + u" 60/01/01  ");
+    QTest::newRow("24 half-width characters")
+        << QStringLiteral("10") << QString(24, u'a') << QStringLiteral("60/01/01")
+        << (u" 10 " + QString(24, u'a') + u" 60/01/01  ");
+    QTest::newRow("30 half-width characters cut to 24")
+        << QStringLiteral("3") << QString(30, u'b') << QStringLiteral("60/01/01")
+        << (u"  3 " + QString(24, u'b') + u" 60/01/01  ");
     QTest::newRow("12 full-width characters fill the field")
         << QStringLiteral("5") << QString(12, QChar(0x5C71)) << QStringLiteral("60/01/01")
         << (u"  5 " + QString(12, QChar(0x5C71)) + u" 60/01/01  ");
@@ -72,7 +75,8 @@ void TestPersonLine::formatPersonLine_data()
         << QStringLiteral("6") << (u"a" + QString(12, QChar(0x5C71))) << QStringLiteral("60/01/01")
         << (u"  6 a" + QString(11, QChar(0x5C71)) + u"  60/01/01  ");
     QTest::newRow("mixed name, kana and full-width")
-        << QStringLiteral("7") << QStringLiteral("ﾀﾛｳ山田太郎ﾀﾛｳ山田太郎ﾀ山") << QStringLiteral("60/01/01")
+        << QStringLiteral("7") << QStringLiteral("ﾀﾛｳ山田太郎ﾀﾛｳ山田太郎ﾀ山")
+        << QStringLiteral("60/01/01")
         << (u"  7 ﾀﾛｳ山田太郎ﾀﾛｳ山田太郎ﾀ" + blanks(1) + u" 60/01/01  ");
     QTest::newRow("four-digit year fills the date field")
         << QStringLiteral("8") << QStringLiteral("Ann") << QStringLiteral("2026/12/20")
@@ -81,15 +85,18 @@ void TestPersonLine::formatPersonLine_data()
         << QStringLiteral("8") << QStringLiteral("Ann") << QStringLiteral("2026/12/20 extra")
         << (u"  8 Ann" + blanks(21) + u" 2026/12/20");
     QTest::newRow("date counted in characters, not bytes")
-        << QStringLiteral("9") << QStringLiteral("Ann") << QStringLiteral("昭和六十年一月一日生まれ")
+        << QStringLiteral("9") << QStringLiteral("Ann")
+        << QStringLiteral("昭和六十年一月一日生まれ")
         << (u"  9 Ann" + blanks(21) + u" 昭和六十年一月一日生");
-    QTest::newRow("date typed as anything") << QStringLiteral("9") << QStringLiteral("Ann") << QStringLiteral("?")
-                                            << (u"  9 Ann" + blanks(21) + u" ?" + blanks(9));
+    QTest::newRow("date typed as anything")
+        << QStringLiteral("9") << QStringLiteral("Ann") << QStringLiteral("?")
+        << (u"  9 Ann" + blanks(21) + u" ?" + blanks(9));
     QTest::newRow("long number keeps its last three characters")
         << QStringLiteral("1234") << QStringLiteral("Ann") << QStringLiteral("60/01/01")
         << (u"234 Ann" + blanks(21) + u" 60/01/01  ");
-    QTest::newRow("three-digit number") << QStringLiteral("100") << QStringLiteral("Ann") << QStringLiteral("60/01/01")
-                                        << (u"100 Ann" + blanks(21) + u" 60/01/01  ");
+    QTest::newRow("three-digit number")
+        << QStringLiteral("100") << QStringLiteral("Ann") << QStringLiteral("60/01/01")
+        << (u"100 Ann" + blanks(21) + u" 60/01/01  ");
 }
 
 void TestPersonLine::formatPersonLine()
@@ -109,7 +116,8 @@ void TestPersonLine::byteColumns_data()
     QTest::newRow("half-width kana") << QStringLiteral("ﾔﾏﾀﾞﾀﾛｳ");
     QTest::newRow("23 half-width then full-width") << (QString(23, u'x') + u"山");
     QTest::newRow("odd bytes then many full-width") << (u"ｱ" + QString(20, QChar(0x5C71)));
-    QTest::newRow("11 full-width, one kana, one full-width") << (QString(11, QChar(0x5C71)) + u"ｱ山");
+    QTest::newRow("11 full-width, one kana, one full-width")
+        << (QString(11, QChar(0x5C71)) + u"ｱ山");
     QTest::newRow("full-width punctuation") << QStringLiteral("（株）山田＆佐藤・鈴木！");
     QTest::newRow("very long") << QString(1000, QChar(0x5C71));
 }
@@ -133,7 +141,7 @@ void TestPersonLine::byteColumns()
         kept.chop(1);
     QVERIFY2(nameBytes.startsWith(kept), field.toHex(' ').constData());
     QVERIFY2(nameBytes.size() <= 24 ? kept == nameBytes : 24 - kept.size() <= 1,
-             "cut more than the full-width character that would not fit");
+        "cut more than the full-width character that would not fit");
 }
 
 void TestPersonLine::wordsOfALine_data()
@@ -141,7 +149,8 @@ void TestPersonLine::wordsOfALine_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("birthDate");
     QTest::newRow("full-width name") << QStringLiteral("山田") << QStringLiteral("60/01/01");
-    QTest::newRow("half-width name, long date") << QStringLiteral("Ann") << QStringLiteral("2026/12/20");
+    QTest::newRow("half-width name, long date")
+        << QStringLiteral("Ann") << QStringLiteral("2026/12/20");
     QTest::newRow("name of 24 bytes") << QString(12, QChar(0x5C71)) << QStringLiteral("95/07/27");
 }
 
@@ -180,7 +189,8 @@ void TestPersonLine::entry_data()
 {
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("entry");
-    QTest::newRow("line 4") << (u"  4 山田" + blanks(20) + u" 60/01/01  ") << (u"山田" + blanks(20) + u" 60/01/01  ");
+    QTest::newRow("line 4") << (u"  4 山田" + blanks(20) + u" 60/01/01  ")
+                            << (u"山田" + blanks(20) + u" 60/01/01  ");
     QTest::newRow("three-digit number") << QStringLiteral("123 Ann") << QStringLiteral("Ann");
     QTest::newRow("short line") << QStringLiteral("  1") << QString();
 }

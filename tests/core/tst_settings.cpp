@@ -51,12 +51,12 @@ bool writeAll(const QString &path, const QByteArray &bytes)
 QStringList crLfLines(const QString &text)
 {
     if (!text.endsWith(QStringLiteral("\r\n")))
-        return {QStringLiteral("<no CR LF at the end>")};
+        return { QStringLiteral("<no CR LF at the end>") };
     QStringList lines = text.split(QStringLiteral("\r\n"));
     lines.removeLast();
     for (const QString &line : std::as_const(lines)) {
         if (line.contains(u'\r') || line.contains(u'\n'))
-            return {QStringLiteral("<lone CR or LF>")};
+            return { QStringLiteral("<lone CR or LF>") };
     }
     return lines;
 }
@@ -68,7 +68,7 @@ void fillOld(SharedState &state)
     state.UserBirthDate = QStringLiteral("50/05/05");
     state.DataDir = QStringLiteral("/old/");
     state.PrinterMode = QStringLiteral("カラー");
-    state.PersonList = {QStringLiteral("old 1"), QStringLiteral("old 2")};
+    state.PersonList = { QStringLiteral("old 1"), QStringLiteral("old 2") };
 }
 
 QString sep()
@@ -104,7 +104,7 @@ void TestSettings::settingsPath()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    for (const QString &programDir : QStringList{dir.path(), dir.path() + sep()}) {
+    for (const QString &programDir : QStringList { dir.path(), dir.path() + sep() }) {
         SharedState state;
         state.programDir = programDir;
         ReadSettings(state);
@@ -122,17 +122,18 @@ void TestSettings::writeExactBytes()
     state.UserBirthDate = QStringLiteral("60/01/01");
     state.DataDir = QStringLiteral("/d/");
     state.PrinterMode = QStringLiteral("モノクロ");
-    state.PersonList = {QStringLiteral("ﾃｽﾄ "), QString()};
+    state.PersonList = { QStringLiteral("ﾃｽﾄ "), QString() };
     const SaveResult result = WriteSettings(state, 2);
     QVERIFY2(result.ok, qPrintable(result.error));
     QCOMPARE(state.SettingsPath, dir.filePath(QStringLiteral("Rytmo.ini")));
     // CP932 (two bytes per full-width character, one per half-width kana),
     // "key= value", CR LF after every line, the empty slot left out.
-    const QByteArray expected = QByteArray::fromHex("8e8196bc3d208e5293630d0a"             // 氏名= 山田
-                                                    "90b6944e8c8e93fa3d2036302f30312f30310d0a" // 生年月日= 60/01/01
-                                                    "446174614469723d202f642f0d0a"         // DataDir= /d/
-                                                    "5072696e7465723d208382836d834e838d0d0a" // Printer= モノクロ
-                                                    "4e616d653d20c3bdc4200d0a");           // Name= ﾃｽﾄ + blank
+    const QByteArray expected
+        = QByteArray::fromHex("8e8196bc3d208e5293630d0a" // 氏名= 山田
+                              "90b6944e8c8e93fa3d2036302f30312f30310d0a" // 生年月日= 60/01/01
+                              "446174614469723d202f642f0d0a" // DataDir= /d/
+                              "5072696e7465723d208382836d834e838d0d0a" // Printer= モノクロ
+                              "4e616d653d20c3bdc4200d0a"); // Name= ﾃｽﾄ + blank
     QCOMPARE(readAll(state.SettingsPath).toHex(' '), expected.toHex(' '));
 }
 
@@ -146,39 +147,40 @@ void TestSettings::writeLines_data()
     QTest::addColumn<int>("slotCount");
     QTest::addColumn<QStringList>("lines");
 
-    const QStringList emptyFour{QStringLiteral("氏名= "), QStringLiteral("生年月日= "), QStringLiteral("DataDir= "),
-                                QStringLiteral("Printer= ")};
+    const QStringList emptyFour { QStringLiteral("氏名= "), QStringLiteral("生年月日= "),
+        QStringLiteral("DataDir= "), QStringLiteral("Printer= ") };
     QTest::newRow("all empty: four lines ending in the blank")
-        << QString() << QString() << QString() << QString() << QStringList{QString()} << 1 << emptyFour;
+        << QString() << QString() << QString() << QString() << QStringList { QString() } << 1
+        << emptyFour;
     QTest::newRow("slot count 0") << QString() << QString() << QString() << QString()
-                                  << QStringList{QStringLiteral("A")} << 0 << emptyFour;
+                                  << QStringList { QStringLiteral("A") } << 0 << emptyFour;
     QTest::newRow("A, empty, B gives two lines")
         << QString() << QString() << QString() << QString()
-        << QStringList{QStringLiteral("A"), QString(), QStringLiteral("B")} << 3
-        << emptyFour + QStringList{QStringLiteral("Name= A"), QStringLiteral("Name= B")};
+        << QStringList { QStringLiteral("A"), QString(), QStringLiteral("B") } << 3
+        << emptyFour + QStringList { QStringLiteral("Name= A"), QStringLiteral("Name= B") };
     QTest::newRow("only the first slots")
         << QString() << QString() << QString() << QString()
-        << QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")} << 2
-        << emptyFour + QStringList{QStringLiteral("Name= A"), QStringLiteral("Name= B")};
+        << QStringList { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C") } << 2
+        << emptyFour + QStringList { QStringLiteral("Name= A"), QStringLiteral("Name= B") };
     QTest::newRow("slot count beyond the list")
-        << QString() << QString() << QString() << QString() << QStringList{QStringLiteral("A")} << 50
-        << emptyFour + QStringList{QStringLiteral("Name= A")};
-    QTest::newRow("negative slot count")
-        << QString() << QString() << QString() << QString() << QStringList{QStringLiteral("A")} << -3 << emptyFour;
+        << QString() << QString() << QString() << QString() << QStringList { QStringLiteral("A") }
+        << 50 << emptyFour + QStringList { QStringLiteral("Name= A") };
+    QTest::newRow("negative slot count") << QString() << QString() << QString() << QString()
+                                         << QStringList { QStringLiteral("A") } << -3 << emptyFour;
 
     const QString entry = QStringLiteral("山田                     60/01/01  ");
     QTest::newRow("entries verbatim, trailing blanks kept")
-        << QStringLiteral("山田") << QStringLiteral("60/01/01") << QStringLiteral("/home/yamada/data/")
-        << QStringLiteral("カラー")
-        << QStringList{entry, QStringLiteral("\tタブ\u3000全角  ")} << 2
-        << QStringList{QStringLiteral("氏名= 山田"), QStringLiteral("生年月日= 60/01/01"),
-                       QStringLiteral("DataDir= /home/yamada/data/"), QStringLiteral("Printer= カラー"),
-                       u"Name= " + entry, QStringLiteral("Name= \tタブ\u3000全角  ")};
+        << QStringLiteral("山田") << QStringLiteral("60/01/01")
+        << QStringLiteral("/home/yamada/data/") << QStringLiteral("カラー")
+        << QStringList { entry, QStringLiteral("\tタブ\u3000全角  ") } << 2
+        << QStringList { QStringLiteral("氏名= 山田"), QStringLiteral("生年月日= 60/01/01"),
+               QStringLiteral("DataDir= /home/yamada/data/"), QStringLiteral("Printer= カラー"),
+               u"Name= " + entry, QStringLiteral("Name= \tタブ\u3000全角  ") };
     QTest::newRow("values verbatim, blanks and all")
         << QStringLiteral("Ann Lee") << QStringLiteral(" 95/07/27") << QStringLiteral("C:\\DATA")
-        << QStringLiteral("モノクロ") << QStringList{QString()} << 1
-        << QStringList{QStringLiteral("氏名= Ann Lee"), QStringLiteral("生年月日=  95/07/27"),
-                       QStringLiteral("DataDir= C:\\DATA"), QStringLiteral("Printer= モノクロ")};
+        << QStringLiteral("モノクロ") << QStringList { QString() } << 1
+        << QStringList { QStringLiteral("氏名= Ann Lee"), QStringLiteral("生年月日=  95/07/27"),
+               QStringLiteral("DataDir= C:\\DATA"), QStringLiteral("Printer= モノクロ") };
 }
 
 void TestSettings::writeLines()
@@ -218,13 +220,16 @@ void TestSettings::writeUtf8WhenCp932CannotHold_data()
 {
     QTest::addColumn<QString>("userName");
     QTest::addColumn<QString>("entry");
-    QTest::newRow("e with diaeresis") << QStringLiteral("Zoë") << QStringLiteral("Zoë       70/01/01");
-    QTest::newRow("character outside the BMP") << QStringLiteral("𠮷野") << QStringLiteral("𠮷野屋 80/02/02");
+    QTest::newRow("e with diaeresis")
+        << QStringLiteral("Zoë") << QStringLiteral("Zoë       70/01/01");
+    QTest::newRow("character outside the BMP")
+        << QStringLiteral("𠮷野") << QStringLiteral("𠮷野屋 80/02/02");
     QTest::newRow("only the entry") << QStringLiteral("山田") << QStringLiteral("😀 90/03/03");
     QTest::newRow("wave dash U+301C") << QStringLiteral("〜") << QStringLiteral("x");
     QTest::newRow("yen sign") << QStringLiteral("¥") << QStringLiteral("x");
     // Has a CP932 byte pair, but it reads back as U+2116.
-    QTest::newRow("private-use character with an approximate form") << QStringLiteral("\uF86F") << QStringLiteral("x");
+    QTest::newRow("private-use character with an approximate form")
+        << QStringLiteral("\uF86F") << QStringLiteral("x");
 }
 
 void TestSettings::writeUtf8WhenCp932CannotHold()
@@ -238,7 +243,7 @@ void TestSettings::writeUtf8WhenCp932CannotHold()
     state.UserName = userName;
     state.UserBirthDate = QStringLiteral("60/01/01");
     state.PrinterMode = QStringLiteral("カラー");
-    state.PersonList = {entry};
+    state.PersonList = { entry };
     const SaveResult result = WriteSettings(state, 1);
     QVERIFY2(result.ok, qPrintable(result.error));
 
@@ -255,7 +260,7 @@ void TestSettings::writeUtf8WhenCp932CannotHold()
     ReadSettings(back);
     QCOMPARE(back.UserName, userName);
     QCOMPARE(back.PrinterMode, QStringLiteral("カラー"));
-    QCOMPARE(back.PersonList, QStringList{entry});
+    QCOMPARE(back.PersonList, QStringList { entry });
 }
 
 void TestSettings::writeKeepsEachValueOnItsLine()
@@ -268,19 +273,20 @@ void TestSettings::writeKeepsEachValueOnItsLine()
     state.UserName = QStringLiteral("A\r\nName= forged");
     state.UserBirthDate = QStringLiteral("60/01/01\nPrinter= カラー");
     state.PrinterMode = QStringLiteral("モノクロ");
-    state.PersonList = {QStringLiteral("B\rC")};
+    state.PersonList = { QStringLiteral("B\rC") };
     QVERIFY(WriteSettings(state, 1).ok);
 
     const QStringList lines = crLfLines(fromSj(readAll(state.SettingsPath)));
-    QCOMPARE(lines, (QStringList{QStringLiteral("氏名= A Name= forged"), QStringLiteral("生年月日= 60/01/01 Printer= カラー"),
-                                 QStringLiteral("DataDir= "), QStringLiteral("Printer= モノクロ"),
-                                 QStringLiteral("Name= B C")}));
+    QCOMPARE(lines,
+        (QStringList { QStringLiteral("氏名= A Name= forged"),
+            QStringLiteral("生年月日= 60/01/01 Printer= カラー"), QStringLiteral("DataDir= "),
+            QStringLiteral("Printer= モノクロ"), QStringLiteral("Name= B C") }));
     SharedState back;
     back.programDir = dir.path();
     ReadSettings(back);
     QCOMPARE(back.UserName, QStringLiteral("A"));
     QCOMPARE(back.PrinterMode, QStringLiteral("モノクロ"));
-    QCOMPARE(back.PersonList, QStringList{QStringLiteral("B C")});
+    QCOMPARE(back.PersonList, QStringList { QStringLiteral("B C") });
 }
 
 void TestSettings::writeLeavesNoTemporaryFile()
@@ -294,8 +300,9 @@ void TestSettings::writeLeavesNoTemporaryFile()
         state.UserName = QString::number(i);
         QVERIFY(WriteSettings(state, 1).ok);
     }
-    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-             QStringList{QStringLiteral("Rytmo.ini")});
+    QCOMPARE(QDir(dir.path())
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+        QStringList { QStringLiteral("Rytmo.ini") });
     QVERIFY(fromSj(readAll(state.SettingsPath)).startsWith(QStringLiteral("氏名= 2\r\n")));
 }
 
@@ -314,7 +321,7 @@ void TestSettings::writeFailureKeepsOldFile()
     const QByteArray oldBytes = sj(QStringLiteral("氏名= 山田\r\nName= 佐藤\r\n"));
     SharedState state;
     state.UserName = QStringLiteral("新しい名前");
-    state.PersonList = {QStringLiteral("新")};
+    state.PersonList = { QStringLiteral("新") };
 
     QString oldFile;
     if (readOnlyDirectory) {
@@ -326,7 +333,8 @@ void TestSettings::writeFailureKeepsOldFile()
         const QString probe = programDir + sep() + QStringLiteral("probe");
         if (writeAll(probe, "x")) {
             QFile::remove(probe);
-            QFile::setPermissions(programDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QFile::setPermissions(
+                programDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
             QSKIP("permissions do not apply to this user (root); the next row covers the failure");
         }
         state.programDir = programDir;
@@ -339,7 +347,8 @@ void TestSettings::writeFailureKeepsOldFile()
 
     const SaveResult result = WriteSettings(state, 1);
     if (readOnlyDirectory)
-        QFile::setPermissions(QFileInfo(oldFile).path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(
+            QFileInfo(oldFile).path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QVERIFY2(!result.ok, "a failed save was reported as success");
     QVERIFY(!result);
     QVERIFY2(!result.error.isEmpty(), "no reason given");
@@ -356,90 +365,113 @@ void TestSettings::read_data()
     QTest::addColumn<QStringList>("persons");
 
     const QString s = sep();
-    const QString text = QStringLiteral("氏名= 山田\r\n生年月日= 60/01/01\r\nDataDir= /data\r\nPrinter= モノクロ\r\n"
-                                        "Name= 佐藤                     70/02/03  \r\nName= 鈴木 80/03/04\r\n");
-    const QStringList persons{QStringLiteral("佐藤                     70/02/03  "), QStringLiteral("鈴木 80/03/04")};
+    const QString text = QStringLiteral(
+        "氏名= 山田\r\n生年月日= 60/01/01\r\nDataDir= /data\r\nPrinter= モノクロ\r\n"
+        "Name= 佐藤                     70/02/03  \r\nName= 鈴木 80/03/04\r\n");
+    const QStringList persons { QStringLiteral("佐藤                     70/02/03  "),
+        QStringLiteral("鈴木 80/03/04") };
     const QString dataDir = u"/data" + s;
     auto full = [&](const char *name, const QByteArray &bytes) {
-        QTest::newRow(name) << bytes << QStringLiteral("山田") << QStringLiteral("60/01/01") << dataDir
-                            << QStringLiteral("モノクロ") << persons;
+        QTest::newRow(name) << bytes << QStringLiteral("山田") << QStringLiteral("60/01/01")
+                            << dataDir << QStringLiteral("モノクロ") << persons;
     };
     full("CP932, CR LF", sj(text));
     full("UTF-8", text.toUtf8());
     full("UTF-8 with BOM", Bom + text.toUtf8());
     full("CP932, LF only", sj(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))));
     full("CP932, CR only", sj(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\r"))));
-    full("UTF-8, LF only", QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).toUtf8());
+    full("UTF-8, LF only",
+        QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).toUtf8());
     full("no line end on the last line", sj(text.chopped(2)));
-    full("blank lines between", sj(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\r\n\r\n\n"))));
-    full("keys in another order", sj(QStringLiteral("Name= 佐藤                     70/02/03  \r\nPrinter= モノクロ\r\n"
-                                                   "DataDir= /data\r\nName= 鈴木 80/03/04\r\n生年月日= 60/01/01\r\n"
-                                                   "氏名= 山田")));
+    full("blank lines between",
+        sj(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\r\n\r\n\n"))));
+    full("keys in another order",
+        sj(QStringLiteral("Name= 佐藤                     70/02/03  \r\nPrinter= モノクロ\r\n"
+                          "DataDir= /data\r\nName= 鈴木 80/03/04\r\n生年月日= 60/01/01\r\n"
+                          "氏名= 山田")));
 
-    auto row = [](const char *name, const QByteArray &bytes, const QString &user, const QString &birth,
-                  const QString &dir, const QString &printer, const QStringList &list) {
-        QTest::newRow(name) << bytes << user << birth << dir << printer << list;
-    };
+    auto row
+        = [](const char *name, const QByteArray &bytes, const QString &user, const QString &birth,
+              const QString &dir, const QString &printer, const QStringList &list) {
+              QTest::newRow(name) << bytes << user << birth << dir << printer << list;
+          };
     const QString kept = QStringLiteral("カラー"); // the PrinterMode in memory before the read
-    const QStringList none{QString()};
+    const QStringList none { QString() };
 
-    row("empty file: values cleared, printer kept", QByteArray(), QString(), QString(), QString(), kept, none);
-    row("value with a blank keeps its first word", sj(QStringLiteral("氏名= Ann Lee\r\n")), QStringLiteral("Ann"),
-        QString(), QString(), kept, none);
+    row("empty file: values cleared, printer kept", QByteArray(), QString(), QString(), QString(),
+        kept, none);
+    row("value with a blank keeps its first word", sj(QStringLiteral("氏名= Ann Lee\r\n")),
+        QStringLiteral("Ann"), QString(), QString(), kept, none);
     row("leading blanks, full-width blank after the key",
-        sj(QStringLiteral("  \t氏名=\u3000山田\r\n\u3000生年月日=\t 60/01/01  \r\n")), QStringLiteral("山田"),
-        QStringLiteral("60/01/01"), QString(), kept, none);
+        sj(QStringLiteral("  \t氏名=\u3000山田\r\n\u3000生年月日=\t 60/01/01  \r\n")),
+        QStringLiteral("山田"), QStringLiteral("60/01/01"), QString(), kept, none);
     row("mis-cased keys ignored",
-        sj(QStringLiteral("datadir= /x\r\nPRINTER= モノクロ\r\nname= A\r\n氏名= B\r\nDATADIR= /y\r\n")),
+        sj(QStringLiteral(
+            "datadir= /x\r\nPRINTER= モノクロ\r\nname= A\r\n氏名= B\r\nDATADIR= /y\r\n")),
         QStringLiteral("B"), QString(), QString(), kept, none);
     row("unknown keys, sections and comments ignored",
-        sj(QStringLiteral("[Rytmo]\r\n; comment\r\nFoo= bar\r\n氏名 = X\r\n氏名= B\r\nNames= C\r\n")),
+        sj(QStringLiteral(
+            "[Rytmo]\r\n; comment\r\nFoo= bar\r\n氏名 = X\r\n氏名= B\r\nNames= C\r\n")),
         QStringLiteral("B"), QString(), QString(), kept, none);
-    row("Name=Ann without the blank ignored", sj(QStringLiteral("Name=Ann\r\nName=\r\n")), QString(), QString(),
-        QString(), kept, QStringList{QString()});
-    row("empty Name= line is an empty slot", sj(QStringLiteral("Name= \r\nName= B\r\nName= \r\n")), QString(),
-        QString(), QString(), kept, QStringList{QString(), QStringLiteral("B"), QString()});
+    row("Name=Ann without the blank ignored", sj(QStringLiteral("Name=Ann\r\nName=\r\n")),
+        QString(), QString(), QString(), kept, QStringList { QString() });
+    row("empty Name= line is an empty slot", sj(QStringLiteral("Name= \r\nName= B\r\nName= \r\n")),
+        QString(), QString(), QString(), kept,
+        QStringList { QString(), QStringLiteral("B"), QString() });
     row("Name= keeps every blank after the first",
-        sj(QStringLiteral("Name=   A \u3000B\t \r\nName=\tC\r\n")), QString(), QString(), QString(), kept,
-        QStringList{QStringLiteral("  A \u3000B\t "), QStringLiteral("C")});
-    row("Name= line with leading blanks", sj(QStringLiteral("  Name= 佐藤 70/02/03\r\n")), QString(), QString(),
-        QString(), kept, QStringList{QStringLiteral("佐藤 70/02/03")});
+        sj(QStringLiteral("Name=   A \u3000B\t \r\nName=\tC\r\n")), QString(), QString(), QString(),
+        kept, QStringList { QStringLiteral("  A \u3000B\t "), QStringLiteral("C") });
+    row("Name= line with leading blanks", sj(QStringLiteral("  Name= 佐藤 70/02/03\r\n")),
+        QString(), QString(), QString(), kept, QStringList { QStringLiteral("佐藤 70/02/03") });
     row("last duplicate wins",
         sj(QStringLiteral("氏名= A\r\n生年月日= 01/01/01\r\nDataDir= /a\r\nPrinter= カラー\r\n"
                           "氏名= B\r\n生年月日= 02/02/02\r\nDataDir= /b\r\nPrinter= モノクロ\r\n")),
-        QStringLiteral("B"), QStringLiteral("02/02/02"), u"/b" + s, QStringLiteral("モノクロ"), none);
-    row("last duplicate wins, also when empty", sj(QStringLiteral("氏名= A\r\n氏名= \r\nPrinter= モノクロ\r\nPrinter= \r\n")),
-        QString(), QString(), QString(), QString(), none);
-    row("file without Printer= keeps the mode", sj(QStringLiteral("氏名= A\r\n")), QStringLiteral("A"), QString(),
-        QString(), kept, none);
-    row("DataDir empty gets a separator", sj(QStringLiteral("DataDir= \r\n")), QString(), QString(), s, kept, none);
-    row("DataDir ending in a separator stays", sj(u"DataDir= /data" + s + u"\r\n"), QString(), QString(),
-        u"/data" + s, kept, none);
-    row("DataDir value as typed, separator appended", sj(QStringLiteral("DataDir= C:\\DATA\r\n")), QString(),
-        QString(), QStringLiteral("C:\\DATA") + (s == u"\\" ? QString() : s), kept, none);
-    row("half-width kana", sj(QStringLiteral("氏名= ﾔﾏﾀﾞ\r\nName= ﾔﾏﾀﾞ ﾀﾛｳ\r\n")), QStringLiteral("ﾔﾏﾀﾞ"), QString(),
-        QString(), kept, QStringList{QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ")});
+        QStringLiteral("B"), QStringLiteral("02/02/02"), u"/b" + s, QStringLiteral("モノクロ"),
+        none);
+    row("last duplicate wins, also when empty",
+        sj(QStringLiteral("氏名= A\r\n氏名= \r\nPrinter= モノクロ\r\nPrinter= \r\n")), QString(),
+        QString(), QString(), QString(), none);
+    row("file without Printer= keeps the mode", sj(QStringLiteral("氏名= A\r\n")),
+        QStringLiteral("A"), QString(), QString(), kept, none);
+    row("DataDir empty gets a separator", sj(QStringLiteral("DataDir= \r\n")), QString(), QString(),
+        s, kept, none);
+    row("DataDir ending in a separator stays", sj(u"DataDir= /data" + s + u"\r\n"), QString(),
+        QString(), u"/data" + s, kept, none);
+    row("DataDir value as typed, separator appended", sj(QStringLiteral("DataDir= C:\\DATA\r\n")),
+        QString(), QString(), QStringLiteral("C:\\DATA") + (s == u"\\" ? QString() : s), kept,
+        none);
+    row("half-width kana", sj(QStringLiteral("氏名= ﾔﾏﾀﾞ\r\nName= ﾔﾏﾀﾞ ﾀﾛｳ\r\n")),
+        QStringLiteral("ﾔﾏﾀﾞ"), QString(), QString(), kept,
+        QStringList { QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ") });
 
     // Bad input: nothing crashes, and the keys that can be read are read.
     const QByteArray binary = QByteArray::fromHex("000102fffe80a0fd1b5b33316d7f");
     row("binary bytes between lines",
-        binary + "\r\n" + sj(QStringLiteral("氏名= 山田\r\n")) + binary + sj(QStringLiteral("\r\nPrinter= モノクロ")),
+        binary + "\r\n" + sj(QStringLiteral("氏名= 山田\r\n")) + binary
+            + sj(QStringLiteral("\r\nPrinter= モノクロ")),
         QStringLiteral("山田"), QString(), QString(), QStringLiteral("モノクロ"), none);
     row("NUL inside a value",
-        sj(QStringLiteral("氏名= 山")) + QByteArray(1, '\0') + sj(QStringLiteral("田\r\nPrinter= モノクロ\r\n")),
-        QStringLiteral("山") + QChar(0) + QStringLiteral("田"), QString(), QString(), QStringLiteral("モノクロ"), none);
-    row("only garbage", QByteArray::fromHex("ffd8ffe000104a464946000101") + QByteArray(5000, '\xfe'), QString(),
+        sj(QStringLiteral("氏名= 山")) + QByteArray(1, '\0')
+            + sj(QStringLiteral("田\r\nPrinter= モノクロ\r\n")),
+        QStringLiteral("山") + QChar(0) + QStringLiteral("田"), QString(), QString(),
+        QStringLiteral("モノクロ"), none);
+    row("only garbage",
+        QByteArray::fromHex("ffd8ffe000104a464946000101") + QByteArray(5000, '\xfe'), QString(),
         QString(), QString(), kept, none);
-    row("1 MB person line", sj(QStringLiteral("Name= ")) + QByteArray(1 << 20, 'x') + sj(QStringLiteral("\r\n氏名= 山田\r\n")),
-        QStringLiteral("山田"), QString(), QString(), kept, QStringList{QString(1 << 20, u'x')});
+    row("1 MB person line",
+        sj(QStringLiteral("Name= ")) + QByteArray(1 << 20, 'x')
+            + sj(QStringLiteral("\r\n氏名= 山田\r\n")),
+        QStringLiteral("山田"), QString(), QString(), kept, QStringList { QString(1 << 20, u'x') });
     row("1 MB line of words before the keys",
-        QByteArray(1 << 20, 'a').replace("aa", "a ") + "\r\n" + sj(QStringLiteral("氏名= 山田\r\n")),
+        QByteArray(1 << 20, 'a').replace("aa", "a ") + "\r\n"
+            + sj(QStringLiteral("氏名= 山田\r\n")),
         QStringLiteral("山田"), QString(), QString(), kept, none);
-    row("1 MB line of blanks", QByteArray(1 << 20, ' ') + "\r\n" + sj(QStringLiteral("生年月日= 60/01/01")), QString(),
+    row("1 MB line of blanks",
+        QByteArray(1 << 20, ' ') + "\r\n" + sj(QStringLiteral("生年月日= 60/01/01")), QString(),
         QStringLiteral("60/01/01"), QString(), kept, none);
     row("CP932 lead byte without its trail byte",
-        sj(QStringLiteral("氏名= 山田\r\n")) + QByteArray::fromHex("82") + "\r\n" + sj(QStringLiteral("Printer= モノクロ\r\n"))
-            + QByteArray::fromHex("82"),
+        sj(QStringLiteral("氏名= 山田\r\n")) + QByteArray::fromHex("82") + "\r\n"
+            + sj(QStringLiteral("Printer= モノクロ\r\n")) + QByteArray::fromHex("82"),
         QStringLiteral("山田"), QString(), QString(), QStringLiteral("モノクロ"), none);
     row("UTF-8 with BOM and a damaged sequence",
         Bom + QStringLiteral("氏名= 山田\r\n").toUtf8() + QByteArray::fromHex("e381") + "\r\n"
@@ -448,8 +480,9 @@ void TestSettings::read_data()
     // Invalid as UTF-8, so read as CP932: the Japanese keys are lost, the
     // ASCII ones still read.
     row("UTF-8 without BOM and a stray byte",
-        QStringLiteral("氏名= 山田\r\n").toUtf8() + QByteArray::fromHex("ff") + "\r\nDataDir= /data\r\nName= x\r\n",
-        QString(), QString(), u"/data" + s, kept, QStringList{QStringLiteral("x")});
+        QStringLiteral("氏名= 山田\r\n").toUtf8() + QByteArray::fromHex("ff")
+            + "\r\nDataDir= /data\r\nName= x\r\n",
+        QString(), QString(), u"/data" + s, kept, QStringList { QStringLiteral("x") });
 }
 
 void TestSettings::read()
@@ -503,7 +536,7 @@ void TestSettings::readMissingFileKeepsValues()
     QCOMPARE(fresh.UserBirthDate, QString());
     QCOMPARE(fresh.DataDir, QString());
     QCOMPARE(fresh.PrinterMode, QString());
-    QCOMPARE(fresh.PersonList, QStringList{QString()});
+    QCOMPARE(fresh.PersonList, QStringList { QString() });
     QCOMPARE(fresh.SettingsPath, dir.filePath(QStringLiteral("Rytmo.ini")));
 
     SharedState used;
@@ -514,30 +547,32 @@ void TestSettings::readMissingFileKeepsValues()
     QCOMPARE(used.UserBirthDate, QStringLiteral("50/05/05"));
     QCOMPARE(used.DataDir, QStringLiteral("/old/"));
     QCOMPARE(used.PrinterMode, QStringLiteral("カラー"));
-    QCOMPARE(used.PersonList, QStringList{QString()}); // reset first, always
+    QCOMPARE(used.PersonList, QStringList { QString() }); // reset first, always
 }
 
 void TestSettings::roundTrip_data()
 {
     QTest::addColumn<QStringList>("persons");
     QTest::addColumn<QStringList>("readBack");
-    QTest::newRow("no persons") << QStringList{QString()} << QStringList{QString()};
-    QTest::newRow("empty slots squeezed out")
-        << QStringList{QString(), QStringLiteral("A"), QString(), QString(), QStringLiteral("B"), QString()}
-        << QStringList{QStringLiteral("A"), QStringLiteral("B")};
+    QTest::newRow("no persons") << QStringList { QString() } << QStringList { QString() };
+    QTest::newRow("empty slots squeezed out") << QStringList {
+        QString(), QStringLiteral("A"), QString(), QString(), QStringLiteral("B"), QString()
+    } << QStringList { QStringLiteral("A"), QStringLiteral("B") };
     QTest::newRow("person-list entries")
-        << QStringList{QStringLiteral("山田                     60/01/01  "),
-                       QStringLiteral("ﾔﾏﾀﾞ                     2026/12/20"),
-                       QStringLiteral("Ann                      95/07/27  ")}
-        << QStringList{QStringLiteral("山田                     60/01/01  "),
-                       QStringLiteral("ﾔﾏﾀﾞ                     2026/12/20"),
-                       QStringLiteral("Ann                      95/07/27  ")};
+        << QStringList { QStringLiteral("山田                     60/01/01  "),
+               QStringLiteral("ﾔﾏﾀﾞ                     2026/12/20"),
+               QStringLiteral("Ann                      95/07/27  ") }
+        << QStringList { QStringLiteral("山田                     60/01/01  "),
+               QStringLiteral("ﾔﾏﾀﾞ                     2026/12/20"),
+               QStringLiteral("Ann                      95/07/27  ") };
     QTest::newRow("blanks of every kind at both ends")
-        << QStringList{QStringLiteral(" \tA\u3000B \t\u3000"), QStringLiteral("\u3000x"), QStringLiteral("   ")}
-        << QStringList{QStringLiteral(" \tA\u3000B \t\u3000"), QStringLiteral("\u3000x"), QStringLiteral("   ")};
+        << QStringList { QStringLiteral(" \tA\u3000B \t\u3000"), QStringLiteral("\u3000x"),
+               QStringLiteral("   ") }
+        << QStringList { QStringLiteral(" \tA\u3000B \t\u3000"), QStringLiteral("\u3000x"),
+               QStringLiteral("   ") };
     QTest::newRow("an entry that looks like a key")
-        << QStringList{QStringLiteral("氏名= 偽"), QStringLiteral("Name= 二重")}
-        << QStringList{QStringLiteral("氏名= 偽"), QStringLiteral("Name= 二重")};
+        << QStringList { QStringLiteral("氏名= 偽"), QStringLiteral("Name= 二重") }
+        << QStringList { QStringLiteral("氏名= 偽"), QStringLiteral("Name= 二重") };
 }
 
 void TestSettings::roundTrip()

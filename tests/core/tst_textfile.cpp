@@ -48,13 +48,16 @@ void TestTextFile::decode_data()
     QTest::addColumn<QString>("text");
     const QString jp = QStringLiteral("氏名= 山田 ﾔﾏﾀﾞ ～－＼");
     QTest::newRow("empty") << QByteArray() << QString();
-    QTest::newRow("ASCII") << QByteArray("DataDir= C:\\DATA\\ ~") << QStringLiteral("DataDir= C:\\DATA\\ ~");
+    QTest::newRow("ASCII") << QByteArray("DataDir= C:\\DATA\\ ~")
+                           << QStringLiteral("DataDir= C:\\DATA\\ ~");
     QTest::newRow("CP932") << sj(jp) << jp;
     QTest::newRow("UTF-8") << jp.toUtf8() << jp;
     QTest::newRow("UTF-8 with BOM") << Bom + jp.toUtf8() << jp;
     QTest::newRow("BOM only") << Bom << QString();
-    QTest::newRow("damaged UTF-8 after a BOM") << Bom + QByteArray("a\xff") + "b" << QStringLiteral("a\uFFFDb");
-    QTest::newRow("NUL kept") << QByteArray("a\0b", 3) << QString(QStringLiteral("a") + QChar(0) + u"b");
+    QTest::newRow("damaged UTF-8 after a BOM")
+        << Bom + QByteArray("a\xff") + "b" << QStringLiteral("a\uFFFDb");
+    QTest::newRow("NUL kept") << QByteArray("a\0b", 3)
+                              << QString(QStringLiteral("a") + QChar(0) + u"b");
 }
 
 void TestTextFile::decode()
@@ -69,13 +72,19 @@ void TestTextFile::splitLines_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("lines");
     QTest::newRow("empty") << QString() << QStringList();
-    QTest::newRow("CR LF") << QStringLiteral("a\r\nb\r\n") << QStringList{QStringLiteral("a"), QStringLiteral("b")};
-    QTest::newRow("LF") << QStringLiteral("a\nb\n") << QStringList{QStringLiteral("a"), QStringLiteral("b")};
-    QTest::newRow("CR") << QStringLiteral("a\rb\r") << QStringList{QStringLiteral("a"), QStringLiteral("b")};
-    QTest::newRow("no end on the last line") << QStringLiteral("a\r\nb") << QStringList{QStringLiteral("a"), QStringLiteral("b")};
-    QTest::newRow("empty lines kept") << QStringLiteral("\r\n\n\r") << QStringList{QString(), QString(), QString()};
-    QTest::newRow("LF CR is two ends") << QStringLiteral("a\n\rb") << QStringList{QStringLiteral("a"), QString(), QStringLiteral("b")};
-    QTest::newRow("only a line end") << QStringLiteral("\r\n") << QStringList{QString()};
+    QTest::newRow("CR LF") << QStringLiteral("a\r\nb\r\n")
+                           << QStringList { QStringLiteral("a"), QStringLiteral("b") };
+    QTest::newRow("LF") << QStringLiteral("a\nb\n")
+                        << QStringList { QStringLiteral("a"), QStringLiteral("b") };
+    QTest::newRow("CR") << QStringLiteral("a\rb\r")
+                        << QStringList { QStringLiteral("a"), QStringLiteral("b") };
+    QTest::newRow("no end on the last line")
+        << QStringLiteral("a\r\nb") << QStringList { QStringLiteral("a"), QStringLiteral("b") };
+    QTest::newRow("empty lines kept")
+        << QStringLiteral("\r\n\n\r") << QStringList { QString(), QString(), QString() };
+    QTest::newRow("LF CR is two ends") << QStringLiteral(
+        "a\n\rb") << QStringList { QStringLiteral("a"), QString(), QStringLiteral("b") };
+    QTest::newRow("only a line end") << QStringLiteral("\r\n") << QStringList { QString() };
 }
 
 void TestTextFile::splitLines()
@@ -123,11 +132,13 @@ void TestTextFile::cp932LengthMatchesEncoder()
         if (encoder.hasError())
             continue;
         ++checked;
-        QVERIFY2(Cp932Length(ch) == bytes.size(), qPrintable(QStringLiteral("U+%1").arg(quint32(u), 4, 16, QChar(u'0'))));
+        QVERIFY2(Cp932Length(ch) == bytes.size(),
+            qPrintable(QStringLiteral("U+%1").arg(quint32(u), 4, 16, QChar(u'0'))));
     }
     QVERIFY2(checked > 7000, "the CP932 encoder knows too few characters");
     QCOMPARE(Cp932Length(QStringLiteral("山田ﾔﾏﾀﾞ a")), qsizetype(10));
-    QCOMPARE(Cp932Length(QStringLiteral("😀")), qsizetype(2)); // no CP932 form: counted as one full-width
+    QCOMPARE(
+        Cp932Length(QStringLiteral("😀")), qsizetype(2)); // no CP932 form: counted as one full-width
 }
 
 void TestTextFile::readMissingFile()
@@ -145,12 +156,13 @@ void TestTextFile::writeLines()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("out.txt"));
-    const SaveResult result = WriteTextLines(path, {QStringLiteral("山田"), QString(), QStringLiteral("a")});
+    const SaveResult result
+        = WriteTextLines(path, { QStringLiteral("山田"), QString(), QStringLiteral("a") });
     QVERIFY2(result.ok, qPrintable(result.error));
     QCOMPARE(readAll(path), sj(QStringLiteral("山田\r\n\r\na\r\n")));
     const ReadResult back = ReadTextLines(path);
     QVERIFY(back.ok);
-    QCOMPARE(back.lines, (QStringList{QStringLiteral("山田"), QString(), QStringLiteral("a")}));
+    QCOMPARE(back.lines, (QStringList { QStringLiteral("山田"), QString(), QStringLiteral("a") }));
 }
 
 void TestTextFile::saveIntoMissingDirectoryFails()

@@ -72,9 +72,9 @@ QString modelGetWord(const QString &line, int n)
 // each kind of blank, a letter and a line break (which is not a blank).
 QStringList allTexts(int maxLength)
 {
-    const QList<QChar> alphabet{u'a', u' ', u'\t', QChar(0x3000), u'\n'};
-    QStringList texts{QString()};
-    QStringList previous{QString()};
+    const QList<QChar> alphabet { u'a', u' ', u'\t', QChar(0x3000), u'\n' };
+    QStringList texts { QString() };
+    QStringList previous { QString() };
     for (int length = 1; length <= maxLength; ++length) {
         QStringList next;
         for (const QString &t : std::as_const(previous)) {
@@ -143,7 +143,8 @@ void TestTextUtils::getWord_data()
     QTest::newRow("value is word 2") << nameLine << 2 << QStringLiteral("X");
     QTest::newRow("no word 3") << nameLine << 3 << QString();
     QTest::newRow("missing value") << QStringLiteral("DataDir= ") << 2 << QString();
-    QTest::newRow("missing value, key") << QStringLiteral("DataDir= ") << 1 << QStringLiteral("DataDir=");
+    QTest::newRow("missing value, key")
+        << QStringLiteral("DataDir= ") << 1 << QStringLiteral("DataDir=");
     QTest::newRow("n = 0") << nameLine << 0 << QString();
     QTest::newRow("n = -1") << nameLine << -1 << QString();
     QTest::newRow("n = -32768") << nameLine << -32768 << QString();
@@ -151,23 +152,30 @@ void TestTextUtils::getWord_data()
     QTest::newRow("empty text, n = 1") << QString() << 1 << QString();
     QTest::newRow("empty text, n = 2") << QString() << 2 << QString();
     QTest::newRow("tab between") << QStringLiteral("a\tb") << 2 << QStringLiteral("b");
-    QTest::newRow("two tabs between, word 1") << QStringLiteral("a\t\tb") << 1 << QStringLiteral("a");
-    QTest::newRow("two tabs between, word 2") << QStringLiteral("a\t\tb") << 2 << QStringLiteral("b");
+    QTest::newRow("two tabs between, word 1")
+        << QStringLiteral("a\t\tb") << 1 << QStringLiteral("a");
+    QTest::newRow("two tabs between, word 2")
+        << QStringLiteral("a\t\tb") << 2 << QStringLiteral("b");
     QTest::newRow("two tabs between, no word 3") << QStringLiteral("a\t\tb") << 3 << QString();
     QTest::newRow("full-width space between") << (u"a" + Fw + u"b") << 2 << QStringLiteral("b");
     QTest::newRow("mixed run between") << (u"a " + Fw + Tab + u" b") << 2 << QStringLiteral("b");
-    QTest::newRow("trailing tab stays on last word") << QStringLiteral("a b\t") << 2 << QStringLiteral("b\t");
+    QTest::newRow("trailing tab stays on last word")
+        << QStringLiteral("a b\t") << 2 << QStringLiteral("b\t");
     QTest::newRow("trailing full-width space stays") << (u"a b" + Fw) << 2 << (u"b" + Fw);
-    QTest::newRow("leading blanks skipped") << (u"  " + Fw + Tab + u"a b") << 1 << QStringLiteral("a");
-    QTest::newRow("leading blanks, word 2") << QStringLiteral(" \t a b") << 2 << QStringLiteral("b");
+    QTest::newRow("leading blanks skipped")
+        << (u"  " + Fw + Tab + u"a b") << 1 << QStringLiteral("a");
+    QTest::newRow("leading blanks, word 2")
+        << QStringLiteral(" \t a b") << 2 << QStringLiteral("b");
     QTest::newRow("only blanks") << (u" \t" + Fw) << 1 << QString();
     QTest::newRow("one word") << QStringLiteral("abc") << 1 << QStringLiteral("abc");
     QTest::newRow("one word, n = 2") << QStringLiteral("abc") << 2 << QString();
     QTest::newRow("key with full-width blank before value")
         << (u"  氏名=" + Fw + u"山田") << 2 << QStringLiteral("山田");
     QTest::newRow("word 3 of a person line")
-        << QStringLiteral("  2 山田                     60/01/01  ") << 3 << QStringLiteral("60/01/01");
-    QTest::newRow("CR is part of a word") << QStringLiteral("a\rb c") << 1 << QStringLiteral("a\rb");
+        << QStringLiteral("  2 山田                     60/01/01  ") << 3
+        << QStringLiteral("60/01/01");
+    QTest::newRow("CR is part of a word")
+        << QStringLiteral("a\rb c") << 1 << QStringLiteral("a\rb");
     QTest::newRow("n = 32767") << QStringLiteral("a b") << 32767 << QString();
 }
 
@@ -228,11 +236,12 @@ void TestTextUtils::normaliseBlanks_data()
     QTest::newRow("one blank") << Tab << Tab;
     QTest::newRow("two blanks") << (Tab + Fw) << (Tab + Fw);
     QTest::newRow("three blanks: middle only") << (Tab + Fw + Tab) << (Tab + u" " + Tab);
-    QTest::newRow("tab first and last stay") << QStringLiteral("\ta\tb\t") << QStringLiteral("\ta b\t");
-    QTest::newRow("full-width first and last stay") << (Fw + u"a" + Fw + u"b" + Fw)
-                                                    << (Fw + u"a b" + Fw);
-    QTest::newRow("inner run keeps its length") << (u"a\t" + Fw + u"\tb")
-                                                << QStringLiteral("a   b");
+    QTest::newRow("tab first and last stay")
+        << QStringLiteral("\ta\tb\t") << QStringLiteral("\ta b\t");
+    QTest::newRow("full-width first and last stay")
+        << (Fw + u"a" + Fw + u"b" + Fw) << (Fw + u"a b" + Fw);
+    QTest::newRow("inner run keeps its length")
+        << (u"a\t" + Fw + u"\tb") << QStringLiteral("a   b");
     QTest::newRow("LF untouched") << QStringLiteral("a\nb") << QStringLiteral("a\nb");
 }
 
@@ -255,9 +264,11 @@ void TestTextUtils::collapseBlanks_data()
     QTest::newRow("tab-led run becomes one tab") << (u"a\t " + Fw + u"b") << QStringLiteral("a\tb");
     QTest::newRow("full-width-led run") << (u"a" + Fw + u"\t b") << (u"a" + Fw + u"b");
     QTest::newRow("leading run keeps two") << QStringLiteral("    a") << QStringLiteral("  a");
-    QTest::newRow("leading run keeps its first two kinds") << (u"\t" + Fw + u"  a") << (u"\t" + Fw + u"a");
+    QTest::newRow("leading run keeps its first two kinds")
+        << (u"\t" + Fw + u"  a") << (u"\t" + Fw + u"a");
     QTest::newRow("leading single blank") << QStringLiteral(" a") << QStringLiteral(" a");
-    QTest::newRow("trailing run shrinks to one") << QStringLiteral("a\t  ") << QStringLiteral("a\t");
+    QTest::newRow("trailing run shrinks to one")
+        << QStringLiteral("a\t  ") << QStringLiteral("a\t");
     QTest::newRow("only blanks") << (u"   " + Tab) << QStringLiteral("  ");
     QTest::newRow("several runs") << QStringLiteral("a  b\t\tc   d") << QStringLiteral("a b\tc d");
     QTest::newRow("LF breaks a run") << QStringLiteral("a \n b") << QStringLiteral("a \n b");
@@ -301,15 +312,18 @@ void TestTextUtils::blankRulesMatchStepByStepModel()
     for (const QString &text : texts) {
         const QString collapsed = CollapseBlanks(text);
         QVERIFY2(collapsed == modelCollapse(text),
-                 QByteArray("CollapseBlanks(" + visible(text) + ") = " + visible(collapsed)).constData());
+            QByteArray("CollapseBlanks(" + visible(text) + ") = " + visible(collapsed))
+                .constData());
         const QString normalised = NormaliseBlanks(text);
         QVERIFY2(normalised == modelNormalise(text),
-                 QByteArray("NormaliseBlanks(" + visible(text) + ") = " + visible(normalised)).constData());
+            QByteArray("NormaliseBlanks(" + visible(text) + ") = " + visible(normalised))
+                .constData());
         for (int n = -1; n <= 5; ++n) {
             const QString word = GetWord(text, n);
             QVERIFY2(word == modelGetWord(text, n),
-                     QByteArray("GetWord(" + visible(text) + ", " + QByteArray::number(n) + ") = "
-                                + visible(word)).constData());
+                QByteArray("GetWord(" + visible(text) + ", " + QByteArray::number(n)
+                    + ") = " + visible(word))
+                    .constData());
         }
     }
 }
