@@ -539,10 +539,11 @@ void TestBNameLst::failedWriteKeepsDialogOpen()
     QCOMPARE(seen->icon, QMessageBox::Warning);
     QCOMPARE(seen->title, QStringLiteral("ネームリスト"));
     const QStringList message = seen->text.split(u'\n');
-    QCOMPARE(message.size(), 3);
-    QCOMPARE(message.at(0), QStringLiteral("設定ファイルに書き込めませんでした。"));
-    QCOMPARE(message.at(1), QDir::toNativeSeparators(program.path(SettingsFileName)));
-    QVERIFY2(!message.at(2).isEmpty(), "the reason is missing");
+    QCOMPARE(message.size(), 2);
+    QCOMPARE(message.at(0), QStringLiteral("設定ファイル ")
+                                + QDir::toNativeSeparators(program.path(SettingsFileName))
+                                + QStringLiteral(" に書き込めませんでした。"));
+    QVERIFY2(!message.at(1).isEmpty(), "the reason is missing");
 
     QVERIFY(dialog->isVisible());
     QCOMPARE(dialog->lines(), edited);

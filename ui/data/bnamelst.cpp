@@ -186,9 +186,10 @@ void BNameLst::accept()
     const SaveResult saved = WriteSettings(m_state, m_state.personSlotCount());
     if (!saved.ok) {
         m_state.PersonList = before;
+        // Worded as the settings dialog words the same failure.
         showMessage(this,
-                    QStringLiteral("設定ファイルに書き込めませんでした。\n")
-                        + QDir::toNativeSeparators(m_state.SettingsPath) + u'\n' + saved.error,
+                    QStringLiteral("設定ファイル ") + QDir::toNativeSeparators(m_state.SettingsPath)
+                        + QStringLiteral(" に書き込めませんでした。\n") + saved.error,
                     Caption, MessageIcon::Exclamation);
         return;
     }
