@@ -11,8 +11,8 @@ QString CorrelationDataTitle()
 
 QString CorrelationLimitMessage()
 {
-    return QStringLiteral("データの項目数は１０個以下") + u'\n' + QStringLiteral("データ数は３５０個以下")
-        + u'\n' + QStringLiteral("としてください。");
+    return QStringLiteral("データの項目数は１０個以下") + u'\n'
+        + QStringLiteral("データ数は３５０個以下") + u'\n' + QStringLiteral("としてください。");
 }
 
 QString TwoTitleRowsCaption()
@@ -127,7 +127,8 @@ CellPos CorrelationTable::enterTarget() const
     const int r = m_current.row;
     const int c = m_current.col;
     const bool lastRow = r >= m_rows - 1;
-    const CellPos nextRowStart = lastRow ? firstDataCell() : CellPos { r + 1, std::min(1, m_cols - 1) };
+    const CellPos nextRowStart
+        = lastRow ? firstDataCell() : CellPos { r + 1, std::min(1, m_cols - 1) };
     if (cell(1, c).isEmpty())
         return nextRowStart;
     if (c >= m_cols - 1)

@@ -15,20 +15,21 @@
 // its widgets. Everything that can be decided without a widget is decided
 // here, including the window and table sizes of a set-up (SetupGeometry).
 
-#include <QString>
 #include <QList>
+#include <QString>
 #include <QStringList>
 
 namespace rytmo {
 
 // Title of the limit message and of the data-file messages.
 QString CorrelationDataTitle(); // "相関データ"
-// The limit message of a set-up or load that is too big.
-QString CorrelationLimitMessage(); // "データの項目数は１０個以下\nデータ数は３５０個以下\nとしてください。"
+// The limit message of a set-up or load that is too big:
+// "データの項目数は１０個以下\nデータ数は３５０個以下\nとしてください。"
+QString CorrelationLimitMessage();
 
 // Captions of the title toggle: each names the mode a click switches to.
 QString TwoTitleRowsCaption(); // "２行"
-QString OneTitleRowCaption();  // "１行"
+QString OneTitleRowCaption(); // "１行"
 
 // "   1" for 1: n right-aligned in four characters (longer numbers as they are).
 QString RowNumberText(int n);
@@ -43,14 +44,14 @@ struct CellPos
 enum class SetupOutcome {
     Done,
     RefusedWithMessage, // too big: the window shows CorrelationLimitMessage()
-    RefusedSilently,    // fewer than one row or column: nothing to show
+    RefusedSilently, // fewer than one row or column: nothing to show
 };
 
 class CorrelationTable
 {
 public:
-    static constexpr int MaxCols = 12;       // number, date and 10 event columns
-    static constexpr int MaxRows = 352;      // set-up and load: 2 title rows + 350 data rows
+    static constexpr int MaxCols = 12; // number, date and 10 event columns
+    static constexpr int MaxRows = 352; // set-up and load: 2 title rows + 350 data rows
     static constexpr int MaxAddedRows = 2000; // the add button stops here
     static constexpr int MinRowsForDelete = 4; // delete keeps at least one data row
 

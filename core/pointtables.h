@@ -28,7 +28,7 @@ struct PointTables
     int m = 0; // events (1..10)
     int n = 0; // records
 
-    QStringList eventNames;  // m names, event i at index i - 1
+    QStringList eventNames; // m names, event i at index i - 1
     QStringList recordDates; // n date texts as typed
     // scores[i - 1][j - 1]: the score text of event i on record j, unchanged.
     QList<QStringList> scores;
@@ -44,9 +44,9 @@ struct PointTables
 
 enum class PointTablesOutcome {
     Ready,
-    NoEvents,  // no event name in row 1, column 2
+    NoEvents, // no event name in row 1, column 2
     NoRecords, // no date in row 2, column 1
-    BadDate,   // a date that is not a date; see badDateRow / badDateText
+    BadDate, // a date that is not a date; see badDateRow / badDateText
 };
 
 struct PointTablesResult

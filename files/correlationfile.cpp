@@ -105,7 +105,8 @@ QString LoadChooserTitle()
 
 QString SavedMessage(const QString &name)
 {
-    return QStringLiteral("ファイル ") + name + QStringLiteral(" に") + u'\n' + QStringLiteral("格納しました。");
+    return QStringLiteral("ファイル ") + name + QStringLiteral(" に") + u'\n'
+        + QStringLiteral("格納しました。");
 }
 
 QString SaveFailedMessage(const QString &name, const QString &reason)

@@ -32,11 +32,11 @@ SaveResult SaveCorrelationFile(const QString &path, const CorrelationTable &tabl
 struct CorrelationLoadResult
 {
     bool ok = false; // false: the file could not be opened or read
-    QString error;   // the reason, when !ok
+    QString error; // the reason, when !ok
     QString itemNumText; // line 1 as it stands (the window keeps it)
     QString dataNumText; // line 2 as it stands
-    int nCols = 0;       // ParseCountLine of line 1 (0 when missing)
-    int nRows = 0;       // ParseCountLine of line 2 (0 when missing)
+    int nCols = 0; // ParseCountLine of line 1 (0 when missing)
+    int nRows = 0; // ParseCountLine of line 2 (0 when missing)
     // Lines 3 onwards, each followed by a CR: the text for LoadTableText.
     QString tableText;
 };
@@ -49,8 +49,13 @@ QString LoadChooserTitle(); // "相関データファイル名（読込）"
 
 // The window's messages; name is the file name as the user chose it. A
 // reason, when given, is added on a line of its own.
-QString SavedMessage(const QString &name);                                     // information, title CorrelationDataTitle()
-QString SaveFailedMessage(const QString &name, const QString &reason = {});    // title CorrelationDataTitle()
-QString OpenFailedMessage(const QString &name, const QString &reason = {});    // exclamation, title "読込"
+// After a save, with the title CorrelationDataTitle(): "ファイル " + name +
+// " に\n格納しました。" (information) or "... に\n格納できませんでした！！！"
+// (a failure; an exclamation icon suits it). After a failed open, with the
+// read button's caption "読込" as title and an exclamation icon:
+// "ファイル " + name + " を\n開けませんでした！！！".
+QString SavedMessage(const QString &name);
+QString SaveFailedMessage(const QString &name, const QString &reason = {});
+QString OpenFailedMessage(const QString &name, const QString &reason = {});
 
 } // namespace rytmo

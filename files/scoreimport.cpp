@@ -82,8 +82,9 @@ QString titleRows()
     QStringList row0 { QStringLiteral("＼"), QStringLiteral("        No") };
     for (int c = 1; c <= 10; ++c)
         row0.append(QString::number(c));
-    const QStringList row1 { QStringLiteral("No"), QStringLiteral("日付＼ｲﾍﾞﾝﾄ"), QStringLiteral("スコア"),
-                             QStringLiteral("パット"), QStringLiteral("OB"), QStringLiteral("ペナ") };
+    const QStringList row1 { QStringLiteral("No"), QStringLiteral("日付＼ｲﾍﾞﾝﾄ"),
+        QStringLiteral("スコア"), QStringLiteral("パット"), QStringLiteral("OB"),
+        QStringLiteral("ペナ") };
     return row0.join(u'\t') + u'\r' + row1.join(u'\t') + u'\r';
 }
 

@@ -45,7 +45,7 @@ double ScoreFieldNumber(QByteArrayView field);
 enum class ScoreImportProblem {
     None,
     BadDirectory, // the chosen name has no directory part
-    NoData,       // no Vorna.Dat, an unreadable one, or not one whole record
+    NoData, // no Vorna.Dat, an unreadable one, or not one whole record
 };
 
 // "ディレクトリの指定が変です？？？" / "ファイルが無いか、データがありません"; the
@@ -57,10 +57,12 @@ struct ScoreImportResult
     ScoreImportProblem problem = ScoreImportProblem::None;
     bool ok() const { return problem == ScoreImportProblem::None; }
 
-    int rounds = 0;       // N, the imported rounds (the data window's row count)
-    int nCols = 12;       // for LoadTableText
-    int nRows = 2;        // N + 2: two title rows, one row per round
-    QString tableText;    // the two title rows, then "N\tdate\tscore\tputts\tOB\tpenalties" rows, each ended by CR
+    int rounds = 0; // N, the imported rounds (the data window's row count)
+    int nCols = 12; // for LoadTableText
+    int nRows = 2; // N + 2: two title rows, one row per round
+    // The two title rows, then one "N\tdate\tscore\tputts\tOB\tpenalties" row
+    // per round; every row ends in CR.
+    QString tableText;
     QString halfRoundError; // why Qesti.Dat could not be opened (then no round yields a row)
 };
 

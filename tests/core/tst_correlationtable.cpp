@@ -73,7 +73,7 @@ private Q_SLOTS:
 void TestCorrelationTable::messages()
 {
     QCOMPARE(CorrelationLimitMessage(),
-             QStringLiteral("データの項目数は１０個以下\nデータ数は３５０個以下\nとしてください。"));
+        QStringLiteral("データの項目数は１０個以下\nデータ数は３５０個以下\nとしてください。"));
     QCOMPARE(CorrelationDataTitle(), QStringLiteral("相関データ"));
     QCOMPARE(RowNumberText(1), QStringLiteral("   1"));
     QCOMPARE(RowNumberText(350), QStringLiteral(" 350"));
@@ -107,7 +107,8 @@ void TestCorrelationTable::input()
 void TestCorrelationTable::inputClearsFormerData()
 {
     CorrelationTable t;
-    QCOMPARE(t.LoadTableText(3, 20, QStringLiteral("a\tb\tc\rd\te\tf\r1\t95/01/01\t7\r")), SetupOutcome::Done);
+    QCOMPARE(t.LoadTableText(3, 20, QStringLiteral("a\tb\tc\rd\te\tf\r1\t95/01/01\t7\r")),
+        SetupOutcome::Done);
     for (int r = 0; r < 20; ++r)
         t.setCell(r, 1, QStringLiteral("x"));
     t.input();
@@ -349,7 +350,7 @@ void TestCorrelationTable::setupKeepsDataCells()
     QCOMPARE(t.cell(4, 1), QStringLiteral("95/07/14"));
     QCOMPARE(t.cell(4, 3), QStringLiteral("4-3"));
     QCOMPARE(t.cell(0, 5), QStringLiteral("4")); // titles are rewritten
-    QCOMPARE(t.cell(1, 2), QString());          // event names emptied
+    QCOMPARE(t.cell(1, 2), QString()); // event names emptied
     QCOMPARE(t.cell(15, 1), QString());
     QCOMPARE(t.cell(19, 0), QStringLiteral("  18"));
     QCOMPARE(t.cell(4, 6), QString()); // beyond the new width
@@ -393,7 +394,8 @@ void TestCorrelationTable::smallTables()
     t.addRow();
     t.deleteRow();
     QVERIFY(t.currentCell().row < t.Rows());
-    QCOMPARE(t.LoadTableText(cols, rows, QStringLiteral("a\tb\tc\rd\te\tf\rg\th\ti\r")), SetupOutcome::Done);
+    QCOMPARE(t.LoadTableText(cols, rows, QStringLiteral("a\tb\tc\rd\te\tf\rg\th\ti\r")),
+        SetupOutcome::Done);
     QCOMPARE(t.cell(0, 0), QStringLiteral("a"));
     QVERIFY(t.currentCell().row < rows && t.currentCell().col < cols);
 }

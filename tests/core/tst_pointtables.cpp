@@ -13,7 +13,7 @@ namespace {
 // A 12-column table of `rows` rows; names[i] goes to (1, 2 + i), dates[j] to
 // (2 + j, 1), scores[j][i] to (2 + j, 2 + i). Empty texts leave a cell empty.
 CorrelationTable makeTable(int rows, const QStringList &names, const QStringList &dates,
-                           const QList<QStringList> &scores = {})
+    const QList<QStringList> &scores = {})
 {
     CorrelationTable t;
     t.SetupTable(12, rows);
@@ -64,16 +64,17 @@ void TestPointTables::trimming_data()
     QTest::addColumn<int>("m");
     QTest::addColumn<int>("n");
 
-    const QStringList eight { "95/07/01", "95/07/02", "95/07/03", "95/07/04",
-                              "95/07/05", "95/07/06", "95/07/07", "95/07/08" };
-    QTest::newRow("names 2-4, gap, name 6") << QStringList { "a", "b", "c", "", "e" } << eight << 3 << 8;
-    QTest::newRow("all ten names") << QStringList { "1", "2", "3", "4", "5", "6", "7", "8", "9", "10" }
-                                   << eight << 10 << 8;
+    const QStringList eight { "95/07/01", "95/07/02", "95/07/03", "95/07/04", "95/07/05",
+        "95/07/06", "95/07/07", "95/07/08" };
+    QTest::newRow("names 2-4, gap, name 6")
+        << QStringList { "a", "b", "c", "", "e" } << eight << 3 << 8;
+    QTest::newRow("all ten names")
+        << QStringList { "1", "2", "3", "4", "5", "6", "7", "8", "9", "10" } << eight << 10 << 8;
     QTest::newRow("one name") << QStringList { "a" } << eight << 1 << 8;
     QTest::newRow("dates 2-9, gap, dates 11-12")
         << QStringList { "a" } << (eight + QStringList { "", "95/08/01", "95/08/02" }) << 1 << 8;
-    QTest::newRow("every row dated") << QStringList { "a", "b" }
-                                     << (eight + QStringList { "95/08/01", "95/08/02" }) << 2 << 10;
+    QTest::newRow("every row dated")
+        << QStringList { "a", "b" } << (eight + QStringList { "95/08/01", "95/08/02" }) << 2 << 10;
     QTest::newRow("one record") << QStringList { "a" } << QStringList { "95/07/27" } << 1 << 1;
 }
 
@@ -115,19 +116,21 @@ void TestPointTables::outcomes_data()
     QTest::addColumn<QStringList>("dates");
     QTest::addColumn<PointTablesOutcome>("outcome");
 
-    QTest::newRow("neither") << 12 << 12 << QStringList() << QStringList() << PointTablesOutcome::NoEvents;
-    QTest::newRow("dates, no names") << 12 << 12 << QStringList() << QStringList { "95/07/27" }
-                                     << PointTablesOutcome::NoEvents;
-    QTest::newRow("names, no dates") << 12 << 12 << QStringList { "a" } << QStringList()
-                                     << PointTablesOutcome::NoRecords;
-    QTest::newRow("first name empty") << 12 << 12 << QStringList { "", "b" } << QStringList { "95/07/27" }
-                                      << PointTablesOutcome::NoEvents;
-    QTest::newRow("first date empty") << 12 << 12 << QStringList { "a" } << QStringList { "", "95/07/27" }
-                                      << PointTablesOutcome::NoRecords;
-    QTest::newRow("no event column") << 2 << 12 << QStringList() << QStringList { "95/07/27" }
-                                     << PointTablesOutcome::NoEvents;
-    QTest::newRow("title rows only") << 12 << 2 << QStringList { "a" } << QStringList()
-                                     << PointTablesOutcome::NoRecords;
+    QTest::newRow("neither") << 12 << 12 << QStringList() << QStringList()
+                             << PointTablesOutcome::NoEvents;
+    QTest::newRow("dates, no names")
+        << 12 << 12 << QStringList() << QStringList { "95/07/27" } << PointTablesOutcome::NoEvents;
+    QTest::newRow("names, no dates")
+        << 12 << 12 << QStringList { "a" } << QStringList() << PointTablesOutcome::NoRecords;
+    QTest::newRow("first name empty") << 12 << 12 << QStringList { "", "b" }
+                                      << QStringList { "95/07/27" } << PointTablesOutcome::NoEvents;
+    QTest::newRow("first date empty")
+        << 12 << 12 << QStringList { "a" } << QStringList { "", "95/07/27" }
+        << PointTablesOutcome::NoRecords;
+    QTest::newRow("no event column")
+        << 2 << 12 << QStringList() << QStringList { "95/07/27" } << PointTablesOutcome::NoEvents;
+    QTest::newRow("title rows only")
+        << 12 << 2 << QStringList { "a" } << QStringList() << PointTablesOutcome::NoRecords;
     QTest::newRow("ready") << 12 << 12 << QStringList { "a" } << QStringList { "95/07/27" }
                            << PointTablesOutcome::Ready;
 }
@@ -160,16 +163,19 @@ void TestPointTables::knownDay()
     const double expected[3] = { -0.8878857152003309, -0.2225221628475068, -0.8660249680575809 };
     for (int k = 0; k < 3; ++k) {
         const double x = r.tables.x.at(k).at(0);
-        QVERIFY2(x == expected[k], qPrintable(QStringLiteral("cycle %1: %2").arg(k + 1).arg(exact(x))));
+        QVERIFY2(
+            x == expected[k], qPrintable(QStringLiteral("cycle %1: %2").arg(k + 1).arg(exact(x))));
         const QList<QPointF> points = r.tables.seriesPoints(1, k + 1);
         QCOMPARE(points.size(), 1);
-        QVERIFY2(points.at(0).x() == expected[k] && points.at(0).y() == 86, qPrintable(exact(points.at(0).x())));
+        QVERIFY2(points.at(0).x() == expected[k] && points.at(0).y() == 86,
+            qPrintable(exact(points.at(0).x())));
     }
 }
 
 void TestPointTables::birthDayAndDayBefore()
 {
-    const CorrelationTable t = makeTable(12, { "a" }, { "60/01/01", "59/12/31" }, { { "1" }, { "2" } });
+    const CorrelationTable t
+        = makeTable(12, { "a" }, { "60/01/01", "59/12/31" }, { { "1" }, { "2" } });
     const PointTablesResult r = BuildPointTables(t, QStringLiteral("60/01/01"));
     QCOMPARE(r.outcome, PointTablesOutcome::Ready);
     for (int k = 0; k < 3; ++k)
@@ -180,8 +186,8 @@ void TestPointTables::birthDayAndDayBefore()
 
 void TestPointTables::sameDateTwice()
 {
-    const CorrelationTable t = makeTable(12, { "a", "b" }, { "95/07/27", "95/07/27" },
-                                         { { "1", "3" }, { "2", "4" } });
+    const CorrelationTable t
+        = makeTable(12, { "a", "b" }, { "95/07/27", "95/07/27" }, { { "1", "3" }, { "2", "4" } });
     const PointTablesResult r = BuildPointTables(t, QStringLiteral("60/01/01"));
     QCOMPARE(r.outcome, PointTablesOutcome::Ready);
     QCOMPARE(r.tables.n, 2);
@@ -195,8 +201,8 @@ void TestPointTables::sameDateTwice()
 
 void TestPointTables::scoresCopiedUnchanged()
 {
-    const CorrelationTable t = makeTable(12, { " 国語 ", "OB" }, { "95/07/27", "95/7/28" },
-                                         { { " 86 ", "x" }, { "７０", "" } });
+    const CorrelationTable t = makeTable(
+        12, { " 国語 ", "OB" }, { "95/07/27", "95/7/28" }, { { " 86 ", "x" }, { "７０", "" } });
     const PointTablesResult r = BuildPointTables(t, QStringLiteral("60/01/01"));
     QCOMPARE(r.outcome, PointTablesOutcome::Ready);
     QCOMPARE(r.tables.eventNames, (QStringList { " 国語 ", "OB" }));
@@ -249,8 +255,8 @@ void TestPointTables::scoreValue()
 void TestPointTables::seriesLeavesOutNonNumbers()
 {
     const QStringList dates { "95/07/01", "95/07/02", "95/07/03", "95/07/04", "95/07/05" };
-    const CorrelationTable t
-        = makeTable(12, { "a", "b" }, dates, { { "60", "x" }, { "", "" }, { "abc", "1" }, { "80", "" }, { "0", "" } });
+    const CorrelationTable t = makeTable(12, { "a", "b" }, dates,
+        { { "60", "x" }, { "", "" }, { "abc", "1" }, { "80", "" }, { "0", "" } });
     const PointTablesResult r = BuildPointTables(t, QStringLiteral("60/01/01"));
     QCOMPARE(r.outcome, PointTablesOutcome::Ready);
     QCOMPARE(r.tables.n, 5);
@@ -288,8 +294,10 @@ void TestPointTables::badDates_data()
 
     QTest::newRow("birth date a word") << "誕生日" << QStringList { "95/07/27" } << -1 << "誕生日";
     QTest::newRow("birth date empty") << "" << QStringList { "95/07/27" } << -1 << "";
-    QTest::newRow("birth first, then record") << "60/02/30" << QStringList { "95/13/01" } << -1 << "60/02/30";
-    QTest::newRow("third record") << "60/01/01" << QStringList { "95/07/27", "95/07/28", "95/02/29", "x" } << 4
+    QTest::newRow("birth first, then record")
+        << "60/02/30" << QStringList { "95/13/01" } << -1 << "60/02/30";
+    QTest::newRow("third record") << "60/01/01"
+                                  << QStringList { "95/07/27", "95/07/28", "95/02/29", "x" } << 4
                                   << "95/02/29";
     QTest::newRow("blank date") << "60/01/01" << QStringList { "95/07/27", " " } << 3 << " ";
 }

@@ -147,10 +147,12 @@ void TestCorrelationFile::messages()
 {
     const QString name = QStringLiteral("/data/関数.dat");
     QCOMPARE(SavedMessage(name), QStringLiteral("ファイル /data/関数.dat に\n格納しました。"));
-    QCOMPARE(SaveFailedMessage(name), QStringLiteral("ファイル /data/関数.dat に\n格納できませんでした！！！"));
+    QCOMPARE(SaveFailedMessage(name),
+        QStringLiteral("ファイル /data/関数.dat に\n格納できませんでした！！！"));
     QCOMPARE(SaveFailedMessage(name, QStringLiteral("Disk full")),
-             QStringLiteral("ファイル /data/関数.dat に\n格納できませんでした！！！\nDisk full"));
-    QCOMPARE(OpenFailedMessage(name), QStringLiteral("ファイル /data/関数.dat を\n開けませんでした！！！"));
+        QStringLiteral("ファイル /data/関数.dat に\n格納できませんでした！！！\nDisk full"));
+    QCOMPARE(OpenFailedMessage(name),
+        QStringLiteral("ファイル /data/関数.dat を\n開けませんでした！！！"));
     QCOMPARE(SaveChooserTitle(), QStringLiteral("相関データファイル名（登録）"));
     QCOMPARE(LoadChooserTitle(), QStringLiteral("相関データファイル名（読込）"));
 }
@@ -177,7 +179,8 @@ void TestCorrelationFile::saveInputTable()
     for (int i = 2; i < 14; ++i)
         QVERIFY2(lines.at(i).count('\t') == 11, lines.at(i).constData());
     // CP932, not UTF-8.
-    QCOMPARE(lines.at(2), cp932(QStringLiteral("  ＼\t         No\t1\t2\t3\t4\t5\t6\t7\t8\t9\t10\r")));
+    QCOMPARE(
+        lines.at(2), cp932(QStringLiteral("  ＼\t         No\t1\t2\t3\t4\t5\t6\t7\t8\t9\t10\r")));
     QCOMPARE(lines.at(3), cp932(QStringLiteral("  No\t日付＼ｲﾍﾞﾝﾄ\t\t\t\t\t\t\t\t\t\t\r")));
     QCOMPARE(lines.at(4), QByteArray("   1\t\t\t\t\t\t\t\t\t\t\t\r"));
     QCOMPARE(lines.at(13), QByteArray("  10\t\t\t\t\t\t\t\t\t\t\t"));
@@ -222,8 +225,10 @@ void TestCorrelationFile::loadCounts_data()
     QTest::newRow("without blanks") << QByteArray("3\r\n4\r\n") << SetupOutcome::Done;
     QTest::newRow("353 rows") << QByteArray(" 3 \r\n 353 \r\n") << SetupOutcome::RefusedWithMessage;
     QTest::newRow("13 columns") << QByteArray("13\r\n4\r\n") << SetupOutcome::RefusedWithMessage;
-    QTest::newRow("columns not a number") << QByteArray("abc\r\n4\r\n") << SetupOutcome::RefusedSilently;
-    QTest::newRow("rows not a number") << QByteArray("3\r\nx4\r\n") << SetupOutcome::RefusedSilently;
+    QTest::newRow("columns not a number")
+        << QByteArray("abc\r\n4\r\n") << SetupOutcome::RefusedSilently;
+    QTest::newRow("rows not a number")
+        << QByteArray("3\r\nx4\r\n") << SetupOutcome::RefusedSilently;
     QTest::newRow("zero rows") << QByteArray("3\r\n0\r\n") << SetupOutcome::RefusedSilently;
     QTest::newRow("empty count lines") << QByteArray("\r\n\r\n") << SetupOutcome::RefusedSilently;
 }
@@ -236,7 +241,10 @@ void TestCorrelationFile::loadCounts()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("counts.dat"));
-    QVERIFY(writeBytes(path, counts + cp932(QStringLiteral("a\tb\tc\r\nd\t日付\tf\r\n   1\t95/07/27\t86\r\n   2\t95/07/28\t87\r\n"))));
+    QVERIFY(writeBytes(path,
+        counts
+            + cp932(QStringLiteral(
+                "a\tb\tc\r\nd\t日付\tf\r\n   1\t95/07/27\t86\r\n   2\t95/07/28\t87\r\n"))));
 
     const CorrelationLoadResult loaded = LoadCorrelationFile(path);
     QVERIFY(loaded.ok);
@@ -244,7 +252,8 @@ void TestCorrelationFile::loadCounts()
     const QString before = cellsOf(t);
     QCOMPARE(t.LoadTableText(loaded.nCols, loaded.nRows, loaded.tableText), outcome);
     if (outcome == SetupOutcome::Done) {
-        QCOMPARE(t.tableText(), QStringLiteral("a\tb\tc\rd\t日付\tf\r   1\t95/07/27\t86\r   2\t95/07/28\t87"));
+        QCOMPARE(t.tableText(),
+            QStringLiteral("a\tb\tc\rd\t日付\tf\r   1\t95/07/27\t86\r   2\t95/07/28\t87"));
     } else {
         QCOMPARE(cellsOf(t), before);
     }
@@ -255,7 +264,8 @@ void TestCorrelationFile::fewerLinesThanCount()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("short.dat"));
-    QVERIFY(writeBytes(path, QByteArray(" 5 \r\n 10 \r\nt0\tt1\r\nn0\tn1\tn2\r\n1\t95/07/27\t5\t6\t7\r\n")));
+    QVERIFY(writeBytes(
+        path, QByteArray(" 5 \r\n 10 \r\nt0\tt1\r\nn0\tn1\tn2\r\n1\t95/07/27\t5\t6\t7\r\n")));
 
     const CorrelationLoadResult loaded = LoadCorrelationFile(path);
     QVERIFY(loaded.ok);
@@ -288,7 +298,8 @@ void TestCorrelationFile::extraLinesAndCellsIgnored()
 void TestCorrelationFile::encodingsAndLineEnds_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    const QString text = QStringLiteral(" 3 |4|  ＼\t         No\t1|  No\t日付＼ｲﾍﾞﾝﾄ\tスコア|   1\t95/07/27\t８６|   2\t\t|");
+    const QString text = QStringLiteral(
+        " 3 |4|  ＼\t         No\t1|  No\t日付＼ｲﾍﾞﾝﾄ\tスコア|   1\t95/07/27\t８６|   2\t\t|");
     QString crlf = text, lf = text, cr = text;
     crlf.replace(u'|', QStringLiteral("\r\n"));
     lf.replace(u'|', u'\n');
@@ -338,7 +349,8 @@ void TestCorrelationFile::grownTableSavedInFullButRefused()
     QCOMPARE(loaded.tableText.count(u'\r'), 353);
     CorrelationTable other = sampleTable();
     const QString before = cellsOf(other);
-    QCOMPARE(other.LoadTableText(loaded.nCols, loaded.nRows, loaded.tableText), SetupOutcome::RefusedWithMessage);
+    QCOMPARE(other.LoadTableText(loaded.nCols, loaded.nRows, loaded.tableText),
+        SetupOutcome::RefusedWithMessage);
     QCOMPARE(cellsOf(other), before);
 }
 
@@ -346,7 +358,8 @@ void TestCorrelationFile::openFailure()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const CorrelationLoadResult missing = LoadCorrelationFile(dir.filePath(QStringLiteral("none.dat")));
+    const CorrelationLoadResult missing
+        = LoadCorrelationFile(dir.filePath(QStringLiteral("none.dat")));
     QVERIFY(!missing.ok);
     QVERIFY(!missing.error.isEmpty());
     QVERIFY(missing.tableText.isEmpty());
@@ -380,7 +393,7 @@ void TestCorrelationFile::saveFailure()
     QCOMPARE(readBytes(dir.filePath(QStringLiteral("old.dat"))), QByteArray("old"));
     QCOMPARE(readBytes(dir.filePath(QStringLiteral("sub/keep"))), QByteArray("keep"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-             (QStringList { "old.dat", "sub" }));
+        (QStringList { "old.dat", "sub" }));
 }
 
 void TestCorrelationFile::diskFullKeepsOldFile_data()

@@ -48,7 +48,7 @@ QByteArray fullRound(qint16 halfCount, qint16 status, const QByteArray &date, qi
 // Fields 1, 3, 4, 5 and 7: par, strokes, putts, OB, penalties. The fields the
 // import does not read carry digits, so reading the wrong one shows.
 QByteArray halfRound(const QByteArray &par, const QByteArray &strokes, const QByteArray &putts,
-                     const QByteArray &ob, const QByteArray &penalties)
+    const QByteArray &ob, const QByteArray &penalties)
 {
     QByteArray r(HalfRoundRecordSize, ' ');
     for (int k = 1; k <= 57; ++k)
@@ -73,7 +73,9 @@ bool writeRecords(const QString &path, const QList<QByteArray> &records, int cho
 
 QString titles()
 {
-    return QStringLiteral("＼\t        No\t1\t2\t3\t4\t5\t6\t7\t8\t9\t10\rNo\t日付＼ｲﾍﾞﾝﾄ\tスコア\tパット\tOB\tペナ\r");
+    return QStringLiteral(
+        "＼\t        "
+        "No\t1\t2\t3\t4\t5\t6\t7\t8\t9\t10\rNo\t日付＼ｲﾍﾞﾝﾄ\tスコア\tパット\tOB\tペナ\r");
 }
 
 // The two halves of the round in the description, par per half given.
@@ -149,7 +151,8 @@ void TestScoreImport::directory()
     if (usable)
         QCOMPARE(*result, dir);
     if (!usable) {
-        const ScoreImportResult r = ImportScoreFiles(name, windows ? PathStyle::Windows : PathStyle::Posix);
+        const ScoreImportResult r
+            = ImportScoreFiles(name, windows ? PathStyle::Windows : PathStyle::Posix);
         QCOMPARE(r.problem, ScoreImportProblem::BadDirectory);
         QVERIFY(!r.ok());
     }
@@ -193,8 +196,10 @@ void TestScoreImport::fieldNumber()
 
 void TestScoreImport::messages()
 {
-    QCOMPARE(ScoreImportMessage(ScoreImportProblem::BadDirectory), QStringLiteral("ディレクトリの指定が変です？？？"));
-    QCOMPARE(ScoreImportMessage(ScoreImportProblem::NoData), QStringLiteral("ファイルが無いか、データがありません"));
+    QCOMPARE(ScoreImportMessage(ScoreImportProblem::BadDirectory),
+        QStringLiteral("ディレクトリの指定が変です？？？"));
+    QCOMPARE(ScoreImportMessage(ScoreImportProblem::NoData),
+        QStringLiteral("ファイルが無いか、データがありません"));
     QCOMPARE(ScoreImportMessage(ScoreImportProblem::None), QString());
     QCOMPARE(ScoreChooserTitle(), QStringLiteral("Vorna･Qesti ﾃﾞｨﾚｸﾄﾘ名（読込）"));
     QCOMPARE(FullRoundFileName(), QStringLiteral("Vorna.Dat"));
@@ -207,17 +212,17 @@ void TestScoreImport::rounds_data()
     QTest::addColumn<QString>("values");
 
     QTest::newRow("36 and 36") << describedHalves("36") << "86\t34\t1\t3";
-    QTest::newRow("35 and 35") << describedHalves("35")
-                               << "88.4571428571429\t34.9714285714286\t1.02857142857143\t3.08571428571429";
+    QTest::newRow("35 and 35") << describedHalves(
+        "35") << "88.4571428571429\t34.9714285714286\t1.02857142857143\t3.08571428571429";
     QTest::newRow("right-aligned fields")
         << QList<QByteArray> { halfRound("   36", "   45", "   18", "    1", "    2"),
-                               halfRound("   36", "   41", "   16", "    0", "    1") }
+               halfRound("   36", "   41", "   16", "    0", "    1") }
         << "86\t34\t1\t3";
-    QTest::newRow("one half") << QList<QByteArray> { halfRound("36", "43", "17", "1", "2") } << "86\t34\t2\t4";
-    QTest::newRow("three halves")
-        << QList<QByteArray> { halfRound("24", "30", "12", "", "1"), halfRound("24", "28", "11", "1", ""),
-                               halfRound("24", "28", "11", "", "") }
-        << "86\t34\t1\t1";
+    QTest::newRow("one half") << QList<QByteArray> { halfRound("36", "43", "17", "1", "2") }
+                              << "86\t34\t2\t4";
+    QTest::newRow("three halves") << QList<QByteArray> { halfRound("24", "30", "12", "", "1"),
+        halfRound("24", "28", "11", "1", ""), halfRound("24", "28", "11", "", "") }
+                                  << "86\t34\t1\t1";
 }
 
 void TestScoreImport::rounds()
@@ -230,7 +235,8 @@ void TestScoreImport::rounds()
     // Two halves of another round first, so the first-half number matters.
     QList<QByteArray> qesti = describedHalves("1");
     qesti += halves;
-    QVERIFY(writeRecords(dir.filePath("Vorna.Dat"), { fullRound(qint16(halves.size()), 0, "95/07/27", 3) }));
+    QVERIFY(writeRecords(
+        dir.filePath("Vorna.Dat"), { fullRound(qint16(halves.size()), 0, "95/07/27", 3) }));
     QVERIFY(writeRecords(dir.filePath("Qesti.Dat"), qesti));
 
     const ScoreImportResult r = ImportScoreFiles(dir.filePath("Vorna.Dat"), PathStyle::Posix);
@@ -249,8 +255,8 @@ void TestScoreImport::roundsWithoutRow_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<int>("firstHalf");
     QTest::addColumn<QList<QByteArray>>("extraHalves"); // records 7 ...
-    QTest::addColumn<int>("chopQesti");                 // bytes cut off the end of Qesti.Dat
-    QTest::addColumn<bool>("odd");                      // does the odd round give a row?
+    QTest::addColumn<int>("chopQesti"); // bytes cut off the end of Qesti.Dat
+    QTest::addColumn<bool>("odd"); // does the odd round give a row?
 
     const QList<QByteArray> none;
     QTest::newRow("valid (control)") << 2 << 0 << 5 << none << 0 << true;
@@ -262,7 +268,7 @@ void TestScoreImport::roundsWithoutRow_data()
     QTest::newRow("half count negative") << -2 << 0 << 5 << none << 0 << false;
     QTest::newRow("field-1 sum 0") << 2 << 0 << 7
                                    << QList<QByteArray> { halfRound("", "45", "18", "1", "2"),
-                                                          halfRound("0", "41", "16", "0", "1") }
+                                          halfRound("0", "41", "16", "0", "1") }
                                    << 0 << false;
     QTest::newRow("first half 0") << 2 << 0 << 0 << none << 0 << false;
     QTest::newRow("first half negative") << 1 << 0 << -5 << none << 0 << false;
@@ -270,7 +276,8 @@ void TestScoreImport::roundsWithoutRow_data()
     QTest::newRow("second half beyond the end") << 2 << 0 << 6 << none << 0 << false;
     QTest::newRow("huge half count") << 32767 << 0 << 5 << none << 0 << false;
     QTest::newRow("truncated last half") << 2 << 0 << 5 << none << 100 << false;
-    QTest::newRow("valid before a truncated record") << 2 << 0 << 5 << describedHalves("36") << 1 << true;
+    QTest::newRow("valid before a truncated record")
+        << 2 << 0 << 5 << describedHalves("36") << 1 << true;
 }
 
 void TestScoreImport::roundsWithoutRow()
@@ -285,8 +292,9 @@ void TestScoreImport::roundsWithoutRow()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QVERIFY(writeRecords(dir.filePath("Vorna.Dat"),
-                         { fullRound(2, 0, "95/07/27", 1), fullRound(qint16(halfCount), qint16(status), "95/08/01", firstHalf),
-                           fullRound(2, 0, "95/08/10", 3) }));
+        { fullRound(2, 0, "95/07/27", 1),
+            fullRound(qint16(halfCount), qint16(status), "95/08/01", firstHalf),
+            fullRound(2, 0, "95/08/10", 3) }));
     QList<QByteArray> qesti = describedHalves("36") + describedHalves("35") + describedHalves("18");
     qesti += extraHalves;
     QVERIFY(writeRecords(dir.filePath("Qesti.Dat"), qesti, chopQesti));
@@ -297,9 +305,13 @@ void TestScoreImport::roundsWithoutRow()
     if (odd) {
         // Par 18 per half: everything doubles.
         expected += QStringLiteral("2\t95/08/01\t172\t68\t2\t6\r");
-        expected += QStringLiteral("3\t95/08/10\t88.4571428571429\t34.9714285714286\t1.02857142857143\t3.08571428571429\r");
+        expected += QStringLiteral(
+            "3\t95/08/"
+            "10\t88.4571428571429\t34.9714285714286\t1.02857142857143\t3.08571428571429\r");
     } else {
-        expected += QStringLiteral("2\t95/08/10\t88.4571428571429\t34.9714285714286\t1.02857142857143\t3.08571428571429\r");
+        expected += QStringLiteral(
+            "2\t95/08/"
+            "10\t88.4571428571429\t34.9714285714286\t1.02857142857143\t3.08571428571429\r");
     }
     QCOMPARE(r.tableText, expected);
     QCOMPARE(r.rounds, odd ? 3 : 2);
@@ -311,9 +323,10 @@ void TestScoreImport::threeRoundsLoad()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QVERIFY(writeRecords(dir.filePath("Vorna.Dat"),
-                         { fullRound(2, 0, "95/07/27", 1), fullRound(2, 1, "-", -1), fullRound(1, 0, "95/08/01", 3),
-                           fullRound(2, 0, "95/08/02", 1) }));
-    QVERIFY(writeRecords(dir.filePath("Qesti.Dat"), describedHalves("36") + QList<QByteArray> { halfRound("36", "43", "17", "1", "2") }));
+        { fullRound(2, 0, "95/07/27", 1), fullRound(2, 1, "-", -1), fullRound(1, 0, "95/08/01", 3),
+            fullRound(2, 0, "95/08/02", 1) }));
+    QVERIFY(writeRecords(dir.filePath("Qesti.Dat"),
+        describedHalves("36") + QList<QByteArray> { halfRound("36", "43", "17", "1", "2") }));
 
     const ScoreImportResult r = ImportScoreFiles(dir.filePath("Vorna.Dat"), PathStyle::Posix);
     QVERIFY(r.ok());
@@ -427,7 +440,8 @@ void TestScoreImport::halfRoundFileMissing()
     QFETCH(bool, asDirectory);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QVERIFY(writeRecords(dir.filePath("Vorna.Dat"), { fullRound(2, 0, "95/07/27", 1), fullRound(1, 0, "95/07/28", 3) }));
+    QVERIFY(writeRecords(dir.filePath("Vorna.Dat"),
+        { fullRound(2, 0, "95/07/27", 1), fullRound(1, 0, "95/07/28", 3) }));
     if (asDirectory)
         QVERIFY(QDir(dir.path()).mkdir("Qesti.Dat"));
 
@@ -450,8 +464,8 @@ void TestScoreImport::truncatedFullRoundFile()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     // The last round is cut short: it is not a record and is not read.
-    QVERIFY(writeRecords(dir.filePath("Vorna.Dat"), { fullRound(2, 0, "95/07/27", 1), fullRound(2, 0, "95/07/28", 1) },
-                         100));
+    QVERIFY(writeRecords(dir.filePath("Vorna.Dat"),
+        { fullRound(2, 0, "95/07/27", 1), fullRound(2, 0, "95/07/28", 1) }, 100));
     QVERIFY(writeRecords(dir.filePath("Qesti.Dat"), describedHalves("36")));
     const ScoreImportResult r = ImportScoreFiles(dir.filePath("Vorna.Dat"), PathStyle::Posix);
     QVERIFY(r.ok());
@@ -515,7 +529,8 @@ void TestScoreImport::dateField()
     QVERIFY(writeRecords(dir.filePath("Qesti.Dat"), describedHalves("36")));
     const ScoreImportResult r = ImportScoreFiles(dir.filePath("Vorna.Dat"), PathStyle::Posix);
     QCOMPARE(r.rounds, 1);
-    QCOMPARE(r.tableText, titles() + QStringLiteral("1\t") + date + QStringLiteral("\t86\t34\t1\t3\r"));
+    QCOMPARE(
+        r.tableText, titles() + QStringLiteral("1\t") + date + QStringLiteral("\t86\t34\t1\t3\r"));
 }
 
 QTEST_APPLESS_MAIN(TestScoreImport)
