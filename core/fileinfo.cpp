@@ -27,12 +27,33 @@ QString groupedDigits(qint64 bytes)
 
 bool isMemoryOrKernelFileSystem(const QByteArray &type)
 {
-    static const QList<QByteArray> types{
-        "autofs",  "binfmt_misc", "bpf",        "cgroup",     "cgroup2",    "configfs",
-        "debugfs", "devpts",      "devtmpfs",   "efivarfs",   "fusectl",    "hugetlbfs",
-        "mqueue",  "nsfs",        "proc",       "pstore",     "ramfs",      "rpc_pipefs",
-        "securityfs", "selinuxfs", "squashfs",  "sysfs",      "tmpfs",      "tracefs",
-        "fuse.gvfsd-fuse", "fuse.portal",
+    static const QList<QByteArray> types {
+        "autofs",
+        "binfmt_misc",
+        "bpf",
+        "cgroup",
+        "cgroup2",
+        "configfs",
+        "debugfs",
+        "devpts",
+        "devtmpfs",
+        "efivarfs",
+        "fusectl",
+        "hugetlbfs",
+        "mqueue",
+        "nsfs",
+        "proc",
+        "pstore",
+        "ramfs",
+        "rpc_pipefs",
+        "securityfs",
+        "selinuxfs",
+        "squashfs",
+        "sysfs",
+        "tmpfs",
+        "tracefs",
+        "fuse.gvfsd-fuse",
+        "fuse.portal",
     };
     return types.contains(type);
 }
@@ -53,8 +74,7 @@ QString FileInfoText(const QString &path)
     if (path.isEmpty() || !info.isFile())
         return {};
     const QDateTime changed = info.lastModified().toLocalTime();
-    return FileSizeText(info.size()) + u' '
-         + changed.toString(QStringLiteral("yy/MM/dd HH:mm:ss"));
+    return FileSizeText(info.size()) + u' ' + changed.toString(QStringLiteral("yy/MM/dd HH:mm:ss"));
 }
 
 bool MatchesPattern(const QString &fileName, const QString &pattern)
@@ -66,8 +86,9 @@ bool MatchesPattern(const QString &fileName, const QString &pattern)
         const QString wildcard = part.trimmed();
         if (wildcard.isEmpty() || wildcard == u"*.*")
             return true;
-        const QRegularExpression expression(QRegularExpression::wildcardToRegularExpression(wildcard),
-                                            QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpression expression(
+            QRegularExpression::wildcardToRegularExpression(wildcard),
+            QRegularExpression::CaseInsensitiveOption);
         if (expression.match(fileName).hasMatch())
             return true;
     }

@@ -159,23 +159,40 @@ void TestFileInfo::patternMatch_data()
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<bool>("matches");
 
-    QTest::newRow("*.Dat takes the same case") << "Vorna.Dat" << "*.Dat" << true;
-    QTest::newRow("*.Dat takes lower case") << "x.dat" << "*.Dat" << true;
-    QTest::newRow("*.dat takes upper case") << "QESTI.DAT" << "*.dat" << true;
-    QTest::newRow("*.Dat refuses another extension") << "x.bmp" << "*.Dat" << false;
-    QTest::newRow("*.Dat refuses an extension that only starts so") << "x.data" << "*.Dat" << false;
-    QTest::newRow("*.Dat refuses the extension in the middle") << "x.dat.txt" << "*.Dat" << false;
-    QTest::newRow("*.* takes a name without a dot") << "README" << "*.*" << true;
-    QTest::newRow("*.* takes a name with a dot") << "a.b" << "*.*" << true;
-    QTest::newRow("* takes everything") << "README" << "*" << true;
-    QTest::newRow("question mark is one character") << "a1.txt" << "a?.txt" << true;
-    QTest::newRow("question mark is not two") << "a12.txt" << "a?.txt" << false;
-    QTest::newRow("exact name") << "Vorna.Dat" << "vorna.dat" << true;
-    QTest::newRow("exact name refuses another") << "Qesti.Dat" << "vorna.dat" << false;
-    QTest::newRow("several patterns, second matches") << "c.bmp" << "*.txt;*.bmp" << true;
-    QTest::newRow("several patterns, none matches") << "c.dat" << "*.txt;*.bmp" << false;
-    QTest::newRow("empty pattern takes everything") << "c.dat" << "" << true;
-    QTest::newRow("Japanese name") << "相関データ.TXT" << "*.txt" << true;
+    QTest::newRow("*.Dat takes the same case") << "Vorna.Dat"
+                                               << "*.Dat" << true;
+    QTest::newRow("*.Dat takes lower case") << "x.dat"
+                                            << "*.Dat" << true;
+    QTest::newRow("*.dat takes upper case") << "QESTI.DAT"
+                                            << "*.dat" << true;
+    QTest::newRow("*.Dat refuses another extension") << "x.bmp"
+                                                     << "*.Dat" << false;
+    QTest::newRow("*.Dat refuses an extension that only starts so") << "x.data"
+                                                                    << "*.Dat" << false;
+    QTest::newRow("*.Dat refuses the extension in the middle") << "x.dat.txt"
+                                                               << "*.Dat" << false;
+    QTest::newRow("*.* takes a name without a dot") << "README"
+                                                    << "*.*" << true;
+    QTest::newRow("*.* takes a name with a dot") << "a.b"
+                                                 << "*.*" << true;
+    QTest::newRow("* takes everything") << "README"
+                                        << "*" << true;
+    QTest::newRow("question mark is one character") << "a1.txt"
+                                                    << "a?.txt" << true;
+    QTest::newRow("question mark is not two") << "a12.txt"
+                                              << "a?.txt" << false;
+    QTest::newRow("exact name") << "Vorna.Dat"
+                                << "vorna.dat" << true;
+    QTest::newRow("exact name refuses another") << "Qesti.Dat"
+                                                << "vorna.dat" << false;
+    QTest::newRow("several patterns, second matches") << "c.bmp"
+                                                      << "*.txt;*.bmp" << true;
+    QTest::newRow("several patterns, none matches") << "c.dat"
+                                                    << "*.txt;*.bmp" << false;
+    QTest::newRow("empty pattern takes everything") << "c.dat"
+                                                    << "" << true;
+    QTest::newRow("Japanese name") << "相関データ.TXT"
+                                   << "*.txt" << true;
 }
 
 void TestFileInfo::patternMatch()
@@ -192,23 +209,29 @@ void TestFileInfo::driveList_data()
     QTest::addColumn<QString>("current");
     QTest::addColumn<QStringList>("expected");
 
-    const QList<MountedVolume> machine{
-        {"/home", "ext4"},       {"/proc", "proc"},        {"/", "ext4"},
-        {"/dev/shm", "tmpfs"},   {"/media/usb", "vfat"},   {"/sys", "sysfs"},
-        {"/boot", "ext4"},       {"/run", "tmpfs"},        {"/Data", "xfs"},
+    const QList<MountedVolume> machine {
+        { "/home", "ext4" },
+        { "/proc", "proc" },
+        { "/", "ext4" },
+        { "/dev/shm", "tmpfs" },
+        { "/media/usb", "vfat" },
+        { "/sys", "sysfs" },
+        { "/boot", "ext4" },
+        { "/run", "tmpfs" },
+        { "/Data", "xfs" },
     };
     QTest::newRow("root first, kernel and memory file systems left out")
-        << machine << "/home" << QStringList{"/", "/boot", "/Data", "/home", "/media/usb"};
+        << machine << "/home" << QStringList { "/", "/boot", "/Data", "/home", "/media/usb" };
     QTest::newRow("the volume shown is listed even when it is tmpfs")
-        << machine << "/run" << QStringList{"/", "/boot", "/Data", "/home", "/media/usb", "/run"};
-    QTest::newRow("root of any type is listed")
-        << QList<MountedVolume>{{"/srv", "nfs"}, {"/", "overlay"}} << "/"
-        << QStringList{"/", "/srv"};
+        << machine << "/run"
+        << QStringList { "/", "/boot", "/Data", "/home", "/media/usb", "/run" };
+    QTest::newRow("root of any type is listed") << QList<MountedVolume> { { "/srv", "nfs" },
+        { "/", "overlay" } } << "/" << QStringList { "/", "/srv" };
     QTest::newRow("a volume mounted twice is listed once")
-        << QList<MountedVolume>{{"/", "ext4"}, {"/mnt", "ext4"}, {"/mnt", "ext4"}} << "/"
-        << QStringList{"/", "/mnt"};
+        << QList<MountedVolume> { { "/", "ext4" }, { "/mnt", "ext4" }, { "/mnt", "ext4" } } << "/"
+        << QStringList { "/", "/mnt" };
     QTest::newRow("current volume unknown to the list is added")
-        << QList<MountedVolume>{{"/", "ext4"}} << "/mnt/cd" << QStringList{"/", "/mnt/cd"};
+        << QList<MountedVolume> { { "/", "ext4" } } << "/mnt/cd" << QStringList { "/", "/mnt/cd" };
 }
 
 void TestFileInfo::driveList()

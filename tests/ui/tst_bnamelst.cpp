@@ -34,8 +34,8 @@ QString entry(const QString &name, const QString &birth)
 // per entry (an empty one gives an empty slot), and reads it back.
 void prepare(ProgramDir &program, const QStringList &entries)
 {
-    QStringList lines{QStringLiteral("氏名= ") + OwnName, QStringLiteral("生年月日= ") + OwnBirth,
-                      QStringLiteral("DataDir= /data/"), QStringLiteral("Printer= カラー")};
+    QStringList lines { QStringLiteral("氏名= ") + OwnName, QStringLiteral("生年月日= ") + OwnBirth,
+        QStringLiteral("DataDir= /data/"), QStringLiteral("Printer= カラー") };
     for (const QString &e : entries)
         lines.append(QStringLiteral("Name= ") + e);
     program.writeSettings(lines);
@@ -125,8 +125,8 @@ void TestBNameLst::layout()
     dialog.show();
     QVERIFY(!dialog.lblResponce->isVisible());
     QVERIFY(dialog.cmndOK->isVisible());
-    for (const char *name : {"Label3", "lstName", "cmndOK", "cmndEnd", "cmndDel", "lblResponce",
-                             "Frame2", "Label4", "txtName", "Label5", "txtBirthDay", "cmndAdd"})
+    for (const char *name : { "Label3", "lstName", "cmndOK", "cmndEnd", "cmndDel", "lblResponce",
+             "Frame2", "Label4", "txtName", "Label5", "txtBirthDay", "cmndAdd" })
         QVERIFY2(dialog.findChild<QWidget *>(QString::fromLatin1(name)), name);
 }
 
@@ -143,9 +143,9 @@ void TestBNameLst::headerColumnsMatchLines()
     const QFontMetrics metrics(dialog.lstName->font());
     // A full-width character is two half-width ones wide.
     QCOMPARE(metrics.horizontalAdvance(QStringLiteral("山")),
-             2 * metrics.horizontalAdvance(QStringLiteral("a")));
+        2 * metrics.horizontalAdvance(QStringLiteral("a")));
     QCOMPARE(metrics.horizontalAdvance(QStringLiteral("　")),
-             2 * metrics.horizontalAdvance(QStringLiteral(" ")));
+        2 * metrics.horizontalAdvance(QStringLiteral(" ")));
 
     const QImage image = dialog.grab().toImage();
     auto firstInk = [&image](const QRect &band) {
@@ -173,17 +173,14 @@ void TestBNameLst::loadsOwnLineAndStoredEntries_data()
     const QString ann = entry(QStringLiteral("Ann"), QStringLiteral("95/07/27"));
     const QString ken = entry(QStringLiteral("佐藤健"), QStringLiteral("1980/02/29"));
     const QString own = FormatPersonLine(QStringLiteral("1"), OwnName, OwnBirth);
-    QTest::newRow("two persons") << QStringList{ann, ken}
-                                 << QStringList{own, QStringLiteral("  2 ") + ann,
-                                                QStringLiteral("  3 ") + ken};
-    QTest::newRow("no person") << QStringList{} << QStringList{own};
-    QTest::newRow("empty slot keeps its number")
-        << QStringList{ann, QString(), ken}
-        << QStringList{own, QStringLiteral("  2 ") + ann, QStringLiteral("  4 ") + ken};
+    QTest::newRow("two persons") << QStringList { ann,
+        ken } << QStringList { own, QStringLiteral("  2 ") + ann, QStringLiteral("  3 ") + ken };
+    QTest::newRow("no person") << QStringList {} << QStringList { own };
+    QTest::newRow("empty slot keeps its number") << QStringList { ann, QString(),
+        ken } << QStringList { own, QStringLiteral("  2 ") + ann, QStringLiteral("  4 ") + ken };
     // A hand-written entry is shown as stored, not reformatted.
-    QTest::newRow("entry kept verbatim")
-        << QStringList{QStringLiteral("Bob 70/1/1")}
-        << QStringList{own, QStringLiteral("  2 Bob 70/1/1")};
+    QTest::newRow("entry kept verbatim") << QStringList { QStringLiteral("Bob 70/1/1") }
+                                         << QStringList { own, QStringLiteral("  2 Bob 70/1/1") };
 }
 
 void TestBNameLst::loadsOwnLineAndStoredEntries()
@@ -225,8 +222,9 @@ void TestBNameLst::addAppendsFormattedLine()
     QFETCH(QString, typedBirth);
     QFETCH(QString, expectedLine);
     ProgramDir program;
-    prepare(program, {entry(QStringLiteral("Ann"), QStringLiteral("95/07/27")),
-                      entry(QStringLiteral("Bob"), QStringLiteral("70/01/01"))});
+    prepare(program,
+        { entry(QStringLiteral("Ann"), QStringLiteral("95/07/27")),
+            entry(QStringLiteral("Bob"), QStringLiteral("70/01/01")) });
     const QByteArray fileBefore = program.settingsBytes();
     auto dialog = openList(program);
     dialog->txtName->setText(typedName);
@@ -263,11 +261,13 @@ void TestBNameLst::deleteRenumbers_data()
     QTest::addColumn<QStringList>("expectedNames");
 
     QTest::newRow("line 2 of 4") << 3 << 1 << QStringLiteral("  1|  2|  3")
-                                 << QStringList{OwnName, QStringLiteral("B"), QStringLiteral("C")};
+                                 << QStringList { OwnName, QStringLiteral("B"),
+                                        QStringLiteral("C") };
     QTest::newRow("last line") << 3 << 3 << QStringLiteral("  1|  2|  3")
-                               << QStringList{OwnName, QStringLiteral("A"), QStringLiteral("B")};
+                               << QStringList { OwnName, QStringLiteral("A"), QStringLiteral("B") };
     QTest::newRow("line 3 of 4") << 3 << 2 << QStringLiteral("  1|  2|  3")
-                                 << QStringList{OwnName, QStringLiteral("A"), QStringLiteral("C")};
+                                 << QStringList { OwnName, QStringLiteral("A"),
+                                        QStringLiteral("C") };
 }
 
 void TestBNameLst::deleteRenumbers()
@@ -303,7 +303,7 @@ void TestBNameLst::deleteWithoutSelectionDoesNothing()
 {
     ModalGuard guard(2000);
     ProgramDir program;
-    prepare(program, {entry(QStringLiteral("A"), QStringLiteral("80/01/01"))});
+    prepare(program, { entry(QStringLiteral("A"), QStringLiteral("80/01/01")) });
     auto dialog = openList(program);
     const QStringList before = dialog->lines();
     QTest::mouseClick(dialog->cmndDel, Qt::LeftButton);
@@ -315,7 +315,7 @@ void TestBNameLst::ownLineCannotBeDeleted()
 {
     ModalGuard guard;
     ProgramDir program;
-    prepare(program, {entry(QStringLiteral("A"), QStringLiteral("80/01/01"))});
+    prepare(program, { entry(QStringLiteral("A"), QStringLiteral("80/01/01")) });
     auto dialog = openList(program);
     const QStringList before = dialog->lines();
     clickLine(*dialog, 0);
@@ -333,8 +333,9 @@ void TestBNameLst::ownLineCannotBeDeleted()
 void TestBNameLst::deleteEveryPersonAndOk()
 {
     ProgramDir program;
-    prepare(program, {entry(QStringLiteral("A"), QStringLiteral("80/01/01")),
-                      entry(QStringLiteral("B"), QStringLiteral("80/01/02"))});
+    prepare(program,
+        { entry(QStringLiteral("A"), QStringLiteral("80/01/01")),
+            entry(QStringLiteral("B"), QStringLiteral("80/01/02")) });
     QCOMPARE(personLines(program).size(), 2);
     {
         auto dialog = openList(program);
@@ -346,7 +347,7 @@ void TestBNameLst::deleteEveryPersonAndOk()
         QTest::mouseClick(dialog->cmndOK, Qt::LeftButton);
         QCOMPARE(dialog->result(), int(QDialog::Accepted));
     }
-    QCOMPARE(program.state.PersonList, QStringList{QString()});
+    QCOMPARE(program.state.PersonList, QStringList { QString() });
     QCOMPARE(personLines(program), QStringList());
     // The four single values are still there.
     const ReadResult read = ReadTextLines(program.path(SettingsFileName));
@@ -355,7 +356,8 @@ void TestBNameLst::deleteEveryPersonAndOk()
 
     ReadSettings(program.state);
     auto reopened = openList(program);
-    QCOMPARE(reopened->lines(), QStringList{FormatPersonLine(QStringLiteral("1"), OwnName, OwnBirth)});
+    QCOMPARE(reopened->lines(),
+        QStringList { FormatPersonLine(QStringLiteral("1"), OwnName, OwnBirth) });
 }
 
 void TestBNameLst::okStoresListAndHandsBackSelection_data()
@@ -368,10 +370,10 @@ void TestBNameLst::okStoresListAndHandsBackSelection_data()
     QTest::newRow("own line") << 0 << own;
     QTest::newRow("added line") << 3
                                 << FormatPersonLine(QStringLiteral("4"), QStringLiteral("山田"),
-                                                    QStringLiteral("60/01/01"));
+                                       QStringLiteral("60/01/01"));
     QTest::newRow("stored line") << 2
                                  << QStringLiteral("  3 ")
-                                        + entry(QStringLiteral("B"), QStringLiteral("80/01/02"));
+            + entry(QStringLiteral("B"), QStringLiteral("80/01/02"));
 }
 
 void TestBNameLst::okStoresListAndHandsBackSelection()
@@ -379,8 +381,9 @@ void TestBNameLst::okStoresListAndHandsBackSelection()
     QFETCH(int, row);
     QFETCH(QString, expected);
     ProgramDir program;
-    prepare(program, {entry(QStringLiteral("A"), QStringLiteral("80/01/01")),
-                      entry(QStringLiteral("B"), QStringLiteral("80/01/02"))});
+    prepare(program,
+        { entry(QStringLiteral("A"), QStringLiteral("80/01/01")),
+            entry(QStringLiteral("B"), QStringLiteral("80/01/02")) });
     auto dialog = openList(program);
     dialog->txtName->setText(QStringLiteral("山田"));
     dialog->txtBirthDay->setText(QStringLiteral("60/01/01"));
@@ -392,9 +395,9 @@ void TestBNameLst::okStoresListAndHandsBackSelection()
     QVERIFY(!dialog->isVisible());
     QCOMPARE(dialog->result(), int(QDialog::Accepted));
     QCOMPARE(dialog->lblResponce->text(), expected);
-    const QStringList stored{entry(QStringLiteral("A"), QStringLiteral("80/01/01")),
-                             entry(QStringLiteral("B"), QStringLiteral("80/01/02")),
-                             entry(QStringLiteral("山田"), QStringLiteral("60/01/01"))};
+    const QStringList stored { entry(QStringLiteral("A"), QStringLiteral("80/01/01")),
+        entry(QStringLiteral("B"), QStringLiteral("80/01/02")),
+        entry(QStringLiteral("山田"), QStringLiteral("60/01/01")) };
     QCOMPARE(program.state.PersonList, stored);
     QStringList expectedLines;
     for (const QString &e : stored)
@@ -410,16 +413,16 @@ void TestBNameLst::emptySlotIsSqueezedOut()
     ProgramDir program;
     const QString a = entry(QStringLiteral("A"), QStringLiteral("80/01/01"));
     const QString b = entry(QStringLiteral("B"), QStringLiteral("80/01/02"));
-    prepare(program, {a, QString(), b});
+    prepare(program, { a, QString(), b });
     QCOMPARE(program.state.personSlotCount(), 3);
     {
         auto dialog = openList(program);
         QCOMPARE(numbers(dialog->lines()), QStringLiteral("  1|  2|  4"));
         QTest::mouseClick(dialog->cmndOK, Qt::LeftButton);
     }
-    QCOMPARE(program.state.PersonList, (QStringList{a, b}));
-    QCOMPARE(personLines(program), (QStringList{QStringLiteral("Name= ") + a,
-                                                QStringLiteral("Name= ") + b}));
+    QCOMPARE(program.state.PersonList, (QStringList { a, b }));
+    QCOMPARE(personLines(program),
+        (QStringList { QStringLiteral("Name= ") + a, QStringLiteral("Name= ") + b }));
     ReadSettings(program.state);
     auto reopened = openList(program);
     QCOMPARE(numbers(reopened->lines()), QStringLiteral("  1|  2|  3"));
@@ -437,8 +440,8 @@ void TestBNameLst::cancelDropsEdits()
 {
     QFETCH(QString, how);
     ProgramDir program;
-    const QStringList entries{entry(QStringLiteral("A"), QStringLiteral("80/01/01")),
-                              entry(QStringLiteral("B"), QStringLiteral("80/01/02"))};
+    const QStringList entries { entry(QStringLiteral("A"), QStringLiteral("80/01/01")),
+        entry(QStringLiteral("B"), QStringLiteral("80/01/02")) };
     prepare(program, entries);
     const QByteArray fileBefore = program.settingsBytes();
     auto dialog = openList(program);
@@ -471,11 +474,12 @@ void TestBNameLst::pickPersonFillsFields_data()
     QTest::addColumn<QString>("birth");
 
     QTest::newRow("own line") << 0 << true << OwnName << OwnBirth;
-    QTest::newRow("a person") << 2 << true << QStringLiteral("佐藤") << QStringLiteral("1980/02/29");
-    QTest::newRow("OK without selection") << -1 << false << QStringLiteral("前の名")
-                                          << QStringLiteral("01/01/01");
-    QTest::newRow("Cancel with a selection") << -2 << false << QStringLiteral("前の名")
-                                             << QStringLiteral("01/01/01");
+    QTest::newRow("a person") << 2 << true << QStringLiteral("佐藤")
+                              << QStringLiteral("1980/02/29");
+    QTest::newRow("OK without selection")
+        << -1 << false << QStringLiteral("前の名") << QStringLiteral("01/01/01");
+    QTest::newRow("Cancel with a selection")
+        << -2 << false << QStringLiteral("前の名") << QStringLiteral("01/01/01");
 }
 
 void TestBNameLst::pickPersonFillsFields()
@@ -486,8 +490,9 @@ void TestBNameLst::pickPersonFillsFields()
     QFETCH(QString, birth);
     ModalGuard guard;
     ProgramDir program;
-    prepare(program, {entry(QStringLiteral("Ann"), QStringLiteral("95/07/27")),
-                      entry(QStringLiteral("佐藤"), QStringLiteral("1980/02/29"))});
+    prepare(program,
+        { entry(QStringLiteral("Ann"), QStringLiteral("95/07/27")),
+            entry(QStringLiteral("佐藤"), QStringLiteral("1980/02/29")) });
     QLineEdit nameField(QStringLiteral("前の名"));
     QLineEdit birthField(QStringLiteral("01/01/01"));
     QString seenClass;
@@ -524,7 +529,7 @@ void TestBNameLst::failedWriteKeepsDialogOpen()
     program.state.UserName = OwnName;
     program.state.UserBirthDate = OwnBirth;
     const QString a = entry(QStringLiteral("A"), QStringLiteral("80/01/01"));
-    program.state.PersonList = {a};
+    program.state.PersonList = { a };
 
     auto dialog = openList(program);
     dialog->txtName->setText(QStringLiteral("山田"));
@@ -540,15 +545,15 @@ void TestBNameLst::failedWriteKeepsDialogOpen()
     QCOMPARE(seen->title, QStringLiteral("ネームリスト"));
     const QStringList message = seen->text.split(u'\n');
     QCOMPARE(message.size(), 2);
-    QCOMPARE(message.at(0), QStringLiteral("設定ファイル ")
-                                + QDir::toNativeSeparators(program.path(SettingsFileName))
-                                + QStringLiteral(" に書き込めませんでした。"));
+    QCOMPARE(message.at(0),
+        QStringLiteral("設定ファイル ") + QDir::toNativeSeparators(program.path(SettingsFileName))
+            + QStringLiteral(" に書き込めませんでした。"));
     QVERIFY2(!message.at(1).isEmpty(), "the reason is missing");
 
     QVERIFY(dialog->isVisible());
     QCOMPARE(dialog->lines(), edited);
     QCOMPARE(dialog->lblResponce->text(), QString());
-    QCOMPARE(program.state.PersonList, QStringList{a});
+    QCOMPARE(program.state.PersonList, QStringList { a });
 
     // Once the file can be written, OK goes through with the same list.
     QVERIFY(QDir(program.dir.path()).rmdir(SettingsFileName));
@@ -556,7 +561,7 @@ void TestBNameLst::failedWriteKeepsDialogOpen()
     QVERIFY(!dialog->isVisible());
     QCOMPARE(dialog->lblResponce->text(), edited.at(2));
     QCOMPARE(program.state.PersonList,
-             (QStringList{a, entry(QStringLiteral("山田"), QStringLiteral("60/01/01"))}));
+        (QStringList { a, entry(QStringLiteral("山田"), QStringLiteral("60/01/01")) }));
     QCOMPARE(personLines(program).size(), 2);
     QVERIFY(!guard.failed());
 }

@@ -44,7 +44,7 @@ struct DataDir
     DataDir()
     {
         makeFile(path(QStringLiteral("Vorna.Dat")), 1234,
-                 QDateTime(QDate(1996, 9, 13), QTime(12, 34, 56)));
+            QDateTime(QDate(1996, 9, 13), QTime(12, 34, 56)));
         makeFile(path(QStringLiteral("x.dat")), 10);
         makeFile(path(QStringLiteral("notes.txt")), 5);
         makeFile(path(QStringLiteral("README")), 0);
@@ -77,8 +77,8 @@ void doubleClick(QWidget *viewport, const QPoint &pos)
 
 QTreeWidgetItem *directoryItem(Getfile &chooser, const QString &name)
 {
-    const QList<QTreeWidgetItem *> found =
-        chooser.Dir1->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+    const QList<QTreeWidgetItem *> found
+        = chooser.Dir1->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
     return found.value(0);
 }
 
@@ -157,7 +157,7 @@ void TestGetfile::layout()
     QStringList items;
     for (int i = 0; i < chooser.FileType->count(); ++i)
         items.append(chooser.FileType->itemText(i));
-    QCOMPARE(items, (QStringList{QStringLiteral("*.Dat"), QStringLiteral("*.*")}));
+    QCOMPARE(items, (QStringList { QStringLiteral("*.Dat"), QStringLiteral("*.*") }));
     // Every control lies inside the window.
     for (QWidget *w : chooser.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         if (w != chooser.Response)
@@ -165,16 +165,15 @@ void TestGetfile::layout()
     }
     chooser.show();
     QVERIFY(!chooser.Response->isVisible());
-    for (const char *name : {"Label1", "cmdOk", "cmdCancel", "FullPath", "FileTimeSize", "Label2",
-                             "Drive1", "Label3", "Dir1", "Label4", "FileType", "Label5", "File1",
-                             "Response"})
+    for (const char *name : { "Label1", "cmdOk", "cmdCancel", "FullPath", "FileTimeSize", "Label2",
+             "Drive1", "Label3", "Dir1", "Label4", "FileType", "Label5", "File1", "Response" })
         QVERIFY2(chooser.findChild<QWidget *>(QString::fromLatin1(name)), name);
 }
 
 void TestGetfile::startDirectory_data()
 {
-    QTest::addColumn<QString>("dataDir");    // "@" stands for the data directory
-    QTest::addColumn<bool>("programDir");    // starts in the program's directory
+    QTest::addColumn<QString>("dataDir"); // "@" stands for the data directory
+    QTest::addColumn<bool>("programDir"); // starts in the program's directory
     QTest::addColumn<QString>("subdirectory"); // expected below the data directory
 
     QTest::newRow("empty") << QString() << true << QString();
@@ -249,13 +248,13 @@ void TestGetfile::patternFiltersFiles_data()
     QTest::addColumn<QStringList>("files");
 
     QTest::newRow("*.Dat ignores case")
-        << QStringLiteral("*.Dat") << QStringList{"Vorna.Dat", "x.dat"};
+        << QStringLiteral("*.Dat") << QStringList { "Vorna.Dat", "x.dat" };
     QTest::newRow("*.dat as the importer passes it")
-        << QStringLiteral("*.dat") << QStringList{"Vorna.Dat", "x.dat"};
+        << QStringLiteral("*.dat") << QStringList { "Vorna.Dat", "x.dat" };
     QTest::newRow("*.* takes every file, directories left out")
-        << QStringLiteral("*.*") << QStringList{"notes.txt", "README", "Vorna.Dat", "x.dat"};
-    QTest::newRow("*.bmp: none") << QStringLiteral("*.bmp") << QStringList{};
-    QTest::newRow("a plain name") << QStringLiteral("readme") << QStringList{"README"};
+        << QStringLiteral("*.*") << QStringList { "notes.txt", "README", "Vorna.Dat", "x.dat" };
+    QTest::newRow("*.bmp: none") << QStringLiteral("*.bmp") << QStringList {};
+    QTest::newRow("a plain name") << QStringLiteral("readme") << QStringList { "README" };
 }
 
 void TestGetfile::patternFiltersFiles()
@@ -283,10 +282,10 @@ void TestGetfile::enterInPatternBoxRefilters()
     edit->clear();
     QTest::keyClicks(edit, QStringLiteral("*.txt"));
     // Typing alone changes nothing yet.
-    QCOMPARE(chooser->fileNames(), (QStringList{"Vorna.Dat", "x.dat"}));
+    QCOMPARE(chooser->fileNames(), (QStringList { "Vorna.Dat", "x.dat" }));
     QTest::keyClick(edit, Qt::Key_Return);
 
-    QCOMPARE(chooser->fileNames(), QStringList{"notes.txt"});
+    QCOMPARE(chooser->fileNames(), QStringList { "notes.txt" });
     QCOMPARE(chooser->FullPath->text(), data.native() + QDir::separator() + "*.txt");
     QCOMPARE(chooser->FileTimeSize->text(), Heading);
     QCOMPARE(chooser->FileType->currentText(), QStringLiteral("*.txt"));
@@ -299,7 +298,7 @@ void TestGetfile::enterInPatternBoxRefilters()
     edit->clear();
     QTest::keyClicks(edit, QStringLiteral("Vorna.Dat"));
     QTest::keyClick(edit, Qt::Key_Enter);
-    QCOMPARE(chooser->fileNames(), QStringList{"Vorna.Dat"});
+    QCOMPARE(chooser->fileNames(), QStringList { "Vorna.Dat" });
     QCOMPARE(chooser->FileTimeSize->text(), QStringLiteral("         1,234  96/09/13 12:34:56"));
     QVERIFY(!guard.failed());
 }
@@ -310,15 +309,15 @@ void TestGetfile::choosingPatternFromListRefilters()
     DataDir data;
     program.state.DataDir = data.dir.path();
     auto chooser = openChooser(program, QStringLiteral("*.txt"));
-    QCOMPARE(chooser->fileNames(), QStringList{"notes.txt"});
+    QCOMPARE(chooser->fileNames(), QStringList { "notes.txt" });
     chooser->FileType->setFocus();
     QTest::keyClick(chooser->FileType, Qt::Key_Down);
     QCOMPARE(chooser->FileType->currentText(), QStringLiteral("*.*"));
-    QCOMPARE(chooser->fileNames(), (QStringList{"notes.txt", "README", "Vorna.Dat", "x.dat"}));
+    QCOMPARE(chooser->fileNames(), (QStringList { "notes.txt", "README", "Vorna.Dat", "x.dat" }));
     QCOMPARE(chooser->FullPath->text(), data.native() + QDir::separator() + "*.*");
     QTest::keyClick(chooser->FileType, Qt::Key_Up);
     QCOMPARE(chooser->FileType->currentText(), QStringLiteral("*.Dat"));
-    QCOMPARE(chooser->fileNames(), (QStringList{"Vorna.Dat", "x.dat"}));
+    QCOMPARE(chooser->fileNames(), (QStringList { "Vorna.Dat", "x.dat" }));
     QCOMPARE(chooser->FullPath->text(), data.native() + QDir::separator() + "*.Dat");
 }
 
@@ -329,12 +328,12 @@ void TestGetfile::clickingFileFillsPath()
     program.state.DataDir = data.dir.path() + u'/';
     auto chooser = openChooser(program, QStringLiteral("*.*"));
     QTest::mouseClick(chooser->File1->viewport(), Qt::LeftButton, {},
-                      fileCentre(*chooser, QStringLiteral("Vorna.Dat")));
+        fileCentre(*chooser, QStringLiteral("Vorna.Dat")));
     QCOMPARE(chooser->FullPath->text(), data.native() + QDir::separator() + "Vorna.Dat");
     QCOMPARE(chooser->FileTimeSize->text(), QStringLiteral("         1,234  96/09/13 12:34:56"));
 
     QTest::mouseClick(chooser->File1->viewport(), Qt::LeftButton, {},
-                      fileCentre(*chooser, QStringLiteral("README")));
+        fileCentre(*chooser, QStringLiteral("README")));
     QCOMPARE(chooser->FullPath->text(), data.native() + QDir::separator() + "README");
     QCOMPARE(chooser->FileTimeSize->text(), FileInfoText(data.path(QStringLiteral("README"))));
     QVERIFY(chooser->FileTimeSize->text().startsWith(QString(16, u' ')));
@@ -342,7 +341,7 @@ void TestGetfile::clickingFileFillsPath()
     // Clicking the same file again after typing takes the file again.
     chooser->FullPath->setText(QStringLiteral("typed"));
     QTest::mouseClick(chooser->File1->viewport(), Qt::LeftButton, {},
-                      fileCentre(*chooser, QStringLiteral("README")));
+        fileCentre(*chooser, QStringLiteral("README")));
     QCOMPARE(chooser->FullPath->text(), data.native() + QDir::separator() + "README");
     QVERIFY(chooser->isVisible());
 }
@@ -357,7 +356,7 @@ void TestGetfile::keyboardSelectionFillsPath()
     // Taking the focus chooses nothing.
     QCOMPARE(chooser->FullPath->text(), data.native() + QDir::separator() + "*.Dat");
     QTest::mouseClick(chooser->File1->viewport(), Qt::LeftButton, {},
-                      fileCentre(*chooser, QStringLiteral("Vorna.Dat")));
+        fileCentre(*chooser, QStringLiteral("Vorna.Dat")));
     QTest::keyClick(chooser->File1, Qt::Key_Down);
     QCOMPARE(chooser->FullPath->text(), data.native() + QDir::separator() + "x.dat");
 }
@@ -374,19 +373,19 @@ void TestGetfile::directoryListEntersAndLeaves()
     doubleClickDirectory(*chooser, QStringLiteral("sub"));
     const QString sub = QDir::toNativeSeparators(data.path(QStringLiteral("sub")));
     QCOMPARE(chooser->directory(), sub);
-    QCOMPARE(chooser->fileNames(), QStringList{"inner.dat"});
+    QCOMPARE(chooser->fileNames(), QStringList { "inner.dat" });
     QCOMPARE(chooser->FullPath->text(), sub + QDir::separator() + "*.dat");
     QCOMPARE(chooser->Dir1->currentItem()->text(0), QStringLiteral("sub"));
 
     // The parent stands above it in the list; double-clicking goes back up.
     doubleClickDirectory(*chooser, QFileInfo(data.dir.path()).fileName());
     QCOMPARE(chooser->directory(), data.native());
-    QCOMPARE(chooser->fileNames(), (QStringList{"Vorna.Dat", "x.dat"}));
+    QCOMPARE(chooser->fileNames(), (QStringList { "Vorna.Dat", "x.dat" }));
 
     // A single click only marks a directory.
     QTreeWidgetItem *another = directoryItem(*chooser, QStringLiteral("Another"));
     QTest::mouseClick(chooser->Dir1->viewport(), Qt::LeftButton, {},
-                      chooser->Dir1->visualItemRect(another).center());
+        chooser->Dir1->visualItemRect(another).center());
     QCOMPARE(chooser->directory(), data.native());
 }
 
@@ -416,8 +415,7 @@ void TestGetfile::typedPathReturnedUnchanged()
         QTest::mouseClick(chooser->cmdOk, Qt::LeftButton);
     });
     const QString chosen = ChooseFile(program.state, nullptr,
-                                      QStringLiteral("相関データファイル名（登録）"),
-                                      QStringLiteral("*.*"));
+        QStringLiteral("相関データファイル名（登録）"), QStringLiteral("*.*"));
     QCOMPARE(title, QStringLiteral("相関データファイル名（登録）"));
     QCOMPARE(chosen, typed);
     QVERIFY(!guard.failed());
@@ -446,7 +444,7 @@ void TestGetfile::cancelGivesEmpty()
             return;
         }
         QTest::mouseClick(chooser->File1->viewport(), Qt::LeftButton, {},
-                          fileCentre(*chooser, QStringLiteral("x.dat")));
+            fileCentre(*chooser, QStringLiteral("x.dat")));
         if (how == u"button")
             QTest::mouseClick(chooser->cmdCancel, Qt::LeftButton);
         else if (how == u"close")
@@ -455,8 +453,8 @@ void TestGetfile::cancelGivesEmpty()
             QTest::keyClick(chooser->File1, Qt::Key_Escape);
         response = chooser->Response->text();
     });
-    const QString chosen = ChooseFile(program.state, nullptr, QStringLiteral("相関図セーブ"),
-                                      QStringLiteral("*.bmp"));
+    const QString chosen = ChooseFile(
+        program.state, nullptr, QStringLiteral("相関図セーブ"), QStringLiteral("*.bmp"));
     QCOMPARE(chosen, QString());
     QCOMPARE(response, QStringLiteral("Cancel"));
     QVERIFY(!guard.failed());
@@ -477,8 +475,7 @@ void TestGetfile::doubleClickIsOk()
         doubleClick(chooser->File1->viewport(), fileCentre(*chooser, QStringLiteral("Vorna.Dat")));
     });
     const QString chosen = ChooseFile(program.state, nullptr,
-                                      QStringLiteral("Vorna･Qesti ﾃﾞｨﾚｸﾄﾘ名（読込）"),
-                                      QStringLiteral("*.dat"));
+        QStringLiteral("Vorna･Qesti ﾃﾞｨﾚｸﾄﾘ名（読込）"), QStringLiteral("*.dat"));
     QCOMPARE(chosen, data.native() + QDir::separator() + "Vorna.Dat");
     QVERIFY(!guard.failed());
 }

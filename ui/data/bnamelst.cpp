@@ -61,8 +61,8 @@ BNameLst::BNameLst(SharedState &state, QWidget *parent)
     placeTwips(Label3, 120, 180, 4695, 315);
     // Start the header's text where the list draws its lines: inside the
     // list's frame and the item's text margin.
-    const int textMargin = lstName->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr,
-                                                          lstName) + 1;
+    const int textMargin
+        = lstName->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lstName) + 1;
     Label3->setIndent(lstName->frameWidth() + textMargin);
     Label3->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
 
@@ -114,7 +114,7 @@ BNameLst::BNameLst(SharedState &state, QWidget *parent)
     connect(cmndDel, &QPushButton::clicked, this, &BNameLst::deletePerson);
     connect(cmndAdd, &QPushButton::clicked, this, &BNameLst::addPerson);
 
-    QWidget *order[] = {lstName, cmndOK, cmndEnd, cmndDel, txtName, txtBirthDay, cmndAdd};
+    QWidget *order[] = { lstName, cmndOK, cmndEnd, cmndDel, txtName, txtBirthDay, cmndAdd };
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -134,8 +134,8 @@ void BNameLst::loadList()
 {
     lstName->clear();
     lblResponce->clear();
-    lstName->addItem(FormatPersonLine(QStringLiteral("1"), m_state.UserName,
-                                      m_state.UserBirthDate));
+    lstName->addItem(
+        FormatPersonLine(QStringLiteral("1"), m_state.UserName, m_state.UserBirthDate));
     // A line keeps the number of its slot, so an empty slot leaves a gap.
     for (int slot = 1; slot <= m_state.personSlotCount(); ++slot) {
         const QString &entry = m_state.PersonList.at(slot - 1);
@@ -146,8 +146,8 @@ void BNameLst::loadList()
 
 void BNameLst::addPerson()
 {
-    lstName->addItem(FormatPersonLine(QString::number(lstName->count() + 1),
-                                      GetWord(txtName->text(), 1), txtBirthDay->text()));
+    lstName->addItem(FormatPersonLine(
+        QString::number(lstName->count() + 1), GetWord(txtName->text(), 1), txtBirthDay->text()));
 }
 
 void BNameLst::deletePerson()
@@ -163,7 +163,7 @@ void BNameLst::deletePerson()
         return;
     if (removed == 0) {
         showMessage(this, QStringLiteral("登録ユーザは削除できません"), QStringLiteral("削除"),
-                    MessageIcon::Exclamation);
+            MessageIcon::Exclamation);
         return;
     }
     delete lstName->takeItem(removed);
@@ -188,9 +188,9 @@ void BNameLst::accept()
         m_state.PersonList = before;
         // Worded as the settings dialog words the same failure.
         showMessage(this,
-                    QStringLiteral("設定ファイル ") + QDir::toNativeSeparators(m_state.SettingsPath)
-                        + QStringLiteral(" に書き込めませんでした。\n") + saved.error,
-                    Caption, MessageIcon::Exclamation);
+            QStringLiteral("設定ファイル ") + QDir::toNativeSeparators(m_state.SettingsPath)
+                + QStringLiteral(" に書き込めませんでした。\n") + saved.error,
+            Caption, MessageIcon::Exclamation);
         return;
     }
 

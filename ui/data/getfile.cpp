@@ -38,7 +38,7 @@ public:
     using QTreeWidget::QTreeWidget;
 
 protected:
-    void drawBranches(QPainter *, const QRect &, const QModelIndex &) const override {}
+    void drawBranches(QPainter *, const QRect &, const QModelIndex &) const override { }
 };
 
 // The volume a directory lies on, as the drive list names it.
@@ -94,7 +94,8 @@ Getfile::Getfile(SharedState &state, QWidget *parent)
     FullPath->setObjectName(QStringLiteral("FullPath"));
     placeTwips(FullPath, 120, 600, 4695, 405);
 
-    FileTimeSize = label(QStringLiteral("ファイルサイズ(Byte)・タイムスタンプ"), "FileTimeSize", this);
+    FileTimeSize
+        = label(QStringLiteral("ファイルサイズ(Byte)・タイムスタンプ"), "FileTimeSize", this);
     // Fixed pitch, so the right-aligned size lines up from file to file.
     QFont columns = MsMinchoFont();
     columns.setPixelSize(14);
@@ -129,7 +130,7 @@ Getfile::Getfile(SharedState &state, QWidget *parent)
     FileType->setEditable(true);
     FileType->setInsertPolicy(QComboBox::NoInsert);
     FileType->setCompleter(nullptr);
-    FileType->addItems({QStringLiteral("*.Dat"), QStringLiteral("*.*")});
+    FileType->addItems({ QStringLiteral("*.Dat"), QStringLiteral("*.*") });
     FileType->lineEdit()->installEventFilter(this);
     placeTwips(FileType, 120, 5280, 2415, 390);
 
@@ -251,7 +252,7 @@ void Getfile::fillDrives()
     for (const QStorageInfo &storage : QStorageInfo::mountedVolumes()) {
         // Bind mounts of single files (containers) are no drives.
         if (storage.isValid() && storage.isReady() && QFileInfo(storage.rootPath()).isDir())
-            volumes.append({storage.rootPath(), storage.fileSystemType()});
+            volumes.append({ storage.rootPath(), storage.fileSystemType() });
     }
     const QString current = volumeRoot(m_directory);
     const QStringList roots = DriveList(volumes, current);
@@ -281,8 +282,8 @@ void Getfile::fillDirectories()
         parent = item;
     }
     const QDir dir(m_directory);
-    const QStringList subdirectories =
-        dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    const QStringList subdirectories
+        = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QString &name : subdirectories) {
         auto *item = new QTreeWidgetItem(parent);
         item->setText(0, name);
@@ -300,8 +301,8 @@ void Getfile::fillFiles()
 {
     m_filling = true;
     File1->clear();
-    const QStringList names =
-        QDir(m_directory).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+    const QStringList names
+        = QDir(m_directory).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
     for (const QString &name : names) {
         if (MatchesPattern(name, m_pattern))
             File1->addItem(name);
@@ -323,8 +324,8 @@ void Getfile::fileChosen(QListWidgetItem *item)
     FileTimeSize->setText(FileInfoText(FullPath->text()));
 }
 
-QString ChooseFile(SharedState &state, QWidget *parent, const QString &title,
-                   const QString &pattern)
+QString ChooseFile(
+    SharedState &state, QWidget *parent, const QString &title, const QString &pattern)
 {
     Getfile chooser(state, parent);
     chooser.start(pattern);

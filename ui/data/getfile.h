@@ -88,7 +88,7 @@ private:
 };
 
 // Runs the chooser modally with the caller's title and starting pattern.
-QString ChooseFile(SharedState &state, QWidget *parent, const QString &title,
-                   const QString &pattern);
+QString ChooseFile(
+    SharedState &state, QWidget *parent, const QString &title, const QString &pattern);
 
 } // namespace rytmo
