@@ -1,0 +1,72 @@
+#!/bin/bash
+# Prints one chart in each style on a private CUPS whose default printer is
+# a cups-pdf queue, then checks each PDF: one page, something drawn, no
+# colour in the monochrome page and colour in the colour page.
+#   printtest.sh PRINTCHART_PROGRAM
+# Needs root, cupsd, lpadmin, lpstat (cups, cups-client), cups-filters,
+# ghostscript, printer-driver-cups-pdf and pdfinfo/pdftoppm (poppler-utils).
+set -u
+
+driver=${1:?path of printchart}
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d "${TMPDIR:-/tmp}/rytmo-print-XXXXXX")
+
+cleanup() {
+    "$here/cupsd.sh" stop "$work"
+    if [ "${KEEP_PRINT_OUTPUT:-}" ]; then
+        echo "output kept in $work"
+    else
+        rm -rf "$work"
+    fi
+}
+trap cleanup EXIT
+trap "exit 1" INT TERM HUP
+
+fail() {
+    echo "FAIL: $*" >&2
+    tail -n 20 "$work/log/driver.err" >&2 2>/dev/null
+    tail -n 40 "$work/log/error_log" >&2 2>/dev/null
+    exit 1
+}
+
+queue=$("$here/cupsd.sh" start "$work") || fail "private cupsd could not be set up"
+echo "printing on $queue"
+
+export CUPS_SERVER=$work/cups.sock CUPS_SERVERROOT=$work/conf HOME=$work/home
+unset LPDEST PRINTER
+export QT_QPA_PLATFORM=offscreen TZ=Asia/Tokyo LC_ALL=C.UTF-8 LANG=C.UTF-8
+
+# Waits for the next PDF (count $1) in the output directory, finished
+# writing and its job done.
+wait_pdf() {
+    local want=$1
+    for _ in $(seq 300); do
+        mapfile -t pdfs < <(ls -1tr "$work"/out/*.pdf 2>/dev/null)
+        if [ "${#pdfs[@]}" -ge "$want" ] && [ -z "$(timeout 5 lpstat -o 2>/dev/null)" ]; then
+            echo "${pdfs[$((want - 1))]}"
+            return 0
+        fi
+        sleep 0.2
+    done
+    return 1
+}
+
+count=0
+for style in 0 1; do
+    timeout 60 "$driver" print "$style" 2>>"$work/log/driver.err" || fail "style $style: the chart was not printed"
+    count=$((count + 1))
+    pdf=$(wait_pdf $count) || fail "style $style: no PDF within 60 s"
+    pages=$(pdfinfo "$pdf" | awk '/^Pages:/ {print $2}')
+    [ "$pages" = 1 ] || fail "style $style: $pages pages in $pdf"
+    timeout 60 pdftoppm -r 60 -png -singlefile "$pdf" "$work/page$style" 2>>"$work/log/pdftoppm.err" ||
+        fail "pdftoppm failed"
+    read -r saturation dark < <("$driver" measure "$work/page$style.png")
+    echo "style $style: $pdf, saturation $saturation, $dark dark pixels"
+    [ "${dark:-0}" -gt 500 ] || fail "style $style: the page is (nearly) blank"
+    if [ "$style" = 0 ]; then
+        [ "$saturation" -le 8 ] || fail "monochrome page has colour (saturation $saturation)"
+    else
+        [ "$saturation" -ge 128 ] || fail "colour page has no colour (saturation $saturation)"
+    fi
+done
+echo "PASS"
