@@ -143,14 +143,22 @@ SaveResult SaveBytes(const QString &path, const QByteArray &bytes)
 {
     SaveResult result;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered, so a short write (disk full, size limit) shows at the write
+    // itself: a buffered QSaveFile can lose the error of its last flush and
+    // commit a cut-off file.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         result.error = file.errorString();
         return result;
     }
-    if (file.write(bytes) != bytes.size()) {
-        result.error = file.errorString();
-        file.cancelWriting();
-        return result;
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
+        if (n <= 0) {
+            result.error = file.errorString();
+            file.cancelWriting();
+            return result;
+        }
+        written += n;
     }
     if (!file.commit()) {
         result.error = file.errorString();

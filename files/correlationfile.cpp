@@ -1,43 +1,9 @@
 #include "files/correlationfile.h"
 
+#include "core/textfile.h"
 #include "core/textutils.h"
 
-#include <QSaveFile>
-
 namespace rytmo {
-
-namespace {
-
-// Unbuffered, so a short write (disk full, size limit) shows at the write
-// itself: a buffered QSaveFile may lose the error of its last flush and
-// commit a cut-off file.
-SaveResult saveWhole(const QString &path, const QByteArray &bytes)
-{
-    SaveResult result;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        result.error = file.errorString();
-        return result;
-    }
-    qint64 written = 0;
-    while (written < bytes.size()) {
-        const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
-        if (n <= 0) {
-            result.error = file.errorString();
-            file.cancelWriting();
-            return result;
-        }
-        written += n;
-    }
-    if (!file.commit()) {
-        result.error = file.errorString();
-        return result;
-    }
-    result.ok = true;
-    return result;
-}
-
-} // namespace
 
 QString CountLine(int n)
 {
@@ -69,7 +35,7 @@ SaveResult SaveCorrelationFile(const QString &path, const CorrelationTable &tabl
 {
     const QString text = CountLine(table.Cols()) + u"\r\n" + CountLine(table.Rows()) + u"\r\n"
         + CrToCrLf(table.tableText()) + u"\r\n";
-    return saveWhole(path, EncodeText(text));
+    return SaveBytes(path, EncodeText(text));
 }
 
 CorrelationLoadResult LoadCorrelationFile(const QString &path)

@@ -6,6 +6,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+
+#include <csignal>
+#endif
+
 using namespace rytmo;
 
 namespace {
@@ -40,6 +46,7 @@ private Q_SLOTS:
     void readMissingFile();
     void writeLines();
     void saveIntoMissingDirectoryFails();
+    void shortWriteKeepsOldFile();
 };
 
 void TestTextFile::decode_data()
@@ -173,6 +180,35 @@ void TestTextFile::saveIntoMissingDirectoryFails()
     QVERIFY(!result.ok);
     QVERIFY(!result.error.isEmpty());
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("missing"))));
+}
+
+void TestTextFile::shortWriteKeepsOldFile()
+{
+#ifdef Q_OS_UNIX
+    // A file-size limit makes writes past it fail even for root: a disk that
+    // fills up after the file was opened. The old file must stay whole.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("Rytmo.ini"));
+    const QByteArray old("old contents\r\n");
+    QVERIFY(SaveBytes(path, old).ok);
+
+    struct rlimit saved;
+    QVERIFY(getrlimit(RLIMIT_FSIZE, &saved) == 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 100;
+    QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+    const SaveResult result = SaveBytes(path, QByteArray(1000, 'x'));
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    QVERIFY(!result.ok);
+    QVERIFY(!result.error.isEmpty());
+    QCOMPARE(readAll(path), old);
+#else
+    QSKIP("needs a file-size limit");
+#endif
 }
 
 QTEST_APPLESS_MAIN(TestTextFile)
