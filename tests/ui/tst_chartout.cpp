@@ -1,10 +1,12 @@
 #include "core/sharedstate.h"
 #include "tests/support/testsupport.h"
 #include "ui/charts/biopri.h"
+#include "ui/charts/boboset.h"
 #include "ui/charts/chartout.h"
 #include "ui/charts/chartview.h"
 #include "ui/kit/hintbutton.h"
 #include "ui/kit/panel3d.h"
+#include "ui/shell/rytmo.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -175,6 +177,8 @@ private Q_SLOTS:
     void noDefaultPrinter();
     void printChartOnPage_data();
     void printChartOnPage();
+    void chartWindowsOutput_data();
+    void chartWindowsOutput();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dead;
@@ -562,6 +566,84 @@ void TestChartOut::printChartOnPage()
     const QByteArray bytes = file.readAll();
     QVERIFY(bytes.startsWith("%PDF"));
     QVERIFY(bytes.contains("/Type /Page"));
+}
+
+void TestChartOut::chartWindowsOutput_data()
+{
+    QTest::addColumn<bool>("twoPersons");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("biorhythm, file") << false << 0 << Bio;
+    QTest::newRow("biorhythm, printer") << false << 1 << Bio;
+    QTest::newRow("two persons, file") << true << 0 << QStringLiteral("バイオ－バイオ");
+    QTest::newRow("two persons, printer") << true << 1 << QStringLiteral("バイオ－バイオ");
+}
+
+// The main menu's chains hand the chart windows' output buttons to ChartOut
+// with the window's title.
+void TestChartOut::chartWindowsOutput()
+{
+    QFETCH(bool, twoPersons);
+    QFETCH(int, index);
+    QFETCH(QString, title);
+
+    ProgramDir program;
+    program.writeSettings({QStringLiteral("氏名= 鈴木"), QStringLiteral("生年月日= 55/05/05")});
+    QTemporaryDir out;
+    const QString chosen = out.filePath(QStringLiteral("chain"));
+    Rytmo menu(program.state);
+    menu.show();
+    ModalGuard guard;
+    MessageWatch messages;
+
+    auto opened = std::make_shared<QString>(QStringLiteral("<no chart window>"));
+    test::onNextModal([=](QWidget *request) {
+        if (auto *two = qobject_cast<BoBioSet *>(request)) {
+            for (int i = 0; i < 2; ++i) {
+                two->txtName[i]->setText(QStringLiteral("person%1").arg(i));
+                two->txtBirthDay[i]->setText(i == 0 ? QStringLiteral("60/01/01")
+                                                    : QStringLiteral("61/02/03"));
+            }
+        }
+        test::onNextModal([=](QWidget *chart) {
+            auto *output = chart->findChild<QAbstractButton *>(QStringLiteral("cmndOut%1").arg(index));
+            auto *end = chart->findChild<QAbstractButton *>(QStringLiteral("cmndOK"));
+            if (!output || !end) {
+                *opened = QStringLiteral("<not a chart window: %1>").arg(chart->windowTitle());
+                chart->close();
+                return;
+            }
+            std::shared_ptr<ChooserAnswer> chooser;
+            std::shared_ptr<QString> printDialog;
+            if (index == 0)
+                chooser = answerChooser(chosen);
+            else
+                printDialog = answerBioPri(-1);
+            output->click();
+            *opened = chooser ? chooser->caption : *printDialog;
+            end->click();
+        });
+        request->findChild<QAbstractButton *>(QStringLiteral("cmndOK"))->click();
+    });
+    if (twoPersons)
+        menu.runTwoPersonChain();
+    else
+        menu.runBiorhythmChain();
+
+    QVERIFY(!guard.failed());
+    if (index == 1) {
+        QCOMPARE(*opened, QStringLiteral("プリンター"));
+        QCOMPARE(messages.seen.size(), 0);
+        return;
+    }
+    QCOMPARE(*opened, title + QStringLiteral("セーブ"));
+    QCOMPARE(messages.seen.size(), 1);
+    QCOMPARE(messages.seen[0].title, title);
+    QCOMPARE(messages.seen[0].text, QStringLiteral("ファイル ") + chosen + QStringLiteral(".bmp に\n")
+                                         + title + QStringLiteral("のグラフを出力しました。"));
+    QImageReader reader(chosen + QStringLiteral(".bmp"), "BMP");
+    QVERIFY2(!reader.read().isNull(), qPrintable(reader.errorString()));
 }
 
 QTEST_MAIN(TestChartOut)

@@ -4,6 +4,7 @@
 #include "ui/charts/biobio.h"
 #include "ui/charts/bioset.h"
 #include "ui/charts/boboset.h"
+#include "ui/charts/chartout.h"
 #include "ui/charts/rybio.h"
 #include "ui/kit/hintbutton.h"
 #include "ui/kit/messagebox.h"
@@ -130,6 +131,9 @@ void Rytmo::runBiorhythmChain()
     }
     busyPanel.showBusy(QStringLiteral("バイオリズムを計算中です"));
     RYBio chart(state, &busyPanel, this);
+    connect(&chart, &RYBio::outputRequested, &chart, [&](int i) {
+        ChartOutButton(state, &chart, i, chart.Graph1, QStringLiteral("バイオリズム"));
+    });
     // A date it cannot read is reported while it loads; there is nothing to show then.
     if (chart.valid())
         chart.exec();
@@ -153,6 +157,9 @@ void Rytmo::runTwoPersonChain()
     busyPanel.showBusy(QStringLiteral("バイオリズムを計算中です"));
     {
         BioBio chart(state, request, &busyPanel, this);
+        connect(&chart, &BioBio::outputRequested, &chart, [&](int i) {
+            ChartOutButton(state, &chart, i, chart.Graph1, QStringLiteral("バイオ－バイオ"));
+        });
         if (chart.valid())
             chart.exec();
     }
