@@ -1,0 +1,662 @@
+#include "ui/charts/ryrel.h"
+
+#include "core/biorhythm.h"
+#include "core/correlationtable.h"
+#include "core/pointtables.h"
+#include "core/regression.h"
+#include "tests/support/testsupport.h"
+#include "ui/charts/chartlayout.h"
+#include "ui/charts/chartview.h"
+#include "ui/kit/hintbutton.h"
+#include "ui/kit/panel3d.h"
+#include "ui/kit/twips.h"
+#include "ui/shell/onway.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+using namespace rytmo;
+using namespace rytmo::test;
+
+namespace {
+
+const QString Caption = QStringLiteral("相関図");
+const QString Instruction
+    = QStringLiteral("　体力・感情・知性のボタンをどれかクリックしてください。入力したデータとの相関図を表示します。\n"
+                     "　参考として、ベストフィット直線（回帰直線）も表示されます。");
+const QString NoEventsText
+    = QStringLiteral("　項目名がありません。\n\n　［終了］ボタンをクリックしてください。");
+const QString NoRecordsText
+    = QStringLiteral("　データがありません。\n\n　［終了］ボタンをクリックしてください。");
+
+// A table as the data window hands it over: set up with its titles, event
+// names in row 1 from column 2, one record per row from row 2 (the date, then
+// the scores from column 2).
+CorrelationTable tableOf(int cols, int rows, const QStringList &names, const QList<QStringList> &records)
+{
+    CorrelationTable table;
+    if (table.SetupTable(cols, rows) != SetupOutcome::Done)
+        qFatal("fixture table %d x %d refused", cols, rows);
+    for (qsizetype c = 0; c < names.size(); ++c)
+        table.setCell(1, int(c) + 2, names.at(c));
+    for (qsizetype r = 0; r < records.size(); ++r) {
+        for (qsizetype c = 0; c < records.at(r).size(); ++c)
+            table.setCell(int(r) + 2, int(c) + 1, records.at(r).at(c));
+    }
+    table.makePlain();
+    return table;
+}
+
+// Three events over twenty rounds, the scores a little spread.
+CorrelationTable realisticTable()
+{
+    QList<QStringList> records;
+    for (int j = 0; j < 20; ++j) {
+        const QString day = QStringLiteral("95/%1/%2")
+                                .arg(4 + j / 7, 2, 10, QLatin1Char('0'))
+                                .arg(1 + (j * 4) % 28, 2, 10, QLatin1Char('0'));
+        records << QStringList{day, QString::number(60 + (j * 37) % 35),
+            QString::number(90 + (j * 13) % 25), QString::number(40 + (j * 7) % 50)};
+    }
+    return tableOf(5, 22, {QStringLiteral("国語"), QStringLiteral("ゴルフ"), QStringLiteral("数学")},
+        records);
+}
+
+QString bits(double v)
+{
+    return QString::number(v, 'g', 17);
+}
+
+void setSubject(SharedState &state, const QString &name = QStringLiteral("山田"),
+    const QString &birth = QStringLiteral("60/01/01"))
+{
+    state.SubjectName = name;
+    state.SubjectBirthDate = birth;
+}
+
+// Records which windows were shown, in order, by class name.
+class ShownWindows : public QObject
+{
+public:
+    ShownWindows() { qApp->installEventFilter(this); }
+    ~ShownWindows() override { qApp->removeEventFilter(this); }
+    QStringList names;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()
+            && static_cast<QWidget *>(watched)->isWindow())
+            names << QString::fromLatin1(watched->metaObject()->className());
+        return false;
+    }
+};
+
+int countColour(const QImage &image, const QColor &colour)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    const QRgb wanted = colour.rgb();
+    int count = 0;
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x)
+            count += (line[x] | 0xff000000u) == wanted ? 1 : 0;
+    }
+    return count;
+}
+
+// Right-presses a button; a hint box that opens is read and answered. The
+// watcher lives only as long as the press, so when no box opens nothing is
+// left waiting to answer a later one.
+SeenMessage hintOf(HintButton *button)
+{
+    SeenMessage seen;
+    QPointer<QWidget> before = QApplication::activeModalWidget();
+    QTimer watcher;
+    watcher.setInterval(10);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal && modal != before.data() && modal->isVisible()) {
+            watcher.stop();
+            seen = readMessage(modal);
+            pressMessageButton(modal, QMessageBox::Ok);
+        }
+    });
+    watcher.start();
+    rightPress(button);
+    return seen;
+}
+
+} // namespace
+
+class TestRYRel : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void windowAndControls();
+    void opening_data();
+    void opening();
+    void trimming_data();
+    void trimming();
+    void knownRecord_data();
+    void knownRecord();
+    void markers_data();
+    void markers();
+    void secondPickReplacesTheChart();
+    void invalidScoresLeftOut();
+    void title();
+    void hints_data();
+    void hints();
+    void outputButtons();
+    void unreadableDate_data();
+    void unreadableDate();
+    void tableIsCopied();
+};
+
+void TestRYRel::windowAndControls()
+{
+    ProgramDir program;
+    setSubject(program.state);
+    RYRel window(program.state, realisticTable(), nullptr);
+    QVERIFY(window.valid());
+    QCOMPARE(window.objectName(), QStringLiteral("RYRel"));
+    QCOMPARE(window.windowTitle(), Caption);
+    QCOMPARE(window.size(), QSize(614, 451));
+    QCOMPARE(window.palette().color(QPalette::Window), QColor(0, 128, 0));
+
+    QVERIFY(window.cmndBio[0] == nullptr);
+    const QStringList names{QStringLiteral("体力"), QStringLiteral("感情"), QStringLiteral("知性")};
+    for (int k = 1; k <= 3; ++k) {
+        HintButton *b = window.cmndBio[std::size_t(k)];
+        QCOMPARE(b->text(), names.at(k - 1));
+        QCOMPARE(b->objectName(), QStringLiteral("cmndBio%1").arg(k));
+        QCOMPARE(b->geometry(), twipsRect(120 + 720 * (k - 1), 120, 735, 435));
+        QVERIFY(b->isEnabled());
+    }
+    const QStringList outs{QStringLiteral("ﾌｧｲﾙ"), QStringLiteral("印刷")};
+    for (int i = 0; i < 2; ++i) {
+        HintButton *b = window.cmndOut[std::size_t(i)];
+        QCOMPARE(b->text(), outs.at(i));
+        QCOMPARE(b->objectName(), QStringLiteral("cmndOut%1").arg(i));
+        QCOMPARE(b->geometry(), twipsRect(6720 + 840 * i, 120, 735, 435));
+        QVERIFY(!b->isEnabled());
+    }
+    QCOMPARE(window.cmndEnd->text(), QStringLiteral("終了"));
+    QCOMPARE(window.cmndEnd->objectName(), QStringLiteral("cmndEnd"));
+    QCOMPARE(window.cmndEnd->geometry(), twipsRect(8400, 120, 735, 435));
+
+    QCOMPARE(window.grphRel->objectName(), QStringLiteral("grphRel"));
+    QCOMPARE(window.grphRel->geometry(), QRect(8, 44, 601, 401));
+    QCOMPARE(window.pnlRmk->objectName(), QStringLiteral("pnlRmk"));
+    QCOMPARE(window.pnlRmk->geometry(), window.grphRel->geometry());
+    QVERIFY(window.pnlRmk->wordWrap());
+    QVERIFY(window.pnlRmk->font().families().contains(QStringLiteral("ＭＳ 明朝")));
+    QCOMPARE(window.pnlRmk->text(), Instruction);
+
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(!window.grphRel->isVisible());
+    QVERIFY(window.pnlRmk->isVisible());
+    QVERIFY(window.grphRel->model().series.isEmpty());
+    QCOMPARE(window.shownCycle(), 0);
+    // All three point tables are there before any pick.
+    QCOMPARE(window.outcome(), PointTablesOutcome::Ready);
+    for (const QList<double> &xs : window.pointTables().x)
+        QCOMPARE(xs.size(), 20);
+}
+
+void TestRYRel::opening_data()
+{
+    QTest::addColumn<CorrelationTable>("table");
+    QTest::addColumn<QString>("remark");
+    QTest::addColumn<bool>("cyclesEnabled");
+
+    const QList<QStringList> dated{{QStringLiteral("95/07/27"), QStringLiteral("70")}};
+    QTest::newRow("neither names nor dates") << tableOf(12, 12, {}, {}) << NoEventsText << false;
+    QTest::newRow("dates without names") << tableOf(12, 12, {}, dated) << NoEventsText << false;
+    QTest::newRow("names without dates")
+        << tableOf(12, 12, {QStringLiteral("国語")}, {{QString(), QStringLiteral("70")}})
+        << NoRecordsText << false;
+    QTest::newRow("names and dates")
+        << tableOf(12, 12, {QStringLiteral("国語")}, dated) << Instruction << true;
+    // A name after an empty one does not count: the events end at column 2.
+    QTest::newRow("only a name in column 3")
+        << tableOf(12, 12, {QString(), QStringLiteral("数学")}, dated) << NoEventsText << false;
+}
+
+// Whatever the outcome, the busy panel is gone when the window shows, and
+// 終了 closes it; the output buttons are off and hint-less until a pick.
+void TestRYRel::opening()
+{
+    QFETCH(CorrelationTable, table);
+    QFETCH(QString, remark);
+    QFETCH(bool, cyclesEnabled);
+    ProgramDir program;
+    setSubject(program.state);
+    ModalGuard guard(3000);
+
+    OnWay busy;
+    busy.showBusy(QStringLiteral("相関を計算しています"));
+    QVERIFY(busy.isVisible());
+    RYRel window(program.state, table, &busy);
+    QVERIFY(window.valid());
+    QVERIFY(!busy.isVisible());
+    QCOMPARE(window.pnlRmk->text(), remark);
+
+    bool busyVisibleWhenShown = true;
+    bool remarkShown = false;
+    bool chartShown = true;
+    QList<bool> enabled;
+    QStringList hintsSeen;
+    int hintSignals = 0;
+    onNextModal([&](QWidget *modal) {
+        if (modal != &window)
+            return;
+        busyVisibleWhenShown = busy.isVisible();
+        remarkShown = window.pnlRmk->isVisible();
+        chartShown = window.grphRel->isVisible();
+        for (int k = 1; k <= 3; ++k)
+            enabled << window.cmndBio[std::size_t(k)]->isEnabled();
+        enabled << window.cmndOut[0]->isEnabled() << window.cmndOut[1]->isEnabled();
+        QList<HintButton *> disabled{window.cmndOut[0], window.cmndOut[1]};
+        if (!cyclesEnabled)
+            disabled << window.cmndBio[1] << window.cmndBio[2] << window.cmndBio[3];
+        for (HintButton *b : disabled) {
+            QSignalSpy spy(b, &HintButton::hintShown);
+            if (hintOf(b).seen)
+                hintsSeen << b->objectName();
+            hintSignals += int(spy.count());
+        }
+        QTest::mouseClick(window.cmndEnd, Qt::LeftButton);
+    });
+    QCOMPARE(window.exec(), int(QDialog::Accepted));
+
+    QVERIFY(!guard.failed());
+    QVERIFY(!busyVisibleWhenShown);
+    QVERIFY(remarkShown);
+    QVERIFY(!chartShown);
+    QCOMPARE(enabled, (QList<bool>{cyclesEnabled, cyclesEnabled, cyclesEnabled, false, false}));
+    QVERIFY2(hintsSeen.isEmpty(), qPrintable(hintsSeen.join(u',')));
+    QCOMPARE(hintSignals, 0);
+    QVERIFY(!window.isVisible());
+    QVERIFY(window.grphRel->model().series.isEmpty());
+}
+
+void TestRYRel::trimming_data()
+{
+    QTest::addColumn<CorrelationTable>("table");
+    QTest::addColumn<QStringList>("legends");
+    QTest::addColumn<int>("points");
+
+    // 999 marks every cell that must never reach the chart.
+    QList<QStringList> eight;
+    for (int j = 0; j < 8; ++j) {
+        eight << QStringList{QStringLiteral("95/07/%1").arg(j + 1, 2, 10, QLatin1Char('0')),
+            QString::number(60 + j), QString::number(70 + j), QString::number(80 + j),
+            QStringLiteral("999"), QStringLiteral("999")};
+    }
+    QTest::newRow("filled column after an empty name")
+        << tableOf(12, 10,
+               {QStringLiteral("国語"), QStringLiteral("数学"), QStringLiteral("英語"), QString(),
+                   QStringLiteral("理科")},
+               eight)
+        << QStringList{QStringLiteral("国語"), QStringLiteral("数学"), QStringLiteral("英語")} << 8;
+
+    QList<QStringList> withGap;
+    for (int j = 0; j < 8; ++j)
+        withGap << QStringList{QStringLiteral("95/08/%1").arg(j + 1, 2, 10, QLatin1Char('0')),
+            QString::number(50 + j)};
+    withGap << QStringList{QString(), QStringLiteral("999")}
+            << QStringList{QStringLiteral("95/09/01"), QStringLiteral("999")}
+            << QStringList{QStringLiteral("95/09/02"), QStringLiteral("999")};
+    QTest::newRow("rows after an empty date")
+        << tableOf(3, 13, {QStringLiteral("ゴルフ")}, withGap) << QStringList{QStringLiteral("ゴルフ")}
+        << 8;
+}
+
+void TestRYRel::trimming()
+{
+    QFETCH(CorrelationTable, table);
+    QFETCH(QStringList, legends);
+    QFETCH(int, points);
+    ProgramDir program;
+    setSubject(program.state);
+    RYRel window(program.state, table, nullptr);
+    QVERIFY(window.valid());
+    for (int k = 1; k <= 3; ++k) {
+        QTest::mouseClick(window.cmndBio[std::size_t(k)], Qt::LeftButton);
+        const ChartModel &chart = window.grphRel->model();
+        QStringList seen;
+        for (const ChartSeries &s : chart.series) {
+            seen << s.legend;
+            QCOMPARE(s.points.size(), points);
+            for (const ChartPoint &p : s.points) {
+                QVERIFY(p.valid);
+                QVERIFY2(p.value != 999, qPrintable(s.legend));
+            }
+            for (int j = 0; j < points; ++j)
+                QVERIFY(s.points[j].x == window.pointTables().x[std::size_t(k - 1)].at(j));
+        }
+        QCOMPARE(seen, legends);
+    }
+}
+
+void TestRYRel::knownRecord_data()
+{
+    QTest::addColumn<int>("cycle");
+    QTest::addColumn<double>("x");
+    QTest::addColumn<double>("dayBefore");
+    QTest::newRow("体力") << 1 << -0.8878857152003309 << -0.26979671643068376;
+    QTest::newRow("感情") << 2 << -0.2225221628475068 << CycleValue(-1, 28);
+    QTest::newRow("知性") << 3 << -0.8660249680575809 << CycleValue(-1, 33);
+}
+
+// Records: 95/07/27, the birth date itself, the day before it.
+void TestRYRel::knownRecord()
+{
+    QFETCH(int, cycle);
+    QFETCH(double, x);
+    QFETCH(double, dayBefore);
+    ProgramDir program;
+    setSubject(program.state, QStringLiteral("山田"), QStringLiteral("60/01/01"));
+    const CorrelationTable table = tableOf(3, 5, {QStringLiteral("国語")},
+        {{QStringLiteral("95/07/27"), QStringLiteral("72")},
+            {QStringLiteral("60/01/01"), QStringLiteral("50")},
+            {QStringLiteral("59/12/31"), QStringLiteral("-3.5")}});
+    RYRel window(program.state, table, nullptr);
+    QTest::mouseClick(window.cmndBio[std::size_t(cycle)], Qt::LeftButton);
+    const ChartModel &chart = window.grphRel->model();
+    QCOMPARE(chart.series.size(), 1);
+    const QList<ChartPoint> &p = chart.series[0].points;
+    QCOMPARE(p.size(), 3);
+    QVERIFY2(p[0].x == x, qPrintable(bits(p[0].x)));
+    QVERIFY2(p[1].x == 0.0, qPrintable(bits(p[1].x)));
+    QVERIFY2(p[2].x == dayBefore && dayBefore < 0, qPrintable(bits(p[2].x)));
+    QVERIFY(p[0].value == 72 && p[1].value == 50 && p[2].value == -3.5);
+}
+
+void TestRYRel::markers_data()
+{
+    QTest::addColumn<int>("events");
+    QTest::addColumn<QList<int>>("markers");
+    QTest::newRow("three events") << 3 << QList<int>{9, 8, 7};
+    QTest::newRow("ten events") << 10 << QList<int>{9, 8, 7, 6, 5, 4, 3, 2, 1, 0};
+}
+
+void TestRYRel::markers()
+{
+    QFETCH(int, events);
+    QFETCH(QList<int>, markers);
+    QStringList names;
+    QStringList record{QStringLiteral("95/07/27")};
+    QStringList record2{QStringLiteral("95/08/03")};
+    for (int i = 0; i < events; ++i) {
+        names << QStringLiteral("イベント%1").arg(i + 1);
+        record << QString::number(10 * i);
+        record2 << QString::number(10 * i + 5);
+    }
+    ProgramDir program;
+    setSubject(program.state);
+    RYRel window(program.state, tableOf(12, 12, names, {record, record2}), nullptr);
+    for (int k = 1; k <= 3; ++k) {
+        QTest::mouseClick(window.cmndBio[std::size_t(k)], Qt::LeftButton);
+        const ChartModel &chart = window.grphRel->model();
+        QList<int> seen;
+        QStringList legends;
+        for (const ChartSeries &s : chart.series) {
+            seen << s.marker;
+            legends << s.legend;
+            QCOMPARE(s.colour, BioCycles()[std::size_t(k - 1)].colour);
+        }
+        QCOMPARE(seen, markers);
+        QCOMPARE(legends, names);
+    }
+}
+
+void TestRYRel::secondPickReplacesTheChart()
+{
+    ProgramDir program;
+    setSubject(program.state);
+    ModalGuard guard(1500);
+    RYRel window(program.state, realisticTable(), nullptr);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QTest::mouseClick(window.cmndBio[1], Qt::LeftButton);
+    QCOMPARE(window.shownCycle(), 1);
+    QVERIFY(countColour(window.grphRel->grab().toImage(), QColor(0, 0, 255)) > 0);
+
+    QTest::mouseClick(window.cmndBio[3], Qt::LeftButton);
+    QCOMPARE(window.shownCycle(), 3);
+    const ChartModel &chart = window.grphRel->model();
+    QCOMPARE(chart.kind, ChartKind::Scatter);
+    QCOMPARE(chart.series.size(), 3);
+    for (const ChartSeries &s : chart.series) {
+        QCOMPARE(s.colour, 12);
+        QCOMPARE(s.points.size(), 20);
+    }
+    QCOMPARE(chart.bottomTitle, QStringLiteral("知性"));
+    QVERIFY(chart.leftTitle.isEmpty());
+    QVERIFY(!chart.fixedY.has_value());
+    QVERIFY(chart.bestFit);
+    QCOMPARE(chart.textSize, (std::array<int, 4>{100, 100, 100, 100}));
+    for (int j = 0; j < 20; ++j)
+        QVERIFY(chart.series[0].points[j].x == window.pointTables().x[2].at(j));
+
+    QVERIFY(window.grphRel->isVisible());
+    QVERIFY(!window.pnlRmk->isVisible());
+    QVERIFY(window.cmndOut[0]->isEnabled() && window.cmndOut[1]->isEnabled());
+    const QImage shown = window.grphRel->grab().toImage();
+    QCOMPARE(countColour(shown, QColor(0, 0, 255)), 0);
+    QVERIFY(countColour(shown, QColor(255, 0, 0)) > 100);
+    QCOMPARE(countColour(window.grphRel->heldImage(), QColor(0, 0, 255)), 0);
+    QVERIFY(!guard.failed());
+}
+
+// An empty or non-numeric score is no point and stays out of the line.
+void TestRYRel::invalidScoresLeftOut()
+{
+    ProgramDir program;
+    setSubject(program.state);
+    const CorrelationTable table = tableOf(4, 7, {QStringLiteral("国語"), QStringLiteral("数学")},
+        {{QStringLiteral("95/07/27"), QStringLiteral("60"), QStringLiteral("欠席")},
+            {QStringLiteral("95/07/28"), QString(), QStringLiteral("40")},
+            {QStringLiteral("95/07/29"), QStringLiteral("abc"), QStringLiteral("45")},
+            {QStringLiteral("95/07/30"), QStringLiteral("80"), QStringLiteral("50")},
+            {QStringLiteral("95/08/10"), QStringLiteral("75"), QString()}});
+    RYRel window(program.state, table, nullptr);
+    QTest::mouseClick(window.cmndBio[2], Qt::LeftButton);
+    const ChartModel &chart = window.grphRel->model();
+    QCOMPARE(chart.series.size(), 2);
+    const QList<QList<bool>> validity{{true, false, false, true, true}, {false, true, true, true, false}};
+    for (int i = 0; i < 2; ++i) {
+        QList<bool> seen;
+        QList<QPointF> expected;
+        for (const ChartPoint &p : chart.series[i].points) {
+            seen << p.valid;
+            if (p.valid)
+                expected << QPointF(p.x, p.value);
+        }
+        QCOMPARE(seen, validity.at(i));
+        QCOMPARE(expected, window.pointTables().seriesPoints(i + 1, 2));
+        const auto segment = bestFitSegment(chart, i);
+        const auto line = BestFitLine(expected);
+        QVERIFY(segment && line);
+        QVERIFY2(qAbs(segment->y1() - (line->a + line->b * segment->x1())) < 1e-9,
+            qPrintable(QStringLiteral("series %1").arg(i)));
+        QVERIFY2(qAbs(segment->y2() - (line->a + line->b * segment->x2())) < 1e-9,
+            qPrintable(QStringLiteral("series %1").arg(i)));
+    }
+    QVERIFY(chart.series[0].points[0].value == 60);
+    QVERIFY(chart.series[1].points[3].value == 50);
+}
+
+void TestRYRel::title()
+{
+    ProgramDir program;
+    setSubject(program.state, QStringLiteral("ABC"), QStringLiteral("60/01/01"));
+    RYRel window(program.state, realisticTable(), nullptr);
+    QTest::mouseClick(window.cmndBio[2], Qt::LeftButton);
+    QCOMPARE(window.grphRel->model().graphTitle, QStringLiteral("バイオリズム相関図(ABC, 60/01/01生)"));
+    QCOMPARE(window.grphRel->model().bottomTitle, QStringLiteral("感情"));
+}
+
+void TestRYRel::hints_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("afterPick");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("体力") << "cmndBio1" << false
+                        << "バイオリズムの数値のうち、\n「体力」との相関図を\n表示します。" << "体力";
+    QTest::newRow("感情") << "cmndBio2" << false
+                        << "バイオリズムの数値のうち、\n「感情」との相関図を\n表示します。" << "感情";
+    QTest::newRow("知性 over a chart") << "cmndBio3" << true
+                                   << "バイオリズムの数値のうち、\n「知性」との相関図を\n表示します。"
+                                   << "知性";
+    QTest::newRow("終了") << "cmndEnd" << false << "メインメニュに戻ります。" << "終了";
+    QTest::newRow("ﾌｧｲﾙ") << "cmndOut0" << true
+                        << "表示中のグラフをファイル（ＢＭＰ形式）に\nセーブします。" << "ﾌｧｲﾙ";
+    QTest::newRow("印刷") << "cmndOut1" << true << "表示中のグラフを印刷します。" << "印刷";
+}
+
+// The hint replaces the action: no chart is drawn, nothing is emitted, the
+// window stays open.
+void TestRYRel::hints()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, afterPick);
+    QFETCH(QString, text);
+    QFETCH(QString, title);
+    ProgramDir program;
+    setSubject(program.state);
+    ModalGuard guard(1500);
+    RYRel window(program.state, realisticTable(), nullptr);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    if (afterPick)
+        QTest::mouseClick(window.cmndBio[1], Qt::LeftButton);
+    const ChartModel before = window.grphRel->model();
+    const int cycleBefore = window.shownCycle();
+    QSignalSpy output(&window, &RYRel::outputRequested);
+
+    auto *b = window.findChild<HintButton *>(button);
+    QVERIFY(b);
+    QVERIFY(b->isEnabled());
+    const SeenMessage seen = hintOf(b);
+    QVERIFY(seen.seen);
+    QCOMPARE(seen.text, text);
+    QCOMPARE(seen.title, title);
+    QCOMPARE(seen.icon, QMessageBox::Information);
+
+    QCOMPARE(window.shownCycle(), cycleBefore);
+    QCOMPARE(window.grphRel->model().series.size(), before.series.size());
+    QCOMPARE(window.grphRel->model().bottomTitle, before.bottomTitle);
+    QCOMPARE(window.grphRel->isVisible(), afterPick);
+    QCOMPARE(window.pnlRmk->isVisible(), !afterPick);
+    QCOMPARE(output.count(), 0);
+    QVERIFY(window.isVisible());
+    QVERIFY(!guard.failed());
+}
+
+void TestRYRel::outputButtons()
+{
+    ProgramDir program;
+    setSubject(program.state);
+    RYRel window(program.state, realisticTable(), nullptr);
+    window.show();
+    QSignalSpy output(&window, &RYRel::outputRequested);
+    // Disabled before a pick: a click does nothing.
+    QTest::mouseClick(window.cmndOut[0], Qt::LeftButton);
+    QCOMPARE(output.count(), 0);
+    QTest::mouseClick(window.cmndBio[2], Qt::LeftButton);
+    QTest::mouseClick(window.cmndOut[0], Qt::LeftButton);
+    QTest::mouseClick(window.cmndOut[1], Qt::LeftButton);
+    QCOMPARE(output.count(), 2);
+    QCOMPARE(output.at(0).at(0).toInt(), 0);
+    QCOMPARE(output.at(1).at(0).toInt(), 1);
+    QCOMPARE(window.shownCycle(), 2);
+}
+
+void TestRYRel::unreadableDate_data()
+{
+    QTest::addColumn<QString>("birth");
+    QTest::addColumn<QString>("badDate");
+    QTest::addColumn<QString>("message");
+
+    const QString tail = QStringLiteral("\n相関図は表示できません。");
+    QTest::newRow("record 2 in month 13")
+        << "60/01/01" << "95/13/01" << "データ No.2 の日付「95/13/01」は日付として読めません。" + tail;
+    QTest::newRow("record 2 on 30 February")
+        << "60/01/01" << "95/02/30" << "データ No.2 の日付「95/02/30」は日付として読めません。" + tail;
+    QTest::newRow("record 2 letters")
+        << "60/01/01" << "きのう" << "データ No.2 の日付「きのう」は日付として読めません。" + tail;
+    QTest::newRow("birth date letters")
+        << "xx" << "95/07/28" << "生年月日の「xx」は日付として読めません。" + tail;
+    QTest::newRow("birth date empty")
+        << "" << "95/07/28" << "生年月日の「」は日付として読めません。" + tail;
+}
+
+void TestRYRel::unreadableDate()
+{
+    QFETCH(QString, birth);
+    QFETCH(QString, badDate);
+    QFETCH(QString, message);
+    ProgramDir program;
+    setSubject(program.state, QStringLiteral("山田"), birth);
+    const CorrelationTable table = tableOf(3, 5, {QStringLiteral("国語")},
+        {{QStringLiteral("95/07/27"), QStringLiteral("70")}, {badDate, QStringLiteral("80")},
+            {QStringLiteral("95/07/29"), QStringLiteral("90")}});
+    ModalGuard guard(1500);
+
+    OnWay busy;
+    busy.showBusy(QStringLiteral("相関を計算しています"));
+    bool busyGoneBeforeMessage = false;
+    auto seen = std::make_shared<SeenMessage>();
+    onNextModal([&](QWidget *modal) {
+        busyGoneBeforeMessage = !busy.isVisible();
+        *seen = readMessage(modal);
+        pressMessageButton(modal, QMessageBox::Ok);
+    });
+    RYRel window(program.state, table, &busy);
+
+    QVERIFY(seen->seen);
+    QCOMPARE(seen->text, message);
+    QCOMPARE(seen->title, Caption);
+    QCOMPARE(seen->icon, QMessageBox::Warning);
+    QVERIFY(busyGoneBeforeMessage);
+    QVERIFY(!busy.isVisible());
+    QVERIFY(!window.valid());
+    QCOMPARE(window.outcome(), PointTablesOutcome::BadDate);
+    QVERIFY(window.grphRel->model().series.isEmpty());
+
+    // Nothing to show: exec() returns without opening the window.
+    ShownWindows shown;
+    QCOMPARE(window.exec(), int(QDialog::Rejected));
+    QVERIFY2(shown.names.isEmpty(), qPrintable(shown.names.join(u',')));
+    QVERIFY(!guard.failed());
+}
+
+// The window keeps its own copy: the data window may go away at once.
+void TestRYRel::tableIsCopied()
+{
+    ProgramDir program;
+    setSubject(program.state);
+    auto table = std::make_unique<CorrelationTable>(realisticTable());
+    RYRel window(program.state, *table, nullptr);
+    table->setCell(1, 2, QStringLiteral("変更"));
+    table->setCell(2, 2, QStringLiteral("999"));
+    table.reset();
+    QTest::mouseClick(window.cmndBio[1], Qt::LeftButton);
+    const ChartModel &chart = window.grphRel->model();
+    QCOMPARE(chart.series.size(), 3);
+    QCOMPARE(chart.series[0].legend, QStringLiteral("国語"));
+    QVERIFY(chart.series[0].points[0].value == 60);
+}
+
+QTEST_MAIN(TestRYRel)
+#include "tst_ryrel.moc"

@@ -1,0 +1,208 @@
+#include "ui/charts/ryrel.h"
+
+#include "core/biorhythm.h"
+#include "core/sharedstate.h"
+#include "ui/charts/chartview.h"
+#include "ui/kit/fonts.h"
+#include "ui/kit/hintbutton.h"
+#include "ui/kit/messagebox.h"
+#include "ui/kit/panel3d.h"
+#include "ui/kit/twips.h"
+
+#include <QStringList>
+
+namespace rytmo {
+
+namespace {
+
+const QString Caption = QStringLiteral("相関図");
+
+const QString NoEventsText = QStringLiteral("　項目名がありません。");
+const QString NoRecordsText = QStringLiteral("　データがありません。");
+const QString PressEndText = QStringLiteral("　［終了］ボタンをクリックしてください。");
+const QString InstructionText
+    = QStringLiteral("　体力・感情・知性のボタンをどれかクリックしてください。"
+                     "入力したデータとの相関図を表示します。\n"
+                     "　参考として、ベストフィット直線（回帰直線）"
+                     "も表示されます。");
+
+// The chart's rectangle, which the remark panel covers until a cycle is picked.
+constexpr int ChartLeft = 120;
+constexpr int ChartTop = 660;
+constexpr int ChartWidth = 9015;
+constexpr int ChartHeight = 6015;
+
+HintButton *button(const QString &caption, const QString &name, QWidget *parent)
+{
+    auto *b = new HintButton(caption, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+QString cycleHint(const QString &name)
+{
+    return QStringLiteral("バイオリズムの数値のうち、\n「") + name
+        + QStringLiteral("」との相関図を\n表示します。");
+}
+
+QString unreadableDate(const PointTablesResult &result)
+{
+    // A record is named by its running number, as the data window shows it.
+    const QString what = result.badDateRow < 0
+        ? QStringLiteral("生年月日の")
+        : QStringLiteral("データ No.%1 の日付").arg(result.badDateRow - 1);
+    return what + u'「' + result.badDateText
+        + QStringLiteral("」は日付として読めません。\n相関図は表示できません。");
+}
+
+} // namespace
+
+RYRel::RYRel(
+    SharedState &state, const CorrelationTable &table, QWidget *busyPanel, QWidget *parent)
+    : QDialog(parent)
+    , m_state(state)
+    , m_table(table)
+{
+    setObjectName(QStringLiteral("RYRel"));
+    setWindowTitle(Caption);
+    setClientSizeTwips(this, 9210, 6765);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0, 128, 0));
+    setPalette(pal);
+
+    for (int k = 1; k <= 3; ++k) {
+        const QString &name = BioCycles()[std::size_t(k - 1)].name;
+        HintButton *b = button(name, QStringLiteral("cmndBio%1").arg(k), this);
+        b->setHint(cycleHint(name));
+        placeTwips(b, 120 + 720 * (k - 1), 120, 735, 435);
+        connect(b, &QPushButton::clicked, this, [this, k] { showCycle(k); });
+        cmndBio[std::size_t(k)] = b;
+    }
+
+    cmndOut[0] = button(QStringLiteral("ﾌｧｲﾙ"), QStringLiteral("cmndOut0"), this);
+    cmndOut[0]->setHint(QStringLiteral("表示中のグラフをファイル（ＢＭＰ形式）に\nセーブします。"));
+    placeTwips(cmndOut[0], 6720, 120, 735, 435);
+    cmndOut[1] = button(QStringLiteral("印刷"), QStringLiteral("cmndOut1"), this);
+    cmndOut[1]->setHint(QStringLiteral("表示中のグラフを印刷します。"));
+    placeTwips(cmndOut[1], 7560, 120, 735, 435);
+    for (std::size_t i = 0; i < 2; ++i) {
+        cmndOut[i]->setEnabled(false);
+        connect(cmndOut[i], &QPushButton::clicked, this, [this, i] {
+            Q_EMIT outputRequested(int(i));
+            update();
+        });
+    }
+
+    cmndEnd = button(QStringLiteral("終了"), QStringLiteral("cmndEnd"), this);
+    cmndEnd->setHint(QStringLiteral("メインメニュに戻ります。"));
+    placeTwips(cmndEnd, 8400, 120, 735, 435);
+    connect(cmndEnd, &QPushButton::clicked, this, &QDialog::accept);
+
+    grphRel = new ChartView(this);
+    grphRel->setObjectName(QStringLiteral("grphRel"));
+    placeTwips(grphRel, ChartLeft, ChartTop, ChartWidth, ChartHeight);
+    grphRel->hide();
+
+    pnlRmk = new Panel3D({}, this);
+    pnlRmk->setObjectName(QStringLiteral("pnlRmk"));
+    pnlRmk->setFont(MsMinchoFont(12));
+    pnlRmk->setWordWrap(true);
+    pnlRmk->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    pnlRmk->setMargin(twips(240));
+    placeTwips(pnlRmk, 120, 6300, 7695, 915);
+
+    centreOnScreen(this);
+    // Until a cycle is picked the remark stands where the chart will be.
+    placeTwips(pnlRmk, ChartLeft, ChartTop, ChartWidth, ChartHeight);
+
+    const PointTablesResult built = BuildPointTables(m_table, m_state.SubjectBirthDate);
+    m_outcome = built.outcome;
+    switch (m_outcome) {
+    case PointTablesOutcome::NoEvents:
+    case PointTablesOutcome::NoRecords: {
+        const QString &first = m_outcome == PointTablesOutcome::NoEvents ? NoEventsText : NoRecordsText;
+        pnlRmk->setText(first + QStringLiteral("\n\n") + PressEndText);
+        for (int k = 1; k <= 3; ++k)
+            cmndBio[std::size_t(k)]->setEnabled(false);
+        m_valid = true;
+        break;
+    }
+    case PointTablesOutcome::BadDate:
+        m_valid = false;
+        break;
+    case PointTablesOutcome::Ready:
+        m_tables = built.tables;
+        pnlRmk->setText(InstructionText);
+        for (int k = 1; k <= 3; ++k)
+            cmndBio[std::size_t(k)]->setEnabled(true);
+        m_valid = true;
+        break;
+    }
+
+    // Closed before a message, which it must not stand over.
+    if (busyPanel)
+        busyPanel->close();
+    if (!m_valid) {
+        for (int k = 1; k <= 3; ++k)
+            cmndBio[std::size_t(k)]->setEnabled(false);
+        showMessage(parent ? parent : this, unreadableDate(built), Caption, MessageIcon::Exclamation);
+    }
+    update();
+}
+
+int RYRel::exec()
+{
+    if (!m_valid)
+        return QDialog::Rejected;
+    return QDialog::exec();
+}
+
+void RYRel::showCycle(int cycle)
+{
+    if (m_outcome != PointTablesOutcome::Ready || cycle < 1 || cycle > 3)
+        return;
+    const BioCycle &bio = BioCycles()[std::size_t(cycle - 1)];
+    const QList<double> &xs = m_tables.x[std::size_t(cycle - 1)];
+
+    ChartModel &chart = grphRel->model();
+    chart.reset();
+    chart.setAllTextSizes(100);
+    chart.kind = ChartKind::Scatter;
+    chart.fixedY.reset();
+    chart.setShape(m_tables.m, m_tables.n);
+    for (int i = 0; i < m_tables.m; ++i) {
+        const QStringList &scores = m_tables.scores.at(i);
+        ChartSeries &series = chart.series[i];
+        for (int j = 0; j < m_tables.n; ++j) {
+            ChartPoint &point = series.points[j];
+            point.x = xs.at(j);
+            // An empty or non-numeric score is no point: not 0, and not in the line.
+            if (const auto y = ScoreValue(scores.at(j)))
+                point.value = *y;
+            else
+                point.valid = false;
+        }
+    }
+    chart.graphTitle = QStringLiteral("バイオリズム相関図(") + m_state.SubjectName
+        + QStringLiteral(", ") + m_state.SubjectBirthDate + QStringLiteral("生)");
+    chart.bottomTitle = bio.name;
+    chart.leftTitle.clear();
+    for (int i = 0; i < m_tables.m; ++i) {
+        ChartSeries &series = chart.series[i];
+        // Ten events at most, so the markers run 9 down to 0.
+        series.marker = 10 - (i + 1);
+        series.legend = m_tables.eventNames.at(i);
+        series.colour = bio.colour;
+    }
+    chart.bestFit = true;
+
+    pnlRmk->hide();
+    grphRel->show();
+    grphRel->draw();
+    m_cycle = cycle;
+    for (HintButton *b : cmndOut)
+        b->setEnabled(true);
+}
+
+} // namespace rytmo
