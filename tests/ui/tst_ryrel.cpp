@@ -25,7 +25,8 @@ namespace {
 
 const QString Caption = QStringLiteral("相関図");
 const QString Instruction
-    = QStringLiteral("　体力・感情・知性のボタンをどれかクリックしてください。入力したデータとの相関図を表示します。\n"
+    = QStringLiteral("　体力・感情・知性のボタンをどれかクリックしてください。入力したデータとの相"
+                     "関図を表示します。\n"
                      "　参考として、ベストフィット直線（回帰直線）も表示されます。");
 const QString NoEventsText
     = QStringLiteral("　項目名がありません。\n\n　［終了］ボタンをクリックしてください。");
@@ -35,7 +36,8 @@ const QString NoRecordsText
 // A table as the data window hands it over: set up with its titles, event
 // names in row 1 from column 2, one record per row from row 2 (the date, then
 // the scores from column 2).
-CorrelationTable tableOf(int cols, int rows, const QStringList &names, const QList<QStringList> &records)
+CorrelationTable tableOf(
+    int cols, int rows, const QStringList &names, const QList<QStringList> &records)
 {
     CorrelationTable table;
     if (table.SetupTable(cols, rows) != SetupOutcome::Done)
@@ -58,11 +60,11 @@ CorrelationTable realisticTable()
         const QString day = QStringLiteral("95/%1/%2")
                                 .arg(4 + j / 7, 2, 10, QLatin1Char('0'))
                                 .arg(1 + (j * 4) % 28, 2, 10, QLatin1Char('0'));
-        records << QStringList{day, QString::number(60 + (j * 37) % 35),
-            QString::number(90 + (j * 13) % 25), QString::number(40 + (j * 7) % 50)};
+        records << QStringList { day, QString::number(60 + (j * 37) % 35),
+            QString::number(90 + (j * 13) % 25), QString::number(40 + (j * 7) % 50) };
     }
-    return tableOf(5, 22, {QStringLiteral("国語"), QStringLiteral("ゴルフ"), QStringLiteral("数学")},
-        records);
+    return tableOf(5, 22,
+        { QStringLiteral("国語"), QStringLiteral("ゴルフ"), QStringLiteral("数学") }, records);
 }
 
 QString bits(double v)
@@ -168,7 +170,8 @@ void TestRYRel::windowAndControls()
     QCOMPARE(window.palette().color(QPalette::Window), QColor(0, 128, 0));
 
     QVERIFY(window.cmndBio[0] == nullptr);
-    const QStringList names{QStringLiteral("体力"), QStringLiteral("感情"), QStringLiteral("知性")};
+    const QStringList names { QStringLiteral("体力"), QStringLiteral("感情"),
+        QStringLiteral("知性") };
     for (int k = 1; k <= 3; ++k) {
         HintButton *b = window.cmndBio[std::size_t(k)];
         QCOMPARE(b->text(), names.at(k - 1));
@@ -176,7 +179,7 @@ void TestRYRel::windowAndControls()
         QCOMPARE(b->geometry(), twipsRect(120 + 720 * (k - 1), 120, 735, 435));
         QVERIFY(b->isEnabled());
     }
-    const QStringList outs{QStringLiteral("ﾌｧｲﾙ"), QStringLiteral("印刷")};
+    const QStringList outs { QStringLiteral("ﾌｧｲﾙ"), QStringLiteral("印刷") };
     for (int i = 0; i < 2; ++i) {
         HintButton *b = window.cmndOut[std::size_t(i)];
         QCOMPARE(b->text(), outs.at(i));
@@ -214,17 +217,17 @@ void TestRYRel::opening_data()
     QTest::addColumn<QString>("remark");
     QTest::addColumn<bool>("cyclesEnabled");
 
-    const QList<QStringList> dated{{QStringLiteral("95/07/27"), QStringLiteral("70")}};
+    const QList<QStringList> dated { { QStringLiteral("95/07/27"), QStringLiteral("70") } };
     QTest::newRow("neither names nor dates") << tableOf(12, 12, {}, {}) << NoEventsText << false;
     QTest::newRow("dates without names") << tableOf(12, 12, {}, dated) << NoEventsText << false;
     QTest::newRow("names without dates")
-        << tableOf(12, 12, {QStringLiteral("国語")}, {{QString(), QStringLiteral("70")}})
+        << tableOf(12, 12, { QStringLiteral("国語") }, { { QString(), QStringLiteral("70") } })
         << NoRecordsText << false;
     QTest::newRow("names and dates")
-        << tableOf(12, 12, {QStringLiteral("国語")}, dated) << Instruction << true;
+        << tableOf(12, 12, { QStringLiteral("国語") }, dated) << Instruction << true;
     // A name after an empty one does not count: the events end at column 2.
     QTest::newRow("only a name in column 3")
-        << tableOf(12, 12, {QString(), QStringLiteral("数学")}, dated) << NoEventsText << false;
+        << tableOf(12, 12, { QString(), QStringLiteral("数学") }, dated) << NoEventsText << false;
 }
 
 // Whatever the outcome, the busy panel is gone when the window shows, and
@@ -261,7 +264,7 @@ void TestRYRel::opening()
         for (int k = 1; k <= 3; ++k)
             enabled << window.cmndBio[std::size_t(k)]->isEnabled();
         enabled << window.cmndOut[0]->isEnabled() << window.cmndOut[1]->isEnabled();
-        QList<HintButton *> disabled{window.cmndOut[0], window.cmndOut[1]};
+        QList<HintButton *> disabled { window.cmndOut[0], window.cmndOut[1] };
         if (!cyclesEnabled)
             disabled << window.cmndBio[1] << window.cmndBio[2] << window.cmndBio[3];
         for (HintButton *b : disabled) {
@@ -278,7 +281,7 @@ void TestRYRel::opening()
     QVERIFY(!busyVisibleWhenShown);
     QVERIFY(remarkShown);
     QVERIFY(!chartShown);
-    QCOMPARE(enabled, (QList<bool>{cyclesEnabled, cyclesEnabled, cyclesEnabled, false, false}));
+    QCOMPARE(enabled, (QList<bool> { cyclesEnabled, cyclesEnabled, cyclesEnabled, false, false }));
     QVERIFY2(hintsSeen.isEmpty(), qPrintable(hintsSeen.join(u',')));
     QCOMPARE(hintSignals, 0);
     QVERIFY(!window.isVisible());
@@ -294,27 +297,28 @@ void TestRYRel::trimming_data()
     // 999 marks every cell that must never reach the chart.
     QList<QStringList> eight;
     for (int j = 0; j < 8; ++j) {
-        eight << QStringList{QStringLiteral("95/07/%1").arg(j + 1, 2, 10, QLatin1Char('0')),
+        eight << QStringList { QStringLiteral("95/07/%1").arg(j + 1, 2, 10, QLatin1Char('0')),
             QString::number(60 + j), QString::number(70 + j), QString::number(80 + j),
-            QStringLiteral("999"), QStringLiteral("999")};
+            QStringLiteral("999"), QStringLiteral("999") };
     }
     QTest::newRow("filled column after an empty name")
         << tableOf(12, 10,
-               {QStringLiteral("国語"), QStringLiteral("数学"), QStringLiteral("英語"), QString(),
-                   QStringLiteral("理科")},
+               { QStringLiteral("国語"), QStringLiteral("数学"), QStringLiteral("英語"), QString(),
+                   QStringLiteral("理科") },
                eight)
-        << QStringList{QStringLiteral("国語"), QStringLiteral("数学"), QStringLiteral("英語")} << 8;
+        << QStringList { QStringLiteral("国語"), QStringLiteral("数学"), QStringLiteral("英語") }
+        << 8;
 
     QList<QStringList> withGap;
     for (int j = 0; j < 8; ++j)
-        withGap << QStringList{QStringLiteral("95/08/%1").arg(j + 1, 2, 10, QLatin1Char('0')),
-            QString::number(50 + j)};
-    withGap << QStringList{QString(), QStringLiteral("999")}
-            << QStringList{QStringLiteral("95/09/01"), QStringLiteral("999")}
-            << QStringList{QStringLiteral("95/09/02"), QStringLiteral("999")};
+        withGap << QStringList { QStringLiteral("95/08/%1").arg(j + 1, 2, 10, QLatin1Char('0')),
+            QString::number(50 + j) };
+    withGap << QStringList { QString(), QStringLiteral("999") }
+            << QStringList { QStringLiteral("95/09/01"), QStringLiteral("999") }
+            << QStringList { QStringLiteral("95/09/02"), QStringLiteral("999") };
     QTest::newRow("rows after an empty date")
-        << tableOf(3, 13, {QStringLiteral("ゴルフ")}, withGap) << QStringList{QStringLiteral("ゴルフ")}
-        << 8;
+        << tableOf(3, 13, { QStringLiteral("ゴルフ") }, withGap)
+        << QStringList { QStringLiteral("ゴルフ") } << 8;
 }
 
 void TestRYRel::trimming()
@@ -362,10 +366,10 @@ void TestRYRel::knownRecord()
     QFETCH(double, dayBefore);
     ProgramDir program;
     setSubject(program.state, QStringLiteral("山田"), QStringLiteral("60/01/01"));
-    const CorrelationTable table = tableOf(3, 5, {QStringLiteral("国語")},
-        {{QStringLiteral("95/07/27"), QStringLiteral("72")},
-            {QStringLiteral("60/01/01"), QStringLiteral("50")},
-            {QStringLiteral("59/12/31"), QStringLiteral("-3.5")}});
+    const CorrelationTable table = tableOf(3, 5, { QStringLiteral("国語") },
+        { { QStringLiteral("95/07/27"), QStringLiteral("72") },
+            { QStringLiteral("60/01/01"), QStringLiteral("50") },
+            { QStringLiteral("59/12/31"), QStringLiteral("-3.5") } });
     RYRel window(program.state, table, nullptr);
     QTest::mouseClick(window.cmndBio[std::size_t(cycle)], Qt::LeftButton);
     const ChartModel &chart = window.grphRel->model();
@@ -382,8 +386,8 @@ void TestRYRel::markers_data()
 {
     QTest::addColumn<int>("events");
     QTest::addColumn<QList<int>>("markers");
-    QTest::newRow("three events") << 3 << QList<int>{9, 8, 7};
-    QTest::newRow("ten events") << 10 << QList<int>{9, 8, 7, 6, 5, 4, 3, 2, 1, 0};
+    QTest::newRow("three events") << 3 << QList<int> { 9, 8, 7 };
+    QTest::newRow("ten events") << 10 << QList<int> { 9, 8, 7, 6, 5, 4, 3, 2, 1, 0 };
 }
 
 void TestRYRel::markers()
@@ -391,8 +395,8 @@ void TestRYRel::markers()
     QFETCH(int, events);
     QFETCH(QList<int>, markers);
     QStringList names;
-    QStringList record{QStringLiteral("95/07/27")};
-    QStringList record2{QStringLiteral("95/08/03")};
+    QStringList record { QStringLiteral("95/07/27") };
+    QStringList record2 { QStringLiteral("95/08/03") };
     for (int i = 0; i < events; ++i) {
         names << QStringLiteral("イベント%1").arg(i + 1);
         record << QString::number(10 * i);
@@ -400,7 +404,7 @@ void TestRYRel::markers()
     }
     ProgramDir program;
     setSubject(program.state);
-    RYRel window(program.state, tableOf(12, 12, names, {record, record2}), nullptr);
+    RYRel window(program.state, tableOf(12, 12, names, { record, record2 }), nullptr);
     for (int k = 1; k <= 3; ++k) {
         QTest::mouseClick(window.cmndBio[std::size_t(k)], Qt::LeftButton);
         const ChartModel &chart = window.grphRel->model();
@@ -442,7 +446,7 @@ void TestRYRel::secondPickReplacesTheChart()
     QVERIFY(chart.leftTitle.isEmpty());
     QVERIFY(!chart.fixedY.has_value());
     QVERIFY(chart.bestFit);
-    QCOMPARE(chart.textSize, (std::array<int, 4>{100, 100, 100, 100}));
+    QCOMPARE(chart.textSize, (std::array<int, 4> { 100, 100, 100, 100 }));
     for (int j = 0; j < 20; ++j)
         QVERIFY(chart.series[0].points[j].x == window.pointTables().x[2].at(j));
 
@@ -461,17 +465,18 @@ void TestRYRel::invalidScoresLeftOut()
 {
     ProgramDir program;
     setSubject(program.state);
-    const CorrelationTable table = tableOf(4, 7, {QStringLiteral("国語"), QStringLiteral("数学")},
-        {{QStringLiteral("95/07/27"), QStringLiteral("60"), QStringLiteral("欠席")},
-            {QStringLiteral("95/07/28"), QString(), QStringLiteral("40")},
-            {QStringLiteral("95/07/29"), QStringLiteral("abc"), QStringLiteral("45")},
-            {QStringLiteral("95/07/30"), QStringLiteral("80"), QStringLiteral("50")},
-            {QStringLiteral("95/08/10"), QStringLiteral("75"), QString()}});
+    const CorrelationTable table = tableOf(4, 7, { QStringLiteral("国語"), QStringLiteral("数学") },
+        { { QStringLiteral("95/07/27"), QStringLiteral("60"), QStringLiteral("欠席") },
+            { QStringLiteral("95/07/28"), QString(), QStringLiteral("40") },
+            { QStringLiteral("95/07/29"), QStringLiteral("abc"), QStringLiteral("45") },
+            { QStringLiteral("95/07/30"), QStringLiteral("80"), QStringLiteral("50") },
+            { QStringLiteral("95/08/10"), QStringLiteral("75"), QString() } });
     RYRel window(program.state, table, nullptr);
     QTest::mouseClick(window.cmndBio[2], Qt::LeftButton);
     const ChartModel &chart = window.grphRel->model();
     QCOMPARE(chart.series.size(), 2);
-    const QList<QList<bool>> validity{{true, false, false, true, true}, {false, true, true, true, false}};
+    const QList<QList<bool>> validity { { true, false, false, true, true },
+        { false, true, true, true, false } };
     for (int i = 0; i < 2; ++i) {
         QList<bool> seen;
         QList<QPointF> expected;
@@ -500,7 +505,8 @@ void TestRYRel::title()
     setSubject(program.state, QStringLiteral("ABC"), QStringLiteral("60/01/01"));
     RYRel window(program.state, realisticTable(), nullptr);
     QTest::mouseClick(window.cmndBio[2], Qt::LeftButton);
-    QCOMPARE(window.grphRel->model().graphTitle, QStringLiteral("バイオリズム相関図(ABC, 60/01/01生)"));
+    QCOMPARE(
+        window.grphRel->model().graphTitle, QStringLiteral("バイオリズム相関図(ABC, 60/01/01生)"));
     QCOMPARE(window.grphRel->model().bottomTitle, QStringLiteral("感情"));
 }
 
@@ -512,16 +518,21 @@ void TestRYRel::hints_data()
     QTest::addColumn<QString>("title");
 
     QTest::newRow("体力") << "cmndBio1" << false
-                        << "バイオリズムの数値のうち、\n「体力」との相関図を\n表示します。" << "体力";
+                          << "バイオリズムの数値のうち、\n「体力」との相関図を\n表示します。"
+                          << "体力";
     QTest::newRow("感情") << "cmndBio2" << false
-                        << "バイオリズムの数値のうち、\n「感情」との相関図を\n表示します。" << "感情";
-    QTest::newRow("知性 over a chart") << "cmndBio3" << true
-                                   << "バイオリズムの数値のうち、\n「知性」との相関図を\n表示します。"
-                                   << "知性";
-    QTest::newRow("終了") << "cmndEnd" << false << "メインメニュに戻ります。" << "終了";
+                          << "バイオリズムの数値のうち、\n「感情」との相関図を\n表示します。"
+                          << "感情";
+    QTest::newRow("知性 over a chart")
+        << "cmndBio3" << true << "バイオリズムの数値のうち、\n「知性」との相関図を\n表示します。"
+        << "知性";
+    QTest::newRow("終了") << "cmndEnd" << false << "メインメニュに戻ります。"
+                          << "終了";
     QTest::newRow("ﾌｧｲﾙ") << "cmndOut0" << true
-                        << "表示中のグラフをファイル（ＢＭＰ形式）に\nセーブします。" << "ﾌｧｲﾙ";
-    QTest::newRow("印刷") << "cmndOut1" << true << "表示中のグラフを印刷します。" << "印刷";
+                          << "表示中のグラフをファイル（ＢＭＰ形式）に\nセーブします。"
+                          << "ﾌｧｲﾙ";
+    QTest::newRow("印刷") << "cmndOut1" << true << "表示中のグラフを印刷します。"
+                          << "印刷";
 }
 
 // The hint replaces the action: no chart is drawn, nothing is emitted, the
@@ -590,15 +601,23 @@ void TestRYRel::unreadableDate_data()
 
     const QString tail = QStringLiteral("\n相関図は表示できません。");
     QTest::newRow("record 2 in month 13")
-        << "60/01/01" << "95/13/01" << "データ No.2 の日付「95/13/01」は日付として読めません。" + tail;
+        << "60/01/01"
+        << "95/13/01"
+        << "データ No.2 の日付「95/13/01」は日付として読めません。" + tail;
     QTest::newRow("record 2 on 30 February")
-        << "60/01/01" << "95/02/30" << "データ No.2 の日付「95/02/30」は日付として読めません。" + tail;
+        << "60/01/01"
+        << "95/02/30"
+        << "データ No.2 の日付「95/02/30」は日付として読めません。" + tail;
     QTest::newRow("record 2 letters")
-        << "60/01/01" << "きのう" << "データ No.2 の日付「きのう」は日付として読めません。" + tail;
-    QTest::newRow("birth date letters")
-        << "xx" << "95/07/28" << "生年月日の「xx」は日付として読めません。" + tail;
-    QTest::newRow("birth date empty")
-        << "" << "95/07/28" << "生年月日の「」は日付として読めません。" + tail;
+        << "60/01/01"
+        << "きのう"
+        << "データ No.2 の日付「きのう」は日付として読めません。" + tail;
+    QTest::newRow("birth date letters") << "xx"
+                                        << "95/07/28"
+                                        << "生年月日の「xx」は日付として読めません。" + tail;
+    QTest::newRow("birth date empty") << ""
+                                      << "95/07/28"
+                                      << "生年月日の「」は日付として読めません。" + tail;
 }
 
 void TestRYRel::unreadableDate()
@@ -608,9 +627,9 @@ void TestRYRel::unreadableDate()
     QFETCH(QString, message);
     ProgramDir program;
     setSubject(program.state, QStringLiteral("山田"), birth);
-    const CorrelationTable table = tableOf(3, 5, {QStringLiteral("国語")},
-        {{QStringLiteral("95/07/27"), QStringLiteral("70")}, {badDate, QStringLiteral("80")},
-            {QStringLiteral("95/07/29"), QStringLiteral("90")}});
+    const CorrelationTable table = tableOf(3, 5, { QStringLiteral("国語") },
+        { { QStringLiteral("95/07/27"), QStringLiteral("70") }, { badDate, QStringLiteral("80") },
+            { QStringLiteral("95/07/29"), QStringLiteral("90") } });
     ModalGuard guard(1500);
 
     OnWay busy;

@@ -57,8 +57,7 @@ QString unreadableDate(const PointTablesResult &result)
 
 } // namespace
 
-RYRel::RYRel(
-    SharedState &state, const CorrelationTable &table, QWidget *busyPanel, QWidget *parent)
+RYRel::RYRel(SharedState &state, const CorrelationTable &table, QWidget *busyPanel, QWidget *parent)
     : QDialog(parent)
     , m_state(state)
     , m_table(table)
@@ -121,7 +120,8 @@ RYRel::RYRel(
     switch (m_outcome) {
     case PointTablesOutcome::NoEvents:
     case PointTablesOutcome::NoRecords: {
-        const QString &first = m_outcome == PointTablesOutcome::NoEvents ? NoEventsText : NoRecordsText;
+        const QString &first
+            = m_outcome == PointTablesOutcome::NoEvents ? NoEventsText : NoRecordsText;
         pnlRmk->setText(first + QStringLiteral("\n\n") + PressEndText);
         for (int k = 1; k <= 3; ++k)
             cmndBio[std::size_t(k)]->setEnabled(false);
@@ -146,7 +146,8 @@ RYRel::RYRel(
     if (!m_valid) {
         for (int k = 1; k <= 3; ++k)
             cmndBio[std::size_t(k)]->setEnabled(false);
-        showMessage(parent ? parent : this, unreadableDate(built), Caption, MessageIcon::Exclamation);
+        showMessage(
+            parent ? parent : this, unreadableDate(built), Caption, MessageIcon::Exclamation);
     }
     update();
 }
