@@ -33,12 +33,12 @@ ChartModel sampleChart()
     model.graphTitle = QStringLiteral("バイオリズム");
     model.bottomTitle = QStringLiteral("日");
     model.leftTitle = QStringLiteral("値");
-    model.fixedY = FixedAxis{-1, 1, 5};
+    model.fixedY = FixedAxis { -1, 1, 5 };
     const int days = 29;
-    const std::array<int, 3> periods{23, 28, 33};
-    const std::array<int, 3> colours{9, 2, 12};
-    const std::array<QString, 3> legends{QStringLiteral("体力"), QStringLiteral("感情"),
-                                         QStringLiteral("知性")};
+    const std::array<int, 3> periods { 23, 28, 33 };
+    const std::array<int, 3> colours { 9, 2, 12 };
+    const std::array<QString, 3> legends { QStringLiteral("体力"), QStringLiteral("感情"),
+        QStringLiteral("知性") };
     model.setShape(3, days);
     for (int s = 0; s < 3; ++s) {
         ChartSeries &series = model.series[s];
@@ -104,8 +104,8 @@ int measure(const QString &path)
         const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
         for (int x = 0; x < image.width(); ++x) {
             const int r = qRed(line[x]), g = qGreen(line[x]), b = qBlue(line[x]);
-            saturation = std::max(saturation, std::max({r, g, b}) - std::min({r, g, b}));
-            if (std::min({r, g, b}) < 200)
+            saturation = std::max(saturation, std::max({ r, g, b }) - std::min({ r, g, b }));
+            if (std::min({ r, g, b }) < 200)
                 ++dark;
         }
     }

@@ -24,10 +24,10 @@ const QString Colour = QStringLiteral("カラー");
 
 QStringList savedLines(const QString &dataDir, const QString &printer)
 {
-    return {QStringLiteral("氏名= 鈴木"), QStringLiteral("生年月日= 55/05/05"),
-            QStringLiteral("DataDir= ") + dataDir, QStringLiteral("Printer= ") + printer,
-            QStringLiteral("Name= 佐藤　花子               60/01/02"),
-            QStringLiteral("Name= Ann Lee                  1999/12/31  ")};
+    return { QStringLiteral("氏名= 鈴木"), QStringLiteral("生年月日= 55/05/05"),
+        QStringLiteral("DataDir= ") + dataDir, QStringLiteral("Printer= ") + printer,
+        QStringLiteral("Name= 佐藤　花子               60/01/02"),
+        QStringLiteral("Name= Ann Lee                  1999/12/31  ") };
 }
 
 QString withSlash(const QString &dir)
@@ -119,27 +119,28 @@ void TestBEnv::layout()
         QRect twips;
         QString caption;
     };
-    const QList<Expected> controls{
-        {dialog.cmndOK, "cmndOK", {3120, 120, 975, 375}, QStringLiteral("OK")},
-        {dialog.cmndCancel, "cmndCancel", {4200, 120, 975, 375}, QStringLiteral("Cancel")},
-        {dialog.pnlName, "pnlName", {120, 600, 1935, 435}, QStringLiteral("氏名")},
-        {dialog.txtName, "txtName", {2160, 630, 3015, 405}, {}},
-        {dialog.pnlBirthDay, "pnlBirthDay", {120, 1080, 1935, 435}, QStringLiteral("生年月日")},
-        {dialog.txtBirthDay, "txtBirthDay", {2160, 1080, 3015, 435}, {}},
-        {dialog.Panel3D3, "Panel3D3", {2160, 1560, 1335, 435}, QStringLiteral("記入例")},
-        {dialog.pnlBirthrmk, "pnlBirthrmk", {3480, 1560, 1695, 435}, {}},
-        {dialog.cmndDataDir, "cmndDataDir", {120, 2580, 1935, 435},
-         QStringLiteral("データﾃﾞｨﾚｸﾄﾘ")},
-        {dialog.txtDataDir, "txtDataDir", {2160, 2580, 3015, 435}, {}},
-        {dialog.cmndPri, "cmndPri", {120, 3060, 1935, 435}, QStringLiteral("プリンタ")},
-        {dialog.txtPriMode, "txtPriMode", {2160, 3060, 3015, 435}, {}},
+    const QList<Expected> controls {
+        { dialog.cmndOK, "cmndOK", { 3120, 120, 975, 375 }, QStringLiteral("OK") },
+        { dialog.cmndCancel, "cmndCancel", { 4200, 120, 975, 375 }, QStringLiteral("Cancel") },
+        { dialog.pnlName, "pnlName", { 120, 600, 1935, 435 }, QStringLiteral("氏名") },
+        { dialog.txtName, "txtName", { 2160, 630, 3015, 405 }, {} },
+        { dialog.pnlBirthDay, "pnlBirthDay", { 120, 1080, 1935, 435 }, QStringLiteral("生年月日") },
+        { dialog.txtBirthDay, "txtBirthDay", { 2160, 1080, 3015, 435 }, {} },
+        { dialog.Panel3D3, "Panel3D3", { 2160, 1560, 1335, 435 }, QStringLiteral("記入例") },
+        { dialog.pnlBirthrmk, "pnlBirthrmk", { 3480, 1560, 1695, 435 }, {} },
+        { dialog.cmndDataDir, "cmndDataDir", { 120, 2580, 1935, 435 },
+            QStringLiteral("データﾃﾞｨﾚｸﾄﾘ") },
+        { dialog.txtDataDir, "txtDataDir", { 2160, 2580, 3015, 435 }, {} },
+        { dialog.cmndPri, "cmndPri", { 120, 3060, 1935, 435 }, QStringLiteral("プリンタ") },
+        { dialog.txtPriMode, "txtPriMode", { 2160, 3060, 3015, 435 }, {} },
     };
     for (const Expected &c : controls) {
         QVERIFY2(c.widget, c.name);
         QCOMPARE(c.widget->objectName(), QLatin1String(c.name));
         const QRect t = c.twips;
-        QCOMPARE(c.widget->geometry(), QRect(qRound(t.x() / 15.0), qRound(t.y() / 15.0),
-                                             qRound(t.width() / 15.0), qRound(t.height() / 15.0)));
+        QCOMPARE(c.widget->geometry(),
+            QRect(qRound(t.x() / 15.0), qRound(t.y() / 15.0), qRound(t.width() / 15.0),
+                qRound(t.height() / 15.0)));
         if (auto *button = qobject_cast<QAbstractButton *>(c.widget))
             QCOMPARE(button->text(), c.caption);
         else if (auto *label = qobject_cast<QLabel *>(c.widget); label && !c.caption.isEmpty())
@@ -173,17 +174,27 @@ void TestBEnv::okMakesDataDirUsable_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("stored"); // "<program>" stands for the program directory
 
-    QTest::newRow("emptied") << "" << "<program>";
-    QTest::newRow("digit first") << "1:\\DATA" << "<program>";
-    QTest::newRow("drive letter is not absolute here") << "c:\\data" << "<program>";
-    QTest::newRow("relative") << "data/charts" << "<program>";
-    QTest::newRow("blank first") << " /srv/data" << "<program>";
-    QTest::newRow("absolute, separator added") << "/srv/data" << "/srv/data/";
-    QTest::newRow("absolute, kept") << "/srv/data/" << "/srv/data/";
-    QTest::newRow("absolute, case kept") << "/Srv/Data Dir" << "/Srv/Data Dir/";
+    QTest::newRow("emptied") << ""
+                             << "<program>";
+    QTest::newRow("digit first") << "1:\\DATA"
+                                 << "<program>";
+    QTest::newRow("drive letter is not absolute here") << "c:\\data"
+                                                       << "<program>";
+    QTest::newRow("relative") << "data/charts"
+                              << "<program>";
+    QTest::newRow("blank first") << " /srv/data"
+                                 << "<program>";
+    QTest::newRow("absolute, separator added") << "/srv/data"
+                                               << "/srv/data/";
+    QTest::newRow("absolute, kept") << "/srv/data/"
+                                    << "/srv/data/";
+    QTest::newRow("absolute, case kept") << "/Srv/Data Dir"
+                                         << "/Srv/Data Dir/";
     // What an empty setting reads back as.
-    QTest::newRow("root alone") << "/" << "<program>";
-    QTest::newRow("directory under the root") << "/data" << "/data/";
+    QTest::newRow("root alone") << "/"
+                                << "<program>";
+    QTest::newRow("directory under the root") << "/data"
+                                              << "/data/";
 }
 
 void TestBEnv::okMakesDataDirUsable()
@@ -249,8 +260,8 @@ void TestBEnv::okUnchangedRewritesSameFile()
 
     QCOMPARE(program.settingsBytes(), before);
     QCOMPARE(program.state.PersonList,
-             QStringList({QStringLiteral("佐藤　花子               60/01/02"),
-                          QStringLiteral("Ann Lee                  1999/12/31  ")}));
+        QStringList({ QStringLiteral("佐藤　花子               60/01/02"),
+            QStringLiteral("Ann Lee                  1999/12/31  ") }));
 }
 
 void TestBEnv::cancelWritesNothing()
@@ -285,9 +296,12 @@ void TestBEnv::dataDirFromChooser_data()
     QTest::addColumn<QString>("chosen"); // null: chooser cancelled
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("directory and pattern") << "/srv/work/*.*" << "/srv/work/";
-    QTest::newRow("root and pattern") << "/*.*" << "/";
-    QTest::newRow("directory without separator") << "/srv/work" << "/srv/work/";
+    QTest::newRow("directory and pattern") << "/srv/work/*.*"
+                                           << "/srv/work/";
+    QTest::newRow("root and pattern") << "/*.*"
+                                      << "/";
+    QTest::newRow("directory without separator") << "/srv/work"
+                                                 << "/srv/work/";
     QTest::newRow("cancelled") << QString() << "/saved/";
 }
 
@@ -325,8 +339,10 @@ void TestBEnv::printerMode_data()
 
     QTest::newRow("cancel refills colour") << Colour << -1 << Colour << Colour;
     QTest::newRow("cancel refills monochrome") << Mono << -1 << Mono << Mono;
-    QTest::newRow("cancel empties an unknown mode") << "xyz" << -1 << "" << "xyz";
-    QTest::newRow("cancel empties an empty mode") << "" << -1 << "" << "";
+    QTest::newRow("cancel empties an unknown mode") << "xyz" << -1 << ""
+                                                    << "xyz";
+    QTest::newRow("cancel empties an empty mode") << "" << -1 << ""
+                                                  << "";
     QTest::newRow("ok colour") << Mono << 1 << Colour << Colour;
     QTest::newRow("ok monochrome") << Colour << 0 << Mono << Mono;
     QTest::newRow("ok from unknown") << "xyz" << 0 << Mono << Mono;
@@ -396,8 +412,8 @@ void TestBEnv::unwritableSettingsKeepDialogOpen()
     QCOMPARE(seen->title, QStringLiteral("動作環境"));
     const QString path = QDir::toNativeSeparators(SettingsFilePath(state));
     QVERIFY2(seen->text.startsWith(QStringLiteral("設定ファイル ") + path
-                                   + QStringLiteral(" に書き込めませんでした。\n")),
-             qPrintable(seen->text));
+                 + QStringLiteral(" に書き込めませんでした。\n")),
+        qPrintable(seen->text));
     QVERIFY2(seen->text.size() > seen->text.indexOf(u'\n') + 1, "no reason given");
 
     // Still open, with what was typed; the shared values as before OK.

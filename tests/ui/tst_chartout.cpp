@@ -38,10 +38,10 @@ ChartModel sampleChart()
     ChartModel model;
     model.graphTitle = QStringLiteral("鈴木さんのバイオリズム");
     model.bottomTitle = QStringLiteral("日");
-    model.fixedY = FixedAxis{-1, 1, 5};
-    const std::array<int, 3> colours{9, 2, 12};
-    const std::array<QString, 3> legends{QStringLiteral("体力"), QStringLiteral("感情"),
-                                         QStringLiteral("知性")};
+    model.fixedY = FixedAxis { -1, 1, 5 };
+    const std::array<int, 3> colours { 9, 2, 12 };
+    const std::array<QString, 3> legends { QStringLiteral("体力"), QStringLiteral("感情"),
+        QStringLiteral("知性") };
     model.setShape(3, 15);
     for (int s = 0; s < 3; ++s) {
         model.series[s].legend = legends[s];
@@ -92,7 +92,8 @@ std::shared_ptr<ChooserAnswer> answerChooser(const QString &path)
         auto *ok = chooser->findChild<QAbstractButton *>(QStringLiteral("cmdOk"));
         auto *cancel = chooser->findChild<QAbstractButton *>(QStringLiteral("cmdCancel"));
         if (!fullPath || !ok || !cancel) {
-            seen->caption = QStringLiteral("<not the file chooser: %1>").arg(chooser->windowTitle());
+            seen->caption
+                = QStringLiteral("<not the file chooser: %1>").arg(chooser->windowTitle());
             chooser->close();
             return;
         }
@@ -245,7 +246,7 @@ void TestChartOut::bioPriOpensFromPrinterMode()
 
     if (choice >= 0) {
         QTest::mouseClick(dialog.optPri[choice], Qt::LeftButton, {},
-                          QPoint(8, dialog.optPri[choice]->height() / 2));
+            QPoint(8, dialog.optPri[choice]->height() / 2));
         QVERIFY(dialog.optPri[choice]->isChecked());
         QCOMPARE(dialog.Responce, QString::number(choice));
     }
@@ -294,13 +295,18 @@ void TestChartOut::savesBitmap_data()
     QTest::addColumn<QString>("chosen"); // relative to a fresh directory
     QTest::addColumn<QString>("written");
 
-    QTest::newRow("no extension") << Bio << "bio" << "bio.bmp";
-    QTest::newRow("upper-case BMP") << Bio << "CHART.BMP" << "CHART.bmp";
-    QTest::newRow("other extension") << QStringLiteral("相関図") << "CHART.TXT" << "CHART.bmp";
+    QTest::newRow("no extension") << Bio << "bio"
+                                  << "bio.bmp";
+    QTest::newRow("upper-case BMP") << Bio << "CHART.BMP"
+                                    << "CHART.bmp";
+    QTest::newRow("other extension") << QStringLiteral("相関図") << "CHART.TXT"
+                                     << "CHART.bmp";
     QTest::newRow("dot in a directory") << QStringLiteral("バイオ－バイオ") << "v1.0/chart"
                                         << "v1.0/chart.bmp";
-    QTest::newRow("hidden directory") << Bio << ".local/x" << ".local/x.bmp";
-    QTest::newRow("last dot of the name") << Bio << "a.b.c" << "a.b.bmp";
+    QTest::newRow("hidden directory") << Bio << ".local/x"
+                                      << ".local/x.bmp";
+    QTest::newRow("last dot of the name") << Bio << "a.b.c"
+                                          << "a.b.bmp";
 }
 
 void TestChartOut::savesBitmap()
@@ -332,8 +338,8 @@ void TestChartOut::savesBitmap()
     const QString path = out.filePath(written);
     QCOMPARE(messages.seen.size(), 1);
     QCOMPARE(messages.seen[0].text,
-             QStringLiteral("ファイル ") + QDir::toNativeSeparators(path) + QStringLiteral(" に\n")
-                 + title + QStringLiteral("のグラフを出力しました。"));
+        QStringLiteral("ファイル ") + QDir::toNativeSeparators(path) + QStringLiteral(" に\n")
+            + title + QStringLiteral("のグラフを出力しました。"));
     QCOMPARE(messages.seen[0].title, title);
     QCOMPARE(messages.seen[0].icon, QMessageBox::Information);
     QVERIFY(!guard.failed());
@@ -393,8 +399,10 @@ void TestChartOut::unwritableBitmap_data()
     QTest::addColumn<QString>("written");
 
     // Neither can be written, not even by root.
-    QTest::newRow("under a regular file") << "plain/chart" << "plain/chart.bmp";
-    QTest::newRow("name of a directory") << "folder.txt" << "folder.bmp";
+    QTest::newRow("under a regular file") << "plain/chart"
+                                          << "plain/chart.bmp";
+    QTest::newRow("name of a directory") << "folder.txt"
+                                         << "folder.bmp";
 }
 
 void TestChartOut::unwritableBitmap()
@@ -425,8 +433,9 @@ void TestChartOut::unwritableBitmap()
     const test::SeenMessage &m = messages.seen[0];
     QCOMPARE(m.icon, QMessageBox::Warning);
     QCOMPARE(m.title, Bio);
-    const QString head = QStringLiteral("ファイル ") + QDir::toNativeSeparators(out.filePath(written))
-        + QStringLiteral(" に\n") + Bio + QStringLiteral("のグラフを出力できませんでした。\n");
+    const QString head = QStringLiteral("ファイル ")
+        + QDir::toNativeSeparators(out.filePath(written)) + QStringLiteral(" に\n") + Bio
+        + QStringLiteral("のグラフを出力できませんでした。\n");
     QVERIFY2(m.text.startsWith(head), qPrintable(m.text));
     QVERIFY2(m.text.size() > head.size(), "no reason given");
     QVERIFY(!m.text.contains(QStringLiteral("出力しました")));
@@ -512,13 +521,15 @@ void TestChartOut::noDefaultPrinter()
     MessageWatch messages;
 
     answerBioPri(choice);
-    ChartOut(program.state, &view, QStringLiteral("Printer"), &view, QStringLiteral("バイオ－バイオ"));
+    ChartOut(
+        program.state, &view, QStringLiteral("Printer"), &view, QStringLiteral("バイオ－バイオ"));
 
     QCOMPARE(messages.seen.size(), 1);
     QCOMPARE(messages.seen[0].icon, QMessageBox::Warning);
     QCOMPARE(messages.seen[0].title, QStringLiteral("バイオ－バイオ"));
     QCOMPARE(messages.seen[0].text,
-             QStringLiteral("既定のプリンタがありません。\nバイオ－バイオのグラフを印刷できませんでした。"));
+        QStringLiteral(
+            "既定のプリンタがありません。\nバイオ－バイオのグラフを印刷できませんでした。"));
     // The choice made in the dialog stays, as after any OK there.
     QCOMPARE(program.state.PrinterMode, mode);
     QVERIFY(!guard.failed());
@@ -560,7 +571,7 @@ void TestChartOut::printChartOnPage()
         return;
     }
     QCOMPARE(printer.colorMode(),
-             chartStyle == ChartStyle::Monochrome ? QPrinter::GrayScale : QPrinter::Color);
+        chartStyle == ChartStyle::Monochrome ? QPrinter::GrayScale : QPrinter::Color);
     QFile file(pdf);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
@@ -589,7 +600,7 @@ void TestChartOut::chartWindowsOutput()
     QFETCH(QString, title);
 
     ProgramDir program;
-    program.writeSettings({QStringLiteral("氏名= 鈴木"), QStringLiteral("生年月日= 55/05/05")});
+    program.writeSettings({ QStringLiteral("氏名= 鈴木"), QStringLiteral("生年月日= 55/05/05") });
     QTemporaryDir out;
     const QString chosen = out.filePath(QStringLiteral("chain"));
     Rytmo menu(program.state);
@@ -602,12 +613,13 @@ void TestChartOut::chartWindowsOutput()
         if (auto *two = qobject_cast<BoBioSet *>(request)) {
             for (int i = 0; i < 2; ++i) {
                 two->txtName[i]->setText(QStringLiteral("person%1").arg(i));
-                two->txtBirthDay[i]->setText(i == 0 ? QStringLiteral("60/01/01")
-                                                    : QStringLiteral("61/02/03"));
+                two->txtBirthDay[i]->setText(
+                    i == 0 ? QStringLiteral("60/01/01") : QStringLiteral("61/02/03"));
             }
         }
         test::onNextModal([=](QWidget *chart) {
-            auto *output = chart->findChild<QAbstractButton *>(QStringLiteral("cmndOut%1").arg(index));
+            auto *output
+                = chart->findChild<QAbstractButton *>(QStringLiteral("cmndOut%1").arg(index));
             auto *end = chart->findChild<QAbstractButton *>(QStringLiteral("cmndOK"));
             if (!output || !end) {
                 *opened = QStringLiteral("<not a chart window: %1>").arg(chart->windowTitle());
@@ -640,8 +652,9 @@ void TestChartOut::chartWindowsOutput()
     QCOMPARE(*opened, title + QStringLiteral("セーブ"));
     QCOMPARE(messages.seen.size(), 1);
     QCOMPARE(messages.seen[0].title, title);
-    QCOMPARE(messages.seen[0].text, QStringLiteral("ファイル ") + chosen + QStringLiteral(".bmp に\n")
-                                         + title + QStringLiteral("のグラフを出力しました。"));
+    QCOMPARE(messages.seen[0].text,
+        QStringLiteral("ファイル ") + chosen + QStringLiteral(".bmp に\n") + title
+            + QStringLiteral("のグラフを出力しました。"));
     QImageReader reader(chosen + QStringLiteral(".bmp"), "BMP");
     QVERIFY2(!reader.read().isNull(), qPrintable(reader.errorString()));
 }

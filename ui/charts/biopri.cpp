@@ -20,7 +20,7 @@ BioPri::BioPri(SharedState &state, QWidget *parent)
     setWindowTitle(QStringLiteral("プリンター"));
     setClientSizeTwips(this, 3090, 1455);
 
-    const std::array<QString, 2> captions{Monochrome, Colour};
+    const std::array<QString, 2> captions { Monochrome, Colour };
     for (int i = 0; i < 2; ++i) {
         optPri[i] = new OptionButton3D(captions[i], this);
         optPri[i]->setObjectName(QStringLiteral("optPri%1").arg(i));

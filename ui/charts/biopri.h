@@ -22,7 +22,7 @@ class BioPri : public QDialog
 public:
     explicit BioPri(SharedState &state, QWidget *parent = nullptr);
 
-    std::array<OptionButton3D *, 2> optPri{};
+    std::array<OptionButton3D *, 2> optPri {};
     HintButton *cmndOK = nullptr;
     HintButton *cmndEnd = nullptr;
 

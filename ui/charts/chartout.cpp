@@ -24,8 +24,8 @@ const QString NotDone = QStringLiteral("のグラフを出力できませんで�
 void saveToFile(SharedState &state, QWidget *parent, ChartView *chart, const QString &title)
 {
     const QImage image = chart->heldImage();
-    const QString chosen = ChooseFile(state, parent, title + QStringLiteral("セーブ"),
-                                      QStringLiteral("*.bmp"));
+    const QString chosen
+        = ChooseFile(state, parent, title + QStringLiteral("セーブ"), QStringLiteral("*.bmp"));
     if (chosen.isEmpty())
         return;
 
@@ -34,13 +34,14 @@ void saveToFile(SharedState &state, QWidget *parent, ChartView *chart, const QSt
     const OutputResult saved = SaveChartBitmap(image, path);
     if (!saved.ok) {
         showMessage(parent,
-                    QStringLiteral("ファイル ") + shown + QStringLiteral(" に\n") + title + NotDone
-                        + u'\n' + saved.error,
-                    title, MessageIcon::Exclamation);
+            QStringLiteral("ファイル ") + shown + QStringLiteral(" に\n") + title + NotDone + u'\n'
+                + saved.error,
+            title, MessageIcon::Exclamation);
         return;
     }
-    showMessage(parent, QStringLiteral("ファイル ") + shown + QStringLiteral(" に\n") + title + Done,
-                title, MessageIcon::Information);
+    showMessage(parent,
+        QStringLiteral("ファイル ") + shown + QStringLiteral(" に\n") + title + Done, title,
+        MessageIcon::Information);
 }
 
 void print(SharedState &state, QWidget *parent, ChartView *chart, const QString &title)
@@ -58,9 +59,9 @@ void print(SharedState &state, QWidget *parent, ChartView *chart, const QString 
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull()) {
         showMessage(parent,
-                    QStringLiteral("既定のプリンタがありません。\n") + title
-                        + QStringLiteral("のグラフを印刷できませんでした。"),
-                    title, MessageIcon::Exclamation);
+            QStringLiteral("既定のプリンタがありません。\n") + title
+                + QStringLiteral("のグラフを印刷できませんでした。"),
+            title, MessageIcon::Exclamation);
         return;
     }
 
@@ -69,19 +70,19 @@ void print(SharedState &state, QWidget *parent, ChartView *chart, const QString 
     const OutputResult printed = PrintChart(printer, *chart, style);
     if (!printed.ok) {
         showMessage(parent,
-                    QStringLiteral("プリンタ ") + info.printerName() + QStringLiteral(" に\n")
-                        + title + NotDone + u'\n' + printed.error,
-                    title, MessageIcon::Exclamation);
+            QStringLiteral("プリンタ ") + info.printerName() + QStringLiteral(" に\n") + title
+                + NotDone + u'\n' + printed.error,
+            title, MessageIcon::Exclamation);
         return;
     }
-    showMessage(parent, QStringLiteral("プリンタに\n") + title + Done, title,
-                MessageIcon::Information);
+    showMessage(
+        parent, QStringLiteral("プリンタに\n") + title + Done, title, MessageIcon::Information);
 }
 
 } // namespace
 
 void ChartOut(SharedState &state, QWidget *parent, const QString &destination, ChartView *chart,
-              const QString &title)
+    const QString &title)
 {
     if (!chart)
         return;
@@ -91,11 +92,11 @@ void ChartOut(SharedState &state, QWidget *parent, const QString &destination, C
         print(state, parent, chart, title);
 }
 
-void ChartOutButton(SharedState &state, QWidget *parent, int index, ChartView *chart,
-                    const QString &title)
+void ChartOutButton(
+    SharedState &state, QWidget *parent, int index, ChartView *chart, const QString &title)
 {
     ChartOut(state, parent, index == 0 ? QStringLiteral("File") : QStringLiteral("Printer"), chart,
-             title);
+        title);
 }
 
 OutputResult SaveChartBitmap(const QImage &image, const QString &path)

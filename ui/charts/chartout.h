@@ -21,11 +21,11 @@ class SharedState;
 // destination is "File" or "Printer"; title names the chart in the chooser's
 // caption and in the messages ("バイオリズム", "相関図", "バイオ－バイオ").
 void ChartOut(SharedState &state, QWidget *parent, const QString &destination, ChartView *chart,
-              const QString &title);
+    const QString &title);
 
 // For a window's cmndOut[index]: 0 saves a file, 1 prints.
-void ChartOutButton(SharedState &state, QWidget *parent, int index, ChartView *chart,
-                    const QString &title);
+void ChartOutButton(
+    SharedState &state, QWidget *parent, int index, ChartView *chart, const QString &title);
 
 struct OutputResult
 {

@@ -20,9 +20,9 @@ namespace {
 const QString Caption = QStringLiteral("動作環境");
 const QString AnyFile = QStringLiteral("*.*");
 
-template<typename W>
+template <typename W>
 W *makeControl(QWidget *parent, const char *name, int left, int top, int width, int height,
-               const QString &caption = {})
+    const QString &caption = {})
 {
     auto *w = new W(caption, parent);
     w->setObjectName(QLatin1String(name));
@@ -44,21 +44,21 @@ BEnv::BEnv(SharedState &state, QWidget *parent)
     setPalette(pal);
 
     cmndOK = makeControl<HintButton>(this, "cmndOK", 3120, 120, 975, 375, QStringLiteral("OK"));
-    cmndCancel = makeControl<HintButton>(this, "cmndCancel", 4200, 120, 975, 375,
-                                         QStringLiteral("Cancel"));
+    cmndCancel = makeControl<HintButton>(
+        this, "cmndCancel", 4200, 120, 975, 375, QStringLiteral("Cancel"));
     pnlName = makeControl<Panel3D>(this, "pnlName", 120, 600, 1935, 435, QStringLiteral("氏名"));
     txtName = makeControl<QLineEdit>(this, "txtName", 2160, 630, 3015, 405);
-    pnlBirthDay = makeControl<Panel3D>(this, "pnlBirthDay", 120, 1080, 1935, 435,
-                                       QStringLiteral("生年月日"));
+    pnlBirthDay = makeControl<Panel3D>(
+        this, "pnlBirthDay", 120, 1080, 1935, 435, QStringLiteral("生年月日"));
     txtBirthDay = makeControl<QLineEdit>(this, "txtBirthDay", 2160, 1080, 3015, 435);
-    Panel3D3 = makeControl<Panel3D>(this, "Panel3D3", 2160, 1560, 1335, 435,
-                                    QStringLiteral("記入例"));
+    Panel3D3
+        = makeControl<Panel3D>(this, "Panel3D3", 2160, 1560, 1335, 435, QStringLiteral("記入例"));
     pnlBirthrmk = makeControl<Panel3D>(this, "pnlBirthrmk", 3480, 1560, 1695, 435);
-    cmndDataDir = makeControl<HintButton>(this, "cmndDataDir", 120, 2580, 1935, 435,
-                                          QStringLiteral("データﾃﾞｨﾚｸﾄﾘ"));
+    cmndDataDir = makeControl<HintButton>(
+        this, "cmndDataDir", 120, 2580, 1935, 435, QStringLiteral("データﾃﾞｨﾚｸﾄﾘ"));
     txtDataDir = makeControl<QLineEdit>(this, "txtDataDir", 2160, 2580, 3015, 435);
-    cmndPri = makeControl<HintButton>(this, "cmndPri", 120, 3060, 1935, 435,
-                                      QStringLiteral("プリンタ"));
+    cmndPri = makeControl<HintButton>(
+        this, "cmndPri", 120, 3060, 1935, 435, QStringLiteral("プリンタ"));
     txtPriMode = makeControl<QLineEdit>(this, "txtPriMode", 2160, 3060, 3015, 435);
 
     connect(cmndOK, &QPushButton::clicked, this, &BEnv::accept);
@@ -110,8 +110,8 @@ void BEnv::accept()
 {
     const QString dataDir = UsableDataDir(txtDataDir->text(), m_state.programDir);
 
-    const QStringList before{m_state.UserName, m_state.UserBirthDate, m_state.DataDir,
-                             m_state.PrinterMode};
+    const QStringList before { m_state.UserName, m_state.UserBirthDate, m_state.DataDir,
+        m_state.PrinterMode };
     m_state.UserName = txtName->text();
     m_state.UserBirthDate = txtBirthDay->text();
     m_state.DataDir = dataDir;
@@ -125,9 +125,9 @@ void BEnv::accept()
         m_state.DataDir = before[2];
         m_state.PrinterMode = before[3];
         showMessage(this,
-                    QStringLiteral("設定ファイル ") + path
-                        + QStringLiteral(" に書き込めませんでした。\n") + saved.error,
-                    Caption, MessageIcon::Exclamation);
+            QStringLiteral("設定ファイル ") + path + QStringLiteral(" に書き込めませんでした。\n")
+                + saved.error,
+            Caption, MessageIcon::Exclamation);
         return;
     }
     txtDataDir->setText(dataDir);
