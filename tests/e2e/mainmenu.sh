@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the real program on a private Xvfb display and uses its main menu:
-# window size, a right-button hint, the name check of a first start, and
-# "終了", which must end the program with status 0 and write nothing.
+# window size, a right-button hint, the name check of a first start, the
+# manual button without a manual, and "終了", which must end the program
+# with status 0 and write nothing.
 #   mainmenu.sh PATH/TO/Rytmo
 # Exit status: 0 passed, 1 failed, 77 skipped (no Xvfb or xdotool).
 set -uo pipefail
@@ -101,6 +102,22 @@ echo "name check: window $message"
 xdotool windowfocus --sync "$message" 2>/dev/null
 xdotool key --clearmodifiers Return
 wait_for 100 count_is 1 "$title" || fail "the name-check message did not close"
+
+# The manual button with no manual beside the program: one message naming
+# the path, then the viewer closes; getting the activation back must not
+# make it read (and complain) again.
+read -r x y <<<"$(centre 4440 60 375 375)"
+xdotool mousemove --window "$window" "$x" "$y" click 1
+missing=$(timeout 10 xdotool search --sync --onlyvisible --name '^Rytmo$' | head -n1)
+[[ -n $missing ]] || fail "no message about the missing manual"
+echo "missing manual: window $missing"
+xdotool windowfocus --sync "$missing" 2>/dev/null
+xdotool key --clearmodifiers Return
+wait_for 100 gone '^Rytmo$' || fail "the missing-manual message did not close"
+wait_for 100 gone 'Rytmo\.Doc$' || fail "the manual viewer did not close after its message"
+sleep 1
+gone '^Rytmo$' || fail "the missing-manual message came back"
+gone 'Rytmo\.Doc$' || fail "the manual viewer came back"
 
 # "終了" ends the program at once, with status 0, saving nothing.
 read -r x y <<<"$(centre 3720 1260 1695 735)"

@@ -5,7 +5,7 @@
 
 #include <QDeadlineTimer>
 #include <QEventLoop>
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QTimer>
 #include <QWindow>
 
@@ -61,7 +61,9 @@ void OnWay::showBusy(const QString &caption)
     raise();
     waitUntilExposed(this);
     repaint();
-    QGuiApplication::sync();
+    // Sends the painted panel to the window system. User input stays queued:
+    // a second click on the main menu must not start another chain now.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 } // namespace rytmo
