@@ -13,8 +13,8 @@ int main(int argc, char *argv[])
     // Qt's own Japanese texts, so that standard buttons read はい, いいえ and
     // キャンセル. Without them the program still runs, in Qt's English.
     QTranslator qtTexts;
-    if (qtTexts.load(QStringLiteral("qtbase_ja"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (qtTexts.load(
+            QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTexts);
 
     rytmo::SharedState state;

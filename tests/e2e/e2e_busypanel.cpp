@@ -98,8 +98,9 @@ void TestBusyPanelOnScreen::clicksWaitWhileItGoesUp()
 
     const QPoint at = button->mapToGlobal(button->rect().center());
     QProcess click;
-    click.start(xdotool, {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
-                          QStringLiteral("click"), QStringLiteral("1")});
+    click.start(xdotool,
+        { QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+            QStringLiteral("click"), QStringLiteral("1") });
     QVERIFY(click.waitForFinished(10000));
     QCOMPARE(click.exitCode(), 0);
 

@@ -62,9 +62,15 @@ void TestBioVerOnWay::versionBoxRows_data()
     QTest::addColumn<QString>("labelText");
     QTest::addColumn<QString>("value");
 
-    QTest::newRow("name") << "Label1" << "名称 :" << "ProgName";
-    QTest::newRow("version") << "Label3" << "Version :" << "ProgVer";
-    QTest::newRow("file name") << "Label5" << "ファイル名 :" << "ProgFileName";
+    QTest::newRow("name") << "Label1"
+                          << "名称 :"
+                          << "ProgName";
+    QTest::newRow("version") << "Label3"
+                             << "Version :"
+                             << "ProgVer";
+    QTest::newRow("file name") << "Label5"
+                               << "ファイル名 :"
+                               << "ProgFileName";
 }
 
 void TestBioVerOnWay::versionBoxRows()

@@ -23,7 +23,8 @@ namespace {
 bool writeBytes(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && file.write(bytes) == bytes.size();
 }
 
 QByteArray cp932(const QString &text)
@@ -70,7 +71,7 @@ void TestDocFile::window()
     QCOMPARE(viewer.size(), QSize(600, 469));
     QCOMPARE(viewer.DocEnd->text(), QStringLiteral("終了(&Q)"));
     QCOMPARE(viewer.DocEnd->objectName(), QStringLiteral("DocEnd"));
-    QCOMPARE(viewer.menuBar->actions(), QList<QAction *>{viewer.DocEnd});
+    QCOMPARE(viewer.menuBar->actions(), QList<QAction *> { viewer.DocEnd });
     QCOMPARE(viewer.Text1->objectName(), QStringLiteral("Text1"));
     QCOMPARE(viewer.Text1->font().families().value(0), QStringLiteral("標準明朝"));
     QCOMPARE(viewer.Text1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
@@ -114,7 +115,7 @@ void TestDocFile::textAreaFollowsTheWindowSize()
     QVERIFY(menu > 0);
     QCOMPARE(viewer.menuBar->geometry(), QRect(0, 0, windowSize.width(), menu));
     QCOMPARE(viewer.Text1->geometry(),
-             QRect(twips(50), menu, windowSize.width() - twips(200), windowSize.height() - twips(785)));
+        QRect(twips(50), menu, windowSize.width() - twips(200), windowSize.height() - twips(785)));
     QVERIFY(viewer.rect().contains(viewer.Text1->geometry()));
     QVERIFY(!guard.failed());
 }
@@ -124,9 +125,9 @@ void TestDocFile::manualText_data()
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QString>("text");
     QTest::newRow("no lines") << QStringList() << "";
-    QTest::newRow("one empty line") << QStringList{""} << "\r\n";
-    QTest::newRow("two lines") << QStringList{"a", "b"} << "a\r\nb\r\n";
-    QTest::newRow("blank lines kept") << QStringList{"", "a", ""} << "\r\na\r\n\r\n";
+    QTest::newRow("one empty line") << QStringList { "" } << "\r\n";
+    QTest::newRow("two lines") << QStringList { "a", "b" } << "a\r\nb\r\n";
+    QTest::newRow("blank lines kept") << QStringList { "", "a", "" } << "\r\na\r\n\r\n";
 }
 
 void TestDocFile::manualText()
@@ -147,10 +148,11 @@ void TestDocFile::showsFile_data()
     QTest::newRow("LF only") << QByteArray("one\ntwo\n") << "one\ntwo\n";
     QTest::newRow("CR only") << QByteArray("one\rtwo\r") << "one\ntwo\n";
     QTest::newRow("empty lines inside") << QByteArray("one\r\n\r\n\r\ntwo\r\n") << "one\n\n\ntwo\n";
-    QTest::newRow("CP932") << cp932(QStringLiteral("説明書\r\nﾊﾝｶｸ　全角\r\n")) << "説明書\nﾊﾝｶｸ　全角\n";
+    QTest::newRow("CP932") << cp932(QStringLiteral("説明書\r\nﾊﾝｶｸ　全角\r\n"))
+                           << "説明書\nﾊﾝｶｸ　全角\n";
     QTest::newRow("UTF-8") << QStringLiteral("説明書\r\n①\r\n").toUtf8() << "説明書\n①\n";
-    QTest::newRow("UTF-8 with BOM") << (QByteArray("\xEF\xBB\xBF") + QStringLiteral("説明書").toUtf8())
-                                    << "説明書\n";
+    QTest::newRow("UTF-8 with BOM")
+        << (QByteArray("\xEF\xBB\xBF") + QStringLiteral("説明書").toUtf8()) << "説明書\n";
 }
 
 void TestDocFile::showsFile()

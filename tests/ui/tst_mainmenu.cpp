@@ -22,7 +22,8 @@ using rytmo::test::SeenMessage;
 
 namespace {
 
-const QString NameCheckText = QStringLiteral("氏名と生年月日を入力してください。\n\n☆［環境］で入力します");
+const QString NameCheckText
+    = QStringLiteral("氏名と生年月日を入力してください。\n\n☆［環境］で入力します");
 const QString MenuCaption = QStringLiteral("バイオリズムと相関図");
 
 // Closes every modal window that comes up while it lives and records what
@@ -117,13 +118,20 @@ void TestMainMenu::controls_data()
     QTest::addColumn<QRect>("designed");
     QTest::addColumn<bool>("picture");
 
-    QTest::newRow("cmndBio") << "cmndBio" << "バイオリズム" << QRect(120, 480, 1695, 735) << false;
-    QTest::newRow("cmndRel") << "cmndRel" << "相関図" << QRect(1920, 480, 1695, 735) << false;
-    QTest::newRow("cmndBioBio") << "cmndBioBio" << "バイオ-バイオ" << QRect(3720, 480, 1695, 735) << false;
-    QTest::newRow("cmndEnv") << "cmndEnv" << "環境" << QRect(120, 1260, 1695, 735) << false;
-    QTest::newRow("cmndEnd") << "cmndEnd" << "終了" << QRect(3720, 1260, 1695, 735) << false;
-    QTest::newRow("cmndGrtng") << "cmndGrtng" << "" << QRect(4440, 60, 375, 375) << true;
-    QTest::newRow("cmndVer") << "cmndVer" << "" << QRect(4920, 60, 375, 375) << true;
+    QTest::newRow("cmndBio") << "cmndBio"
+                             << "バイオリズム" << QRect(120, 480, 1695, 735) << false;
+    QTest::newRow("cmndRel") << "cmndRel"
+                             << "相関図" << QRect(1920, 480, 1695, 735) << false;
+    QTest::newRow("cmndBioBio") << "cmndBioBio"
+                                << "バイオ-バイオ" << QRect(3720, 480, 1695, 735) << false;
+    QTest::newRow("cmndEnv") << "cmndEnv"
+                             << "環境" << QRect(120, 1260, 1695, 735) << false;
+    QTest::newRow("cmndEnd") << "cmndEnd"
+                             << "終了" << QRect(3720, 1260, 1695, 735) << false;
+    QTest::newRow("cmndGrtng") << "cmndGrtng"
+                               << "" << QRect(4440, 60, 375, 375) << true;
+    QTest::newRow("cmndVer") << "cmndVer"
+                             << "" << QRect(4920, 60, 375, 375) << true;
 }
 
 void TestMainMenu::controls()
@@ -138,7 +146,8 @@ void TestMainMenu::controls()
     HintButton *button = menuButton(menu, name);
     QVERIFY2(button, qPrintable(name));
     QCOMPARE(button->text(), caption);
-    QCOMPARE(button->geometry(), twipsRect(designed.x(), designed.y(), designed.width(), designed.height()));
+    QCOMPARE(button->geometry(),
+        twipsRect(designed.x(), designed.y(), designed.width(), designed.height()));
     QCOMPARE(!button->icon().isNull(), picture);
     if (picture)
         QVERIFY(!button->icon().pixmap(QSize(16, 16)).isNull());
@@ -149,14 +158,15 @@ void TestMainMenu::pictureButtonsLieOnTheStrip()
     ProgramDir program;
     Rytmo menu(program.state);
     QCOMPARE(menu.Label1->geometry(), twipsRect(120, 120, 5295, 255));
-    for (QWidget *button : {static_cast<QWidget *>(menu.cmndGrtng), static_cast<QWidget *>(menu.cmndVer)}) {
+    for (QWidget *button :
+        { static_cast<QWidget *>(menu.cmndGrtng), static_cast<QWidget *>(menu.cmndVer) }) {
         const QPoint centre = button->geometry().center();
         QVERIFY(menu.Label1->geometry().contains(centre));
         QCOMPARE(menu.childAt(centre), button);
     }
     // The strip shows between and beside the buttons.
     QCOMPARE(menu.childAt(menu.Label1->geometry().left() + 2, menu.Label1->geometry().center().y()),
-             menu.Label1);
+        menu.Label1);
 }
 
 void TestMainMenu::centredWhenShown()
@@ -174,15 +184,15 @@ void TestMainMenu::centredWhenShown()
 void TestMainMenu::readsSettingsAtStartUp()
 {
     ProgramDir program;
-    program.writeSettings({QStringLiteral("氏名= 鈴木"), QStringLiteral("生年月日= 60/01/01"),
-                           QStringLiteral("DataDir= /data/"), QStringLiteral("Printer= カラー"),
-                           QStringLiteral("Name= 佐藤 70/02/03")});
+    program.writeSettings({ QStringLiteral("氏名= 鈴木"), QStringLiteral("生年月日= 60/01/01"),
+        QStringLiteral("DataDir= /data/"), QStringLiteral("Printer= カラー"),
+        QStringLiteral("Name= 佐藤 70/02/03") });
     Rytmo menu(program.state);
     QCOMPARE(program.state.UserName, QStringLiteral("鈴木"));
     QCOMPARE(program.state.UserBirthDate, QStringLiteral("60/01/01"));
     QCOMPARE(program.state.DataDir, QStringLiteral("/data/"));
     QCOMPARE(program.state.PrinterMode, QStringLiteral("カラー"));
-    QCOMPARE(program.state.PersonList, QStringList{QStringLiteral("佐藤 70/02/03")});
+    QCOMPARE(program.state.PersonList, QStringList { QStringLiteral("佐藤 70/02/03") });
     QCOMPARE(program.state.SettingsPath, program.path(SettingsFileName));
 }
 
@@ -192,12 +202,17 @@ void TestMainMenu::nameCheck_data()
     QTest::addColumn<QString>("birth");
     QTest::addColumn<bool>("passes");
 
-    QTest::newRow("neither") << "" << "" << false;
-    QTest::newRow("name only") << "鈴木" << "" << false;
-    QTest::newRow("birth date only") << "" << "60/01/01" << false;
-    QTest::newRow("both") << "鈴木" << "60/01/01" << true;
+    QTest::newRow("neither") << ""
+                             << "" << false;
+    QTest::newRow("name only") << "鈴木"
+                               << "" << false;
+    QTest::newRow("birth date only") << ""
+                                     << "60/01/01" << false;
+    QTest::newRow("both") << "鈴木"
+                          << "60/01/01" << true;
     // Not a date, but the check is only that something was entered.
-    QTest::newRow("both, birth date not a date") << "鈴木" << "abc" << true;
+    QTest::newRow("both, birth date not a date") << "鈴木"
+                                                 << "abc" << true;
 }
 
 void TestMainMenu::nameCheck()
@@ -232,8 +247,8 @@ void TestMainMenu::chartButtonsCheckName_data()
     QTest::addColumn<QStringList>("settings");
     QTest::addColumn<bool>("refused");
 
-    const QStringList noBirth{QStringLiteral("氏名= 鈴木"), QStringLiteral("生年月日= ")};
-    const QStringList full{QStringLiteral("氏名= 鈴木"), QStringLiteral("生年月日= 60/01/01")};
+    const QStringList noBirth { QStringLiteral("氏名= 鈴木"), QStringLiteral("生年月日= ") };
+    const QStringList full { QStringLiteral("氏名= 鈴木"), QStringLiteral("生年月日= 60/01/01") };
     QTest::newRow("cmndBio, no settings file") << "cmndBio" << QStringList() << true;
     QTest::newRow("cmndRel, no settings file") << "cmndRel" << QStringList() << true;
     QTest::newRow("cmndBio, birth date empty") << "cmndBio" << noBirth << true;
@@ -306,7 +321,9 @@ void TestMainMenu::hints_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("title");
 
-    QTest::newRow("cmndBio") << "cmndBio" << "バイオリズムを計算し、表示します。\n" << "バイオリズム";
+    QTest::newRow("cmndBio") << "cmndBio"
+                             << "バイオリズムを計算し、表示します。\n"
+                             << "バイオリズム";
     QTest::newRow("cmndRel") << "cmndRel"
                              << "バイオリズムといろいろなイベント、たとえば\n"
                                 "テストの成績、ゴルフのスコアなどとの相関を\n"
@@ -321,9 +338,15 @@ void TestMainMenu::hints_data()
                              << "プログラムの動作環境を設定します。\n"
                                 "氏名、生年月日、データディレクトリ、プリンタを登録します。"
                              << "環境";
-    QTest::newRow("cmndEnd") << "cmndEnd" << "プログラムを終了します。" << "終了";
-    QTest::newRow("cmndGrtng") << "cmndGrtng" << "説明書を表示します。" << "終了";
-    QTest::newRow("cmndVer") << "cmndVer" << "バージョンを表示します。" << "終了";
+    QTest::newRow("cmndEnd") << "cmndEnd"
+                             << "プログラムを終了します。"
+                             << "終了";
+    QTest::newRow("cmndGrtng") << "cmndGrtng"
+                               << "説明書を表示します。"
+                               << "終了";
+    QTest::newRow("cmndVer") << "cmndVer"
+                             << "バージョンを表示します。"
+                             << "終了";
 }
 
 void TestMainMenu::hints()
@@ -417,7 +440,9 @@ void TestMainMenu::manualButtonShowsManual()
 {
     ModalGuard guard;
     ProgramDir program;
-    QVERIFY(WriteTextLines(program.path(ManualFileName), {QStringLiteral("説明書"), QStringLiteral("二行目")}).ok);
+    QVERIFY(WriteTextLines(
+        program.path(ManualFileName), { QStringLiteral("説明書"), QStringLiteral("二行目") })
+                .ok);
     Rytmo menu(program.state);
     menu.show();
     QVERIFY(QTest::qWaitForWindowExposed(&menu));
@@ -452,8 +477,9 @@ void TestMainMenu::versionButtonFillsVersionBox()
         QTest::mouseClick(box->Command1, Qt::LeftButton);
     });
     QTest::mouseClick(menu.cmndVer, Qt::LeftButton);
-    QCOMPARE(seen, (QStringList{QStringLiteral("Rytmoについて"), QStringLiteral("Rytmo"),
-                                QStringLiteral("2.0"), QStringLiteral("Rytmo.exe")}));
+    QCOMPARE(seen,
+        (QStringList { QStringLiteral("Rytmoについて"), QStringLiteral("Rytmo"),
+            QStringLiteral("2.0"), QStringLiteral("Rytmo.exe") }));
     QVERIFY(!guard.failed());
 }
 
@@ -470,7 +496,7 @@ void TestMainMenu::endButtonAndCloseBoxSaveNothing()
 
     ModalGuard guard;
     ProgramDir program;
-    program.writeSettings({QStringLiteral("氏名= 鈴木"), QStringLiteral("生年月日= 60/01/01")});
+    program.writeSettings({ QStringLiteral("氏名= 鈴木"), QStringLiteral("生年月日= 60/01/01") });
     const QByteArray before = program.settingsBytes();
     Rytmo menu(program.state);
     menu.show();

@@ -3,9 +3,9 @@
 #include "ui/kit/panel3d.h"
 #include "ui/kit/twips.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
-#include <QCoreApplication>
 #include <QTimer>
 #include <QWindow>
 

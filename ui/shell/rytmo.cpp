@@ -25,8 +25,8 @@ namespace {
 
 const QString Caption = QStringLiteral("バイオリズムと相関図");
 
-HintButton *button(QWidget *parent, const QString &name, const QString &caption,
-                   int left, int top, int width, int height)
+HintButton *button(QWidget *parent, const QString &name, const QString &caption, int left, int top,
+    int width, int height)
 {
     auto *b = new HintButton(caption, parent);
     b->setObjectName(name);
@@ -34,8 +34,8 @@ HintButton *button(QWidget *parent, const QString &name, const QString &caption,
     return b;
 }
 
-HintButton *pictureButton(QWidget *parent, const QString &name, const QString &picture,
-                          int left, int top)
+HintButton *pictureButton(
+    QWidget *parent, const QString &name, const QString &picture, int left, int top)
 {
     HintButton *b = button(parent, name, {}, left, top, 375, 375);
     b->setIcon(QIcon(picture));
@@ -67,13 +67,19 @@ Rytmo::Rytmo(SharedState &state, QWidget *parent)
     Label1->setPalette(strip);
     placeTwips(Label1, 120, 120, 5295, 255);
 
-    cmndBio = button(this, QStringLiteral("cmndBio"), QStringLiteral("バイオリズム"), 120, 480, 1695, 735);
-    cmndRel = button(this, QStringLiteral("cmndRel"), QStringLiteral("相関図"), 1920, 480, 1695, 735);
-    cmndBioBio = button(this, QStringLiteral("cmndBioBio"), QStringLiteral("バイオ-バイオ"), 3720, 480, 1695, 735);
+    cmndBio = button(
+        this, QStringLiteral("cmndBio"), QStringLiteral("バイオリズム"), 120, 480, 1695, 735);
+    cmndRel
+        = button(this, QStringLiteral("cmndRel"), QStringLiteral("相関図"), 1920, 480, 1695, 735);
+    cmndBioBio = button(
+        this, QStringLiteral("cmndBioBio"), QStringLiteral("バイオ-バイオ"), 3720, 480, 1695, 735);
     cmndEnv = button(this, QStringLiteral("cmndEnv"), QStringLiteral("環境"), 120, 1260, 1695, 735);
-    cmndEnd = button(this, QStringLiteral("cmndEnd"), QStringLiteral("終了"), 3720, 1260, 1695, 735);
-    cmndGrtng = pictureButton(this, QStringLiteral("cmndGrtng"), QStringLiteral(":/pictures/manual.png"), 4440, 60);
-    cmndVer = pictureButton(this, QStringLiteral("cmndVer"), QStringLiteral(":/pictures/version.png"), 4920, 60);
+    cmndEnd
+        = button(this, QStringLiteral("cmndEnd"), QStringLiteral("終了"), 3720, 1260, 1695, 735);
+    cmndGrtng = pictureButton(
+        this, QStringLiteral("cmndGrtng"), QStringLiteral(":/pictures/manual.png"), 4440, 60);
+    cmndVer = pictureButton(
+        this, QStringLiteral("cmndVer"), QStringLiteral(":/pictures/version.png"), 4920, 60);
 
     cmndBio->setHint(QStringLiteral("バイオリズムを計算し、表示します。\n"));
     cmndRel->setHint(QStringLiteral("バイオリズムといろいろなイベント、たとえば\n"
@@ -113,7 +119,7 @@ bool Rytmo::NameCheck()
     if (!state.UserName.isEmpty() && !state.UserBirthDate.isEmpty())
         return true;
     showMessage(this, QStringLiteral("氏名と生年月日を入力してください。\n\n☆［環境］で入力します"),
-                Caption, MessageIcon::Exclamation);
+        Caption, MessageIcon::Exclamation);
     return false;
 }
 
