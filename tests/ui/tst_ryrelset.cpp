@@ -1,0 +1,1271 @@
+#include "core/correlationtable.h"
+#include "core/personline.h"
+#include "files/correlationfile.h"
+#include "files/scoreimport.h"
+#include "tests/support/testsupport.h"
+#include "ui/data/bnamelst.h"
+#include "ui/data/correlationgrid.h"
+#include "ui/data/ryrelset.h"
+#include "ui/kit/hintbutton.h"
+#include "ui/kit/panel3d.h"
+#include "ui/kit/twips.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QtEndian>
+
+#include <functional>
+#include <memory>
+
+using namespace rytmo;
+using rytmo::test::ModalGuard;
+using rytmo::test::ProgramDir;
+using rytmo::test::SeenMessage;
+
+namespace {
+
+const QString OwnName = QStringLiteral("鈴木");
+const QString OwnBirth = QStringLiteral("55/05/05");
+
+QString joined(const QStringList &lines)
+{
+    return lines.join(u'\n');
+}
+
+// Answers the modal windows that open next, in order, one action each, and
+// records what they showed. A window nobody expected is left to ModalGuard.
+class ModalScript
+{
+public:
+    ModalScript()
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
+        m_timer.start();
+    }
+
+    // Sets the file chooser's full path and presses its OK; a null path
+    // presses its Cancel.
+    void chooser(const QString &path)
+    {
+        m_actions.append([this, path](QWidget *modal) {
+            auto *fullPath = modal->findChild<QLineEdit *>(QStringLiteral("FullPath"));
+            auto *ok = modal->findChild<QAbstractButton *>(QStringLiteral("cmdOk"));
+            auto *cancel = modal->findChild<QAbstractButton *>(QStringLiteral("cmdCancel"));
+            if (modal->objectName() != QStringLiteral("getfile") || !fullPath || !ok || !cancel) {
+                chooserTitles.append(
+                    QStringLiteral("<not the chooser: %1>").arg(modal->windowTitle()));
+                modal->close();
+                return;
+            }
+            chooserTitles.append(modal->windowTitle());
+            if (auto *type = modal->findChild<QComboBox *>(QStringLiteral("FileType")))
+                chooserPatterns.append(type->currentText());
+            if (path.isNull()) {
+                cancel->click();
+                return;
+            }
+            fullPath->setText(path);
+            ok->click();
+        });
+    }
+
+    // Records a message box and presses button.
+    void message(QMessageBox::StandardButton button = QMessageBox::Ok)
+    {
+        m_actions.append([this, button](QWidget *modal) {
+            messages.append(test::readMessage(modal));
+            test::pressMessageButton(modal, button);
+        });
+    }
+
+    // Runs an action of the caller's.
+    void then(std::function<void(QWidget *)> action) { m_actions.append(std::move(action)); }
+
+    bool done() const { return m_actions.isEmpty(); }
+
+    QStringList chooserTitles;
+    QStringList chooserPatterns;
+    QList<SeenMessage> messages;
+
+private:
+    void poll()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (m_actions.isEmpty() || !modal || !modal->isVisible() || modal == m_last.data())
+            return;
+        m_last = modal;
+        const auto action = m_actions.takeFirst();
+        action(modal);
+    }
+
+    QTimer m_timer;
+    QPointer<QWidget> m_last;
+    QList<std::function<void(QWidget *)>> m_actions;
+};
+
+struct Window
+{
+    Window()
+    {
+        program.state.UserName = OwnName;
+        program.state.UserBirthDate = OwnBirth;
+        dialog = std::make_unique<RYRelSet>(program.state);
+        dialog->show();
+        dialog->activateWindow();
+    }
+
+    RYRelSet &operator*() { return *dialog; }
+    RYRelSet *operator->() { return dialog.get(); }
+
+    ProgramDir program;
+    std::unique_ptr<RYRelSet> dialog;
+};
+
+QTableView *dataView(RYRelSet &dialog)
+{
+    return dialog.grdRel->dataView;
+}
+
+// Scrolls the cell into view and clicks it.
+void clickCell(RYRelSet &dialog, int row, int col)
+{
+    QTableView *view
+        = row < dialog.table().fixedRows() ? dialog.grdRel->fixedView : dialog.grdRel->dataView;
+    const QModelIndex index = view->model()->index(row, col);
+    view->scrollTo(index);
+    const QRect rect = view->visualRect(index);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+// Types into the cell editor and, with enter, presses Enter. Japanese
+// text arrives as an input method would commit it.
+void type(RYRelSet &dialog, const QString &text, bool enter = true)
+{
+    bool ascii = true;
+    for (const QChar ch : text)
+        ascii = ascii && ch.unicode() < 0x80;
+    if (ascii) {
+        QTest::keyClicks(dialog.txtInput, text);
+    } else {
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(dialog.txtInput, &commit);
+    }
+    if (enter)
+        QTest::keyClick(dialog.txtInput, Qt::Key_Return);
+}
+
+QString where(const CellPos &p)
+{
+    return QStringLiteral("(%1, %2)").arg(p.row).arg(p.col);
+}
+
+// The editor covers exactly the drawn cell of the current cell and shows
+// its text.
+bool editorOverCurrent(RYRelSet &dialog, QString *why)
+{
+    const CellPos c = dialog.table().currentCell();
+    const QRect cell = dialog.grdRel->cellRect(c.row, c.col);
+    const QRect expected(dialog.grdRel->pos() + cell.topLeft(), cell.size());
+    if (cell.isEmpty()) {
+        *why = QStringLiteral("current cell %1 is not in view").arg(where(c));
+        return false;
+    }
+    if (!dialog.txtInput->isVisible()) {
+        *why = QStringLiteral("editor hidden");
+        return false;
+    }
+    if (dialog.txtInput->geometry() != expected) {
+        *why = QStringLiteral("editor at %1,%2 %3x%4, cell %5 at %6,%7 %8x%9")
+                   .arg(dialog.txtInput->x())
+                   .arg(dialog.txtInput->y())
+                   .arg(dialog.txtInput->width())
+                   .arg(dialog.txtInput->height())
+                   .arg(where(c))
+                   .arg(expected.x())
+                   .arg(expected.y())
+                   .arg(expected.width())
+                   .arg(expected.height());
+        return false;
+    }
+    if (dialog.txtInput->text() != dialog.table().cell(c.row, c.col)) {
+        *why = QStringLiteral("editor shows \"%1\", cell holds \"%2\"")
+                   .arg(dialog.txtInput->text(), dialog.table().cell(c.row, c.col));
+        return false;
+    }
+    return true;
+}
+
+#define VERIFY_EDITOR(dialog)                                                                      \
+    do {                                                                                           \
+        QString why;                                                                               \
+        QVERIFY2(editorOverCurrent(dialog, &why), qPrintable(why));                                \
+    } while (false)
+
+QStringList column(const CorrelationTable &t, int col)
+{
+    QStringList cells;
+    for (int r = 0; r < t.Rows(); ++r)
+        cells.append(t.cell(r, col));
+    return cells;
+}
+
+// Writes a correlation data file of rows rows (2 title rows) with event
+// names in columns 2 and 3 and a date and two values per data row.
+QString writeTable(const ProgramDir &program, const QString &name, int rows)
+{
+    CorrelationTable t;
+    t.SetupTable(12, rows);
+    t.setCell(1, 2, QStringLiteral("国語"));
+    t.setCell(1, 3, QStringLiteral("数学"));
+    for (int r = 2; r < rows; ++r) {
+        t.setCell(r, 1, QStringLiteral("95/07/%1").arg(r, 2, 10, QLatin1Char('0')));
+        t.setCell(r, 2, QString::number(50 + r));
+        t.setCell(r, 3, QString::number(90 - r));
+    }
+    const QString path = program.path(name);
+    const SaveResult saved = SaveCorrelationFile(path, t);
+    Q_ASSERT(saved.ok);
+    return path;
+}
+
+// Loads a correlation data file through the read button.
+bool loadThroughWindow(RYRelSet &dialog, const QString &path)
+{
+    ModalScript script;
+    script.chooser(path);
+    dialog.cmndRead->click();
+    return script.done() && script.chooserTitles == QStringList { LoadChooserTitle() };
+}
+
+// A small writer for the score files, laid out as the import reads them:
+// little-endian integers, blank-padded text.
+void putInt16(QByteArray &record, int offset, qint16 value)
+{
+    qToLittleEndian(value, record.data() + offset);
+}
+
+void putInt32(QByteArray &record, int offset, qint32 value)
+{
+    qToLittleEndian(value, record.data() + offset);
+}
+
+void putText(QByteArray &record, int offset, int size, const QByteArray &text)
+{
+    record.replace(offset, size, text.leftJustified(size, ' ', true));
+}
+
+QByteArray fullRound(qint16 halfCount, qint16 status, const QByteArray &date, qint32 firstHalf)
+{
+    QByteArray r(FullRoundRecordSize, ' ');
+    putInt16(r, 0, halfCount);
+    putInt16(r, 2, status);
+    putText(r, 4, 10, date);
+    putInt32(r, 210, firstHalf);
+    return r;
+}
+
+// Fields 1, 3, 4, 5 and 7: par, strokes, putts, OB, penalties.
+QByteArray halfRound(const QByteArray &par, const QByteArray &strokes, const QByteArray &putts,
+    const QByteArray &ob, const QByteArray &penalties)
+{
+    QByteArray r(HalfRoundRecordSize, ' ');
+    putText(r, 0, 10, par);
+    putText(r, 20, 10, strokes);
+    putText(r, 30, 10, putts);
+    putText(r, 40, 10, ob);
+    putText(r, 60, 10, penalties);
+    return r;
+}
+
+void writeRecords(const QString &path, const QList<QByteArray> &records)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    for (const QByteArray &r : records)
+        QCOMPARE(file.write(r), r.size());
+}
+
+} // namespace
+
+class TestRYRelSet : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void layout_data();
+    void layout();
+    void opening();
+    void optionsSelectReadMode();
+    void input();
+    void inputDropsFormerTable();
+    void enterNavigation_data();
+    void enterNavigation();
+    void namesRowThroughEnter();
+    void clickDropsTyping();
+    void titleCellNeverCurrent();
+    void addAndDelete_data();
+    void addAndDelete();
+    void toggleKeepsTitleRowsInView();
+    void okQuestion_data();
+    void okQuestion();
+    void cancelEmptiesResult_data();
+    void cancelEmptiesResult();
+    void escapeKeepsWindow();
+    void saveLoadRoundTrip();
+    void saveLeavesOneFixedRow();
+    void saveFailure();
+    void loadProblems_data();
+    void loadProblems();
+    void importThreeRounds();
+    void importProblems_data();
+    void importProblems();
+    void pickPerson();
+    void hints_data();
+    void hints();
+};
+
+void TestRYRelSet::layout_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QRect>("twipsGeometry");
+    QTest::addColumn<QString>("caption");
+
+    const auto row = [](const char *name, const char *parent, QRect g, const QString &caption) {
+        QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(parent) << g
+                            << caption;
+    };
+    row("Frame2", "RYRelSet", QRect(120, 120, 4695, 1335), QStringLiteral("氏名・生年月日"));
+    row("Label1", "Frame2", QRect(120, 480, 1335, 315), QStringLiteral("氏名"));
+    row("Label2", "Frame2", QRect(120, 900, 1335, 315), QStringLiteral("生年月日"));
+    row("txtName", "Frame2", QRect(1560, 420, 2175, 405), OwnName);
+    row("txtBirthDay", "Frame2", QRect(1560, 840, 2175, 405), OwnBirth);
+    row("cmndGetName", "Frame2", QRect(3840, 420, 735, 795), QStringLiteral("参照"));
+    row("cmndOK", "RYRelSet", QRect(4920, 120, 855, 435), QStringLiteral("ＯＫ"));
+    row("cmndEnd", "RYRelSet", QRect(4920, 660, 855, 435), QStringLiteral("Cancel"));
+    row("cmndInput", "RYRelSet", QRect(120, 1680, 615, 435), QStringLiteral("入力"));
+    row("cmndRead", "RYRelSet", QRect(720, 1680, 615, 435), QStringLiteral("読込"));
+    row("cmndAdd", "RYRelSet", QRect(1320, 1680, 615, 435), QStringLiteral("追加"));
+    row("cmndDel", "RYRelSet", QRect(1920, 1680, 615, 435), QStringLiteral("削除"));
+    row("cmndTitle", "RYRelSet", QRect(2520, 1680, 615, 435), QStringLiteral("２行"));
+    row("cmndOut", "RYRelSet", QRect(3120, 1680, 615, 435), QStringLiteral("登録"));
+    row("optFiles", "RYRelSet", QRect(120, 2160, 5655, 675), QStringLiteral("読込ファイル"));
+    row("optFile0", "optFiles", QRect(120, 300, 2535, 315), QStringLiteral("相関データファイル"));
+    row("optFile1", "optFiles", QRect(2760, 300, 2775, 315),
+        QStringLiteral("Scorvel データファイル"));
+    row("pnlRmk", "RYRelSet", QRect(120, 2940, 5655, 495),
+        QStringLiteral("［入力］/［読込］ボタンをクリックしてください"));
+    row("grdRel", "RYRelSet", QRect(120, 2940, 4215, 3675), QString());
+    row("txtInput", "RYRelSet", QRect(2760, 5400, 495, 405), QString());
+}
+
+void TestRYRelSet::layout()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, parent);
+    QFETCH(QRect, twipsGeometry);
+    QFETCH(QString, caption);
+    ProgramDir program;
+    program.state.UserName = OwnName;
+    program.state.UserBirthDate = OwnBirth;
+    RYRelSet dialog(program.state);
+
+    QWidget *w = dialog.findChild<QWidget *>(name);
+    QVERIFY2(w, qPrintable(name));
+    QCOMPARE(w->parentWidget()->objectName(), parent);
+    QCOMPARE(w->geometry(),
+        twipsRect(
+            twipsGeometry.x(), twipsGeometry.y(), twipsGeometry.width(), twipsGeometry.height()));
+    QString text;
+    if (auto *b = qobject_cast<QAbstractButton *>(w))
+        text = b->text();
+    else if (auto *l = qobject_cast<QLabel *>(w))
+        text = l->text();
+    else if (auto *e = qobject_cast<QLineEdit *>(w))
+        text = e->text();
+    else if (auto *g = qobject_cast<QGroupBox *>(w))
+        text = g->title();
+    QCOMPARE(text, caption);
+}
+
+void TestRYRelSet::opening()
+{
+    ModalGuard guard;
+    Window window;
+    RYRelSet &dialog = *window;
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(dialog.objectName(), QStringLiteral("RYRelSet"));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("相関データ設定"));
+    QCOMPARE(dialog.size(), twipsSize(6000, 3315));
+    QCOMPARE(dialog.palette().color(QPalette::Window), QColor(192, 192, 192));
+
+    for (QAbstractButton *b : std::initializer_list<QAbstractButton *> {
+             dialog.cmndEnd, dialog.cmndInput, dialog.cmndRead, dialog.cmndGetName })
+        QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
+    for (QAbstractButton *b :
+        { dialog.cmndOK, dialog.cmndAdd, dialog.cmndDel, dialog.cmndTitle, dialog.cmndOut })
+        QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
+    QVERIFY(dialog.optFile[0]->isChecked());
+    QVERIFY(!dialog.optFile[1]->isChecked());
+    QCOMPARE(dialog.ReadMode, 0);
+    QVERIFY(dialog.pnlRmk->isVisible());
+    QVERIFY(!dialog.grdRel->isVisible());
+    QVERIFY(!dialog.txtInput->isVisible());
+    QVERIFY(dialog.pnlItemNum.isEmpty());
+    QVERIFY(dialog.pnlDataNum.isEmpty());
+    QCOMPARE(dialog.table().Rows(), 0);
+    QVERIFY(!guard.failed());
+}
+
+void TestRYRelSet::optionsSelectReadMode()
+{
+    Window window;
+    RYRelSet &dialog = *window;
+    QTest::mouseClick(
+        dialog.optFile[1], Qt::LeftButton, {}, QPoint(8, dialog.optFile[1]->height() / 2));
+    QVERIFY(dialog.optFile[1]->isChecked());
+    QCOMPARE(dialog.ReadMode, 1);
+    QTest::mouseClick(
+        dialog.optFile[0], Qt::LeftButton, {}, QPoint(8, dialog.optFile[0]->height() / 2));
+    QVERIFY(!dialog.optFile[1]->isChecked());
+    QCOMPARE(dialog.ReadMode, 0);
+}
+
+void TestRYRelSet::input()
+{
+    ModalGuard guard;
+    Window window;
+    RYRelSet &dialog = *window;
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    dialog.cmndInput->click();
+
+    const CorrelationTable &t = dialog.table();
+    QCOMPARE(t.Rows(), 12);
+    QCOMPARE(t.Cols(), 12);
+    QCOMPARE(t.currentCell(), (CellPos { 1, 2 }));
+    QStringList numbers = column(t, 0).mid(2);
+    QCOMPARE(numbers,
+        QStringList(
+            { "   1", "   2", "   3", "   4", "   5", "   6", "   7", "   8", "   9", "  10" }));
+    for (QAbstractButton *b : { dialog.cmndOK, dialog.cmndEnd, dialog.cmndAdd, dialog.cmndDel,
+             dialog.cmndTitle, dialog.cmndOut })
+        QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
+
+    // 12 x 12: the table is as wide as its columns plus the scroll bar, as
+    // high as the window allows; the window grows to its limit.
+    QCOMPARE(dialog.size(), twipsSize(9500, 8000));
+    QCOMPARE(dialog.grdRel->geometry(), twipsRect(120, 3520, 8765, 3760));
+    QVERIFY(dialog.grdRel->isVisible());
+    QCOMPARE(dialog.pnlRmk->text(),
+        QStringLiteral("イベント名と日付－その日のイベントの値を入力してください"));
+    QCOMPARE(dialog.pnlRmk->geometry(), twipsRect(120, 2940, 8765, 495));
+    QVERIFY(dialog.pnlRmk->isVisible());
+
+    // The editor sits on (1, 2), empty, with the focus.
+    VERIFY_EDITOR(dialog);
+    QCOMPARE(dialog.txtInput->size(), QSize(twips(620) - 1, twips(525) - 1));
+    QTRY_VERIFY(dialog.txtInput->hasFocus());
+
+    // The grid: sizes from twips, no headers, vertical scrolling only, the
+    // Mincho font, title cells grey and never selectable.
+    QTableView *view = dataView(dialog);
+    QVERIFY(view->horizontalHeader()->isHidden());
+    QVERIFY(view->verticalHeader()->isHidden());
+    QCOMPARE(view->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QVERIFY(view->verticalScrollBar()->maximum() > 0);
+    QCOMPARE(view->font().pointSize(), 12);
+    QVERIFY(view->font().families().contains(QStringLiteral("IPAMincho")));
+    QCOMPARE(view->columnWidth(0), twips(620));
+    QCOMPARE(view->columnWidth(1), twips(1500));
+    QCOMPARE(view->columnWidth(11), twips(620));
+    QCOMPARE(dialog.grdRel->fixedView->rowHeight(0), twips(405));
+    QCOMPARE(view->rowHeight(1), twips(525));
+    QCOMPARE(view->rowHeight(11), twips(405));
+    QVERIFY(view->isRowHidden(0));
+    QVERIFY(!view->isRowHidden(1));
+    QCOMPARE(dialog.grdRel->fixedView->height(), twips(405));
+
+    QAbstractItemModel *model = view->model();
+    const auto background = [model](int r, int c) {
+        return model->data(model->index(r, c), Qt::BackgroundRole).value<QBrush>().color();
+    };
+    QCOMPARE(background(0, 5), QColor(192, 192, 192));
+    QCOMPARE(background(6, 0), QColor(192, 192, 192));
+    QCOMPARE(background(1, 5), QColor(Qt::white));
+    QCOMPARE(background(6, 5), QColor(Qt::white));
+    QVERIFY(!(model->flags(model->index(6, 0)) & Qt::ItemIsSelectable));
+    QVERIFY(!(model->flags(model->index(0, 3)) & Qt::ItemIsSelectable));
+    QVERIFY(model->flags(model->index(1, 3)) & Qt::ItemIsSelectable);
+    QCOMPARE(model->data(model->index(4, 0)).toString(), QStringLiteral("   3"));
+    QCOMPARE(model->data(model->index(1, 1)).toString(), QStringLiteral("日付＼ｲﾍﾞﾝﾄ"));
+    QVERIFY(!guard.failed());
+}
+
+void TestRYRelSet::inputDropsFormerTable()
+{
+    Window window;
+    RYRelSet &dialog = *window;
+    dialog.cmndInput->click();
+    type(dialog, QStringLiteral("国語"));
+    clickCell(dialog, 4, 1);
+    type(dialog, QStringLiteral("95/07/27"));
+    QCOMPARE(dialog.table().cell(1, 2), QStringLiteral("国語"));
+    QCOMPARE(dialog.table().cell(4, 1), QStringLiteral("95/07/27"));
+
+    dialog.cmndInput->click();
+    QVERIFY(dialog.table().cell(1, 2).isEmpty());
+    QVERIFY(dialog.table().cell(4, 1).isEmpty());
+    QCOMPARE(dialog.table().cell(4, 0), QStringLiteral("   3"));
+    QCOMPARE(dialog.table().currentCell(), (CellPos { 1, 2 }));
+    VERIFY_EDITOR(dialog);
+}
+
+void TestRYRelSet::enterNavigation_data()
+{
+    QTest::addColumn<int>("names"); // event names typed first, from column 2 on
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("nextRow");
+    QTest::addColumn<int>("nextCol");
+
+    QTest::newRow("a name moves to the next column") << 0 << 1 << 2 << "体重" << 1 << 3;
+    QTest::newRow("an empty name starts the data rows") << 0 << 1 << 2 << "" << 2 << 1;
+    QTest::newRow("a date moves to the first event") << 2 << 3 << 1 << "95/07/27" << 3 << 2;
+    QTest::newRow("a value of a named event moves on") << 2 << 3 << 2 << "80" << 3 << 3;
+    QTest::newRow("a value under no name goes to the next row") << 2 << 3 << 4 << "7" << 4 << 1;
+    QTest::newRow("last column goes to the next row") << 10 << 5 << 11 << "1" << 6 << 1;
+    QTest::newRow("last column of the last row") << 10 << 11 << 11 << "9" << 2 << 1;
+    QTest::newRow("a date always moves to column 2") << 0 << 11 << 1 << "99/01/01" << 11 << 2;
+    QTest::newRow("last row under no name") << 0 << 11 << 5 << "3" << 2 << 1;
+}
+
+void TestRYRelSet::enterNavigation()
+{
+    QFETCH(int, names);
+    QFETCH(int, row);
+    QFETCH(int, col);
+    QFETCH(QString, typed);
+    QFETCH(int, nextRow);
+    QFETCH(int, nextCol);
+    ModalGuard guard;
+    Window window;
+    RYRelSet &dialog = *window;
+    dialog.cmndInput->click();
+    for (int i = 0; i < names; ++i)
+        type(dialog, QStringLiteral("E%1").arg(i + 1));
+
+    clickCell(dialog, row, col);
+    QCOMPARE(dialog.table().currentCell(), (CellPos { row, col }));
+    VERIFY_EDITOR(dialog);
+    type(dialog, typed);
+
+    QCOMPARE(dialog.table().cell(row, col), typed);
+    QCOMPARE(dialog.table().currentCell(), (CellPos { nextRow, nextCol }));
+    VERIFY_EDITOR(dialog);
+    QCOMPARE(dialog.txtInput->selectedText(), dialog.txtInput->text());
+    // Enter is swallowed: no line end in the editor, the window stays.
+    QVERIFY(!dialog.txtInput->text().contains(u'\r'));
+    QVERIFY(dialog.isVisible());
+    QVERIFY(!guard.failed());
+}
+
+void TestRYRelSet::namesRowThroughEnter()
+{
+    Window window;
+    RYRelSet &dialog = *window;
+    dialog.cmndInput->click();
+    QStringList visited;
+    for (int i = 1; i <= 10; ++i) {
+        visited.append(where(dialog.table().currentCell()));
+        type(dialog, QStringLiteral("E%1").arg(i));
+    }
+    QCOMPARE(visited.first(), QStringLiteral("(1, 2)"));
+    QCOMPARE(visited.last(), QStringLiteral("(1, 11)"));
+    QCOMPARE(dialog.table().currentCell(), (CellPos { 2, 1 }));
+    for (int c = 2; c < 12; ++c)
+        QCOMPARE(dialog.table().cell(1, c), QStringLiteral("E%1").arg(c - 1));
+    // The shown cells follow the table.
+    QAbstractItemModel *model = dataView(dialog)->model();
+    QCOMPARE(model->data(model->index(1, 11)).toString(), QStringLiteral("E10"));
+    VERIFY_EDITOR(dialog);
+}
+
+void TestRYRelSet::clickDropsTyping()
+{
+    ModalGuard guard;
+    Window window;
+    RYRelSet &dialog = *window;
+    dialog.cmndInput->click();
+    clickCell(dialog, 3, 4);
+    type(dialog, QStringLiteral("77"));
+    clickCell(dialog, 1, 2);
+    type(dialog, QStringLiteral("未確定"), false);
+    QCOMPARE(dialog.txtInput->text(), QStringLiteral("未確定"));
+
+    clickCell(dialog, 3, 4);
+    QVERIFY(dialog.table().cell(1, 2).isEmpty());
+    QCOMPARE(dialog.table().currentCell(), (CellPos { 3, 4 }));
+    QCOMPARE(dialog.txtInput->text(), QStringLiteral("77"));
+    QCOMPARE(dialog.txtInput->selectedText(), QStringLiteral("77"));
+    VERIFY_EDITOR(dialog);
+    QVERIFY(!guard.failed());
+}
+
+void TestRYRelSet::titleCellNeverCurrent()
+{
+    Window window;
+    RYRelSet &dialog = *window;
+    dialog.cmndInput->click();
+    clickCell(dialog, 4, 3);
+    type(dialog, QStringLiteral("12"), false);
+
+    clickCell(dialog, 6, 0); // the number column
+    QCOMPARE(dialog.table().currentCell(), (CellPos { 4, 3 }));
+    QCOMPARE(dataView(dialog)->currentIndex(), dataView(dialog)->model()->index(4, 3));
+    // The cell was not left, so the typing stays.
+    QCOMPARE(dialog.txtInput->text(), QStringLiteral("12"));
+    QVERIFY(dialog.txtInput->isVisible());
+
+    clickCell(dialog, 0, 5); // the column numbers
+    QCOMPARE(dialog.table().currentCell(), (CellPos { 4, 3 }));
+    QCOMPARE(dialog.txtInput->text(), QStringLiteral("12"));
+}
+
+void TestRYRelSet::addAndDelete_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("presses");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("currentRow");
+    QTest::addColumn<QStringList>("dates"); // column 1 from row 2 on
+
+    const QStringList all { "d1", "d2", "d3", "d4", "d5", "d6", "d7", "d8", "d9", "d10" };
+    QTest::newRow("add on row 5") << 5 << 1 << "cmndAdd" << 1 << 13 << 5
+                                  << QStringList { "d1", "d2", "d3", "", "d4", "d5", "d6", "d7",
+                                         "d8", "d9", "d10" };
+    QTest::newRow("add twice on row 2")
+        << 2 << 3 << "cmndAdd" << 2 << 14 << 2 << (QStringList { "", "" } + all);
+    QTest::newRow("add on the event-name row") << 1 << 3 << "cmndAdd" << 1 << 12 << 1 << all;
+    QTest::newRow("delete row 5") << 5 << 3 << "cmndDel" << 1 << 11 << 5
+                                  << QStringList { "d1", "d2", "d3", "d5", "d6", "d7", "d8", "d9",
+                                         "d10" };
+    QTest::newRow("delete the last row") << 11 << 2 << "cmndDel" << 1 << 11 << 10 << all.mid(0, 9);
+    QTest::newRow("delete on the event-name row") << 1 << 4 << "cmndDel" << 1 << 12 << 1 << all;
+    QTest::newRow("delete stops at three rows")
+        << 2 << 1 << "cmndDel" << 12 << 3 << 2 << QStringList { "d10" };
+}
+
+void TestRYRelSet::addAndDelete()
+{
+    QFETCH(int, row);
+    QFETCH(int, col);
+    QFETCH(QString, button);
+    QFETCH(int, presses);
+    QFETCH(int, rows);
+    QFETCH(int, currentRow);
+    QFETCH(QStringList, dates);
+    ModalGuard guard;
+    Window window;
+    RYRelSet &dialog = *window;
+    dialog.cmndInput->click();
+    for (int r = 2; r < 12; ++r) {
+        clickCell(dialog, r, 1);
+        type(dialog, QStringLiteral("d%1").arg(r - 1));
+    }
+
+    clickCell(dialog, row, col);
+    auto *b = dialog.findChild<HintButton *>(button);
+    QVERIFY(b);
+    for (int i = 0; i < presses; ++i)
+        b->click();
+
+    const CorrelationTable &t = dialog.table();
+    QCOMPARE(t.Rows(), rows);
+    QCOMPARE(t.currentCell(), (CellPos { currentRow, col }));
+    QCOMPARE(column(t, 1).mid(2), dates);
+    QStringList numbers;
+    for (int r = 2; r < rows; ++r)
+        numbers.append(RowNumberText(r - 1));
+    QCOMPARE(column(t, 0).mid(2), numbers);
+    // The grid shows the table as it is now.
+    QAbstractItemModel *model = dataView(dialog)->model();
+    QCOMPARE(model->rowCount(), rows);
+    QCOMPARE(model->data(model->index(rows - 1, 0)).toString(), RowNumberText(rows - 2));
+    VERIFY_EDITOR(dialog);
+    QVERIFY(!guard.failed());
+}
+
+void TestRYRelSet::toggleKeepsTitleRowsInView()
+{
+    ModalGuard guard;
+    Window window;
+    RYRelSet &dialog = *window;
+    QVERIFY(
+        loadThroughWindow(dialog, writeTable(window.program, QStringLiteral("thirty.dat"), 30)));
+    QCOMPARE(dialog.table().Rows(), 30);
+    QCOMPARE(dialog.table().currentCell(), (CellPos { 1, 1 }));
+    CorrelationGrid *grid = dialog.grdRel;
+    QTableView *view = grid->dataView;
+
+    // Two fixed rows: the current cell leaves row 1, rows 0 and 1 stand
+    // above the scrolling rows.
+    dialog.cmndTitle->click();
+    QCOMPARE(dialog.cmndTitle->text(), QStringLiteral("１行"));
+    QCOMPARE(dialog.table().fixedRows(), 2);
+    QCOMPARE(dialog.table().currentCell(), (CellPos { 2, 1 }));
+    VERIFY_EDITOR(dialog);
+    QCOMPARE(grid->fixedView->height(), twips(405) + twips(525));
+    const QRect corner = grid->cellRect(0, 0);
+    const QRect name = grid->cellRect(1, 2);
+    QVERIFY(!corner.isEmpty());
+    QVERIFY(!name.isEmpty());
+    QCOMPARE(grid->firstScrollRow(), 2);
+    QVERIFY(grid->cellRect(2, 2).top() > name.bottom());
+
+    view->scrollToBottom();
+    QTRY_VERIFY(grid->firstScrollRow() > 10);
+    QCOMPARE(grid->cellRect(0, 0), corner);
+    QCOMPARE(grid->cellRect(1, 2), name);
+    QVERIFY(grid->cellRect(2, 1).isEmpty());
+    QVERIFY(!dialog.txtInput->isVisible()); // its cell scrolled away
+    const QRect last = grid->cellRect(29, 2);
+    QVERIFY(!last.isEmpty());
+    QVERIFY(last.top() > name.bottom());
+    QAbstractItemModel *model = view->model();
+    QCOMPARE(model->data(model->index(1, 3), Qt::BackgroundRole).value<QBrush>().color(),
+        QColor(192, 192, 192));
+    QVERIFY(!(model->flags(model->index(1, 3)) & Qt::ItemIsSelectable));
+
+    // Back to one fixed row: row 1 scrolls with the data again.
+    dialog.cmndTitle->click();
+    QCOMPARE(dialog.cmndTitle->text(), QStringLiteral("２行"));
+    QCOMPARE(dialog.table().fixedRows(), 1);
+    view->scrollToBottom();
+    QTRY_VERIFY(grid->firstScrollRow() > 10);
+    QCOMPARE(grid->cellRect(0, 0), corner);
+    QVERIFY(grid->cellRect(1, 2).isEmpty());
+    view->scrollToTop();
+    QTRY_COMPARE(grid->firstScrollRow(), 1);
+    VERIFY_EDITOR(dialog);
+    QVERIFY(!guard.failed());
+}
+
+void TestRYRelSet::okQuestion_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("No keeps everything") << false;
+    QTest::newRow("Yes confirms") << true;
+}
+
+void TestRYRelSet::okQuestion()
+{
+    QFETCH(bool, yes);
+    ModalGuard guard;
+    Window window;
+    RYRelSet &dialog = *window;
+    window.program.state.SubjectName = QStringLiteral("前の人");
+    window.program.state.SubjectBirthDate = QStringLiteral("40/01/01");
+    dialog.cmndInput->click();
+    type(dialog, QStringLiteral("国語"));
+    dialog.txtName->setText(QStringLiteral("佐藤"));
+    dialog.txtBirthDay->setText(QStringLiteral("80/02/29"));
+    const QString before = dialog.table().tableText();
+
+    ModalScript script;
+    script.message(yes ? QMessageBox::Yes : QMessageBox::No);
+    dialog.cmndOK->click();
+    QVERIFY(script.done());
+    QCOMPARE(script.messages.size(), 1);
+    const SeenMessage &seen = script.messages.first();
+    QCOMPARE(seen.title, QStringLiteral("相関図作成"));
+    QCOMPARE(seen.icon, QMessageBox::Question);
+    QCOMPARE(seen.text,
+        joined({ "このまま、グラフを表示しますか？", "", "データを「登録」していないときは、グラフ",
+            "を表示する前に「登録」してください。「登", "録」しないと、せっかく作成したデータが消",
+            "えてしまいます。" }));
+    QCOMPARE(dialog.table().tableText(), before);
+
+    if (!yes) {
+        QVERIFY(dialog.isVisible());
+        QVERIFY(dialog.pnlItemNum.isEmpty());
+        QCOMPARE(dialog.table().fixedRows(), 1);
+        QCOMPARE(window.program.state.SubjectName, QStringLiteral("前の人"));
+        QCOMPARE(window.program.state.SubjectBirthDate, QStringLiteral("40/01/01"));
+        VERIFY_EDITOR(dialog);
+    } else {
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.pnlItemNum, QStringLiteral("12"));
+        QCOMPARE(window.program.state.SubjectName, QStringLiteral("佐藤"));
+        QCOMPARE(window.program.state.SubjectBirthDate, QStringLiteral("80/02/29"));
+        // The hidden window still holds the whole table, now plain.
+        QCOMPARE(dialog.table().Rows(), 12);
+        QCOMPARE(dialog.table().cell(1, 2), QStringLiteral("国語"));
+        QCOMPARE(dialog.table().fixedRows(), 0);
+        QCOMPARE(dialog.table().fixedCols(), 0);
+    }
+    QVERIFY(!guard.failed());
+}
+
+void TestRYRelSet::cancelEmptiesResult_data()
+{
+    QTest::addColumn<bool>("closeBox");
+    QTest::newRow("Cancel button") << false;
+    QTest::newRow("close box") << true;
+}
+
+void TestRYRelSet::cancelEmptiesResult()
+{
+    QFETCH(bool, closeBox);
+    ModalGuard guard;
+    Window window;
+    RYRelSet &dialog = *window;
+    window.program.state.SubjectName = QStringLiteral("前の人");
+    // A load leaves line 1 of the file in pnlItemNum.
+    QVERIFY(loadThroughWindow(dialog, writeTable(window.program, QStringLiteral("t.dat"), 5)));
+    QCOMPARE(dialog.pnlItemNum, QStringLiteral(" 12 "));
+    QCOMPARE(dialog.pnlDataNum, QStringLiteral(" 5 "));
+
+    if (closeBox)
+        dialog.close();
+    else
+        dialog.cmndEnd->click();
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QVERIFY(dialog.pnlItemNum.isEmpty());
+    QCOMPARE(window.program.state.SubjectName, QStringLiteral("前の人"));
+    QCOMPARE(dialog.table().Rows(), 5);
+    QVERIFY(!guard.failed());
+}
+
+void TestRYRelSet::escapeKeepsWindow()
+{
+    Window window;
+    RYRelSet &dialog = *window;
+    dialog.cmndInput->click();
+    type(dialog, QStringLiteral("国語"));
+    QTest::keyClick(dialog.txtInput, Qt::Key_Escape);
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.table().cell(1, 2), QStringLiteral("国語"));
+}
+
+void TestRYRelSet::saveLoadRoundTrip()
+{
+    ModalGuard guard;
+    Window window;
+    RYRelSet &dialog = *window;
+    dialog.cmndInput->click();
+    // Names, then rows of dates and values, all through the editor.
+    type(dialog, QStringLiteral("国語"));
+    type(dialog, QStringLiteral("数学"));
+    type(dialog, QString());
+    QCOMPARE(dialog.table().currentCell(), (CellPos { 2, 1 }));
+    for (int r = 2; r < 12; ++r) {
+        type(dialog, QStringLiteral("95/07/%1").arg(r + 10));
+        type(dialog, QString::number(r * 7));
+        type(dialog, QStringLiteral("%1.5").arg(r));
+        type(dialog, QString()); // column 4 has no name: on to the next row
+    }
+    clickCell(dialog, 4, 9);
+    type(dialog, QStringLiteral("余白"));
+    const CorrelationTable saved = dialog.table();
+    QCOMPARE(saved.cell(11, 3), QStringLiteral("11.5"));
+
+    const QString path = window.program.path(QStringLiteral("相関.dat"));
+    ModalScript script;
+    script.chooser(path);
+    script.message();
+    dialog.cmndOut->click();
+    QVERIFY(script.done());
+    QCOMPARE(script.chooserTitles, QStringList { QStringLiteral("相関データファイル名（登録）") });
+    QCOMPARE(script.chooserPatterns, QStringList { QStringLiteral("*.*") });
+    QCOMPARE(script.messages.size(), 1);
+    QCOMPARE(script.messages.first().text,
+        QStringLiteral("ファイル ") + path + QStringLiteral(" に\n格納しました。"));
+    QCOMPARE(script.messages.first().title, QStringLiteral("相関データ"));
+    QCOMPARE(script.messages.first().icon, QMessageBox::Information);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readLine(), QByteArray(" 12 \r\n"));
+
+    // A fresh window reads every cell back, the title cells included.
+    Window other;
+    RYRelSet &loaded = *other;
+    ModalScript loading;
+    loading.chooser(path);
+    loaded.cmndRead->click();
+    QVERIFY(loading.done());
+    QCOMPARE(loading.chooserTitles, QStringList { QStringLiteral("相関データファイル名（読込）") });
+    QCOMPARE(loading.chooserPatterns, QStringList { QStringLiteral("*.*") });
+    const CorrelationTable &t = loaded.table();
+    QCOMPARE(t.Rows(), saved.Rows());
+    QCOMPARE(t.Cols(), saved.Cols());
+    for (int r = 0; r < t.Rows(); ++r) {
+        for (int c = 0; c < t.Cols(); ++c)
+            QVERIFY2(t.cell(r, c) == saved.cell(r, c),
+                qPrintable(QStringLiteral("(%1, %2): \"%3\" != \"%4\"")
+                               .arg(r)
+                               .arg(c)
+                               .arg(t.cell(r, c), saved.cell(r, c))));
+    }
+    QCOMPARE(t.currentCell(), (CellPos { 1, 1 }));
+    QCOMPARE(t.fixedRows(), 1);
+    QCOMPARE(loaded.pnlItemNum, QStringLiteral(" 12 "));
+    QCOMPARE(loaded.pnlDataNum, QStringLiteral(" 12 "));
+    QVERIFY(!loaded.pnlRmk->isVisible());
+    QVERIFY(loaded.cmndOK->isEnabled());
+    QCOMPARE(loaded.size(), twipsSize(9500, 8000));
+    VERIFY_EDITOR(loaded);
+    QCOMPARE(loaded.txtInput->selectedText(), QStringLiteral("日付＼ｲﾍﾞﾝﾄ"));
+    QVERIFY(!guard.failed());
+}
+
+void TestRYRelSet::saveLeavesOneFixedRow()
+{
+    ModalGuard guard;
+    Window window;
+    RYRelSet &dialog = *window;
+    dialog.cmndInput->click();
+    dialog.cmndTitle->click();
+    QCOMPARE(dialog.table().fixedRows(), 2);
+
+    ModalScript script;
+    script.chooser(window.program.path(QStringLiteral("a.dat")));
+    script.message();
+    dialog.cmndOut->click();
+    QVERIFY(script.done());
+    QCOMPARE(dialog.table().fixedRows(), 1);
+    QCOMPARE(dialog.cmndTitle->text(), QStringLiteral("１行"));
+    QVERIFY(!dataView(dialog)->isRowHidden(1));
+    VERIFY_EDITOR(dialog);
+
+    dialog.cmndTitle->click();
+    QCOMPARE(dialog.table().fixedRows(), 1);
+    QCOMPARE(dialog.cmndTitle->text(), QStringLiteral("２行"));
+
+    // A cancelled chooser saves nothing and leaves the rows as they are.
+    dialog.cmndTitle->click();
+    ModalScript cancelled;
+    cancelled.chooser(QString());
+    dialog.cmndOut->click();
+    QVERIFY(cancelled.done());
+    QCOMPARE(dialog.table().fixedRows(), 2);
+    QVERIFY(!guard.failed());
+}
+
+void TestRYRelSet::saveFailure()
+{
+    ModalGuard guard;
+    Window window;
+    RYRelSet &dialog = *window;
+    dialog.cmndInput->click();
+    const QString path = window.program.path(QStringLiteral("無い/相関.dat"));
+
+    ModalScript script;
+    script.chooser(path);
+    script.message();
+    dialog.cmndOut->click();
+    QVERIFY(script.done());
+    QCOMPARE(script.messages.size(), 1);
+    const SeenMessage &seen = script.messages.first();
+    QVERIFY2(seen.text.startsWith(QStringLiteral("ファイル ") + path
+                 + QStringLiteral(" に\n格納できませんでした！！！")),
+        qPrintable(seen.text));
+    QVERIFY(!seen.text.contains(QStringLiteral("格納しました")));
+    QCOMPARE(seen.title, QStringLiteral("相関データ"));
+    QCOMPARE(seen.icon, QMessageBox::Warning);
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(dialog.table().fixedRows(), 1);
+    QVERIFY(!guard.failed());
+}
+
+void TestRYRelSet::loadProblems_data()
+{
+    QTest::addColumn<QByteArray>("content"); // empty: no file
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<QString>("message"); // start of the message, empty: none
+    QTest::addColumn<QString>("title");
+
+    const QString limit
+        = joined({ "データの項目数は１０個以下", "データ数は３５０個以下", "としてください。" });
+    QTest::newRow("chooser cancelled") << QByteArray() << true << QString() << QString();
+    QTest::newRow("no such file") << QByteArray() << false
+                                  << QStringLiteral("ファイル %1 を\n開けませんでした！！！")
+                                  << QStringLiteral("読込");
+    QTest::newRow("353 rows") << QByteArray(" 12 \r\n 353 \r\n") << false << limit
+                              << QStringLiteral("相関データ");
+    QTest::newRow("13 columns") << QByteArray("13\r\n5\r\n") << false << limit
+                                << QStringLiteral("相関データ");
+    QTest::newRow("zero rows") << QByteArray(" 12 \r\n 0 \r\n") << false << QString() << QString();
+    QTest::newRow("not a number") << QByteArray("abc\r\n5\r\n") << false << QString() << QString();
+}
+
+void TestRYRelSet::loadProblems()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, cancel);
+    QFETCH(QString, message);
+    QFETCH(QString, title);
+    ModalGuard guard;
+    Window window;
+    RYRelSet &dialog = *window;
+    dialog.cmndInput->click();
+    type(dialog, QStringLiteral("国語"));
+    const QString before = dialog.table().tableText();
+    const QSize size = dialog.size();
+
+    const QString path = window.program.path(QStringLiteral("in.dat"));
+    if (!content.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    ModalScript script;
+    script.chooser(cancel ? QString() : path);
+    if (!message.isEmpty())
+        script.message();
+    dialog.cmndRead->click();
+    QVERIFY(script.done());
+    QTest::qWait(50); // a message nobody expected would show up now
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+
+    if (message.isEmpty()) {
+        QVERIFY(script.messages.isEmpty());
+    } else {
+        QCOMPARE(script.messages.size(), 1);
+        const QString expected = message.contains(u'%') ? message.arg(path) : message;
+        QVERIFY2(script.messages.first().text.startsWith(expected),
+            qPrintable(script.messages.first().text));
+        QCOMPARE(script.messages.first().title, title);
+        QCOMPARE(script.messages.first().icon, QMessageBox::Warning);
+    }
+    QCOMPARE(dialog.table().tableText(), before);
+    QCOMPARE(dialog.table().Rows(), 12);
+    QCOMPARE(dialog.size(), size);
+    QVERIFY(dialog.pnlRmk->isVisible());
+    QVERIFY(!guard.failed());
+}
+
+void TestRYRelSet::importThreeRounds()
+{
+    ModalGuard guard;
+    Window window;
+    RYRelSet &dialog = *window;
+    const QString dir = window.program.path(QStringLiteral("score"));
+    QVERIFY(QDir().mkpath(dir));
+    writeRecords(dir + QStringLiteral("/Vorna.Dat"),
+        { fullRound(2, 0, "96/04/01", 1), fullRound(2, 1, "96/04/08", 3),
+            fullRound(2, 0, "96/05/12", 3), fullRound(1, 0, "96/06/30", 5) });
+    writeRecords(dir + QStringLiteral("/Qesti.Dat"),
+        { halfRound("36", "45", "18", "1", "2"), halfRound("36", "41", "16", "0", "1"),
+            halfRound("35", "45", "18", "1", "2"), halfRound("35", "41", "16", "0", "1"),
+            halfRound("36", "50", "20", "2", "0") });
+
+    QTest::mouseClick(
+        dialog.optFile[1], Qt::LeftButton, {}, QPoint(8, dialog.optFile[1]->height() / 2));
+    ModalScript script;
+    script.chooser(dir + QStringLiteral("/Vorna.Dat"));
+    dialog.cmndRead->click();
+    QVERIFY(script.done());
+    QCOMPARE(script.chooserTitles, QStringList { QStringLiteral("Vorna･Qesti ﾃﾞｨﾚｸﾄﾘ名（読込）") });
+    QCOMPARE(script.chooserPatterns, QStringList { QStringLiteral("*.dat") });
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+
+    const CorrelationTable &t = dialog.table();
+    QCOMPARE(t.Rows(), 5);
+    QCOMPARE(t.Cols(), 12);
+    QCOMPARE(column(t, 0), QStringList({ "＼", "No", "1", "2", "3" }));
+    QCOMPARE(column(t, 1),
+        QStringList({ "        No", "日付＼ｲﾍﾞﾝﾄ", "96/04/01", "96/05/12", "96/06/30" }));
+    QCOMPARE(t.cell(1, 2), QStringLiteral("スコア"));
+    QCOMPARE(t.cell(1, 5), QStringLiteral("ペナ"));
+    QVERIFY(t.cell(1, 6).isEmpty());
+    QCOMPARE(t.cell(0, 11), QStringLiteral("10"));
+    QCOMPARE(QStringList({ t.cell(2, 2), t.cell(2, 3), t.cell(2, 4), t.cell(2, 5) }),
+        QStringList({ "86", "34", "1", "3" }));
+    QCOMPARE(t.cell(3, 2), QStringLiteral("88.4571428571429"));
+    QCOMPARE(t.cell(4, 2), QStringLiteral("100"));
+    QCOMPARE(dialog.pnlItemNum, QStringLiteral("12"));
+    QCOMPARE(dialog.pnlDataNum, QStringLiteral("3"));
+    QCOMPARE(t.currentCell(), (CellPos { 1, 1 }));
+    // Five rows fit: the table is only as high as they are.
+    QCOMPARE(dialog.grdRel->geometry(), twipsRect(120, 3520, 8765, 4 * 405 + 525 + 5 * 15 + 15));
+    QCOMPARE(dialog.size(), twipsSize(9500, 6630));
+    QCOMPARE(dataView(dialog)->verticalScrollBar()->maximum(), 0);
+    VERIFY_EDITOR(dialog);
+    QVERIFY(!guard.failed());
+}
+
+void TestRYRelSet::importProblems_data()
+{
+    QTest::addColumn<QString>(
+        "chosen"); // relative to the program directory; "" is the name "Vorna.Dat"
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("no directory part")
+        << QString() << QStringLiteral("ディレクトリの指定が変です？？？");
+    QTest::newRow("no score files")
+        << QStringLiteral("empty/*.dat") << QStringLiteral("ファイルが無いか、データがありません");
+}
+
+void TestRYRelSet::importProblems()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, message);
+    ModalGuard guard;
+    Window window;
+    RYRelSet &dialog = *window;
+    QVERIFY(QDir().mkpath(window.program.path(QStringLiteral("empty"))));
+    dialog.optFile[1]->setChecked(true);
+    QCOMPARE(dialog.ReadMode, 1);
+
+    ModalScript script;
+    script.chooser(chosen.isEmpty() ? QStringLiteral("Vorna.Dat") : window.program.path(chosen));
+    script.message();
+    dialog.cmndRead->click();
+    QVERIFY(script.done());
+    QCOMPARE(script.messages.size(), 1);
+    QCOMPARE(script.messages.first().text, message);
+    QCOMPARE(script.messages.first().title, QStringLiteral("読込"));
+    QCOMPARE(script.messages.first().icon, QMessageBox::Warning);
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    QCOMPARE(dialog.table().Rows(), 0);
+    QVERIFY(!dialog.grdRel->isVisible());
+    QVERIFY(dialog.pnlItemNum.isEmpty());
+    QVERIFY(!dialog.cmndOK->isEnabled());
+    QVERIFY(!guard.failed());
+}
+
+void TestRYRelSet::pickPerson()
+{
+    ModalGuard guard;
+    Window window;
+    RYRelSet &dialog = *window;
+    window.program.state.PersonList = { PersonEntry(FormatPersonLine(
+        QStringLiteral("1"), QStringLiteral("佐藤"), QStringLiteral("80/02/29"))) };
+
+    ModalScript script;
+    script.then([](QWidget *modal) {
+        auto *list = qobject_cast<BNameLst *>(modal);
+        if (!list) {
+            modal->close();
+            return;
+        }
+        list->lstName->setCurrentRow(1);
+        list->cmndOK->click();
+    });
+    dialog.cmndGetName->click();
+    QVERIFY(script.done());
+    QCOMPARE(dialog.txtName->text(), QStringLiteral("佐藤"));
+    QCOMPARE(dialog.txtBirthDay->text(), QStringLiteral("80/02/29"));
+
+    ModalScript cancelled;
+    cancelled.then([](QWidget *modal) { modal->close(); });
+    dialog.cmndGetName->click();
+    QVERIFY(cancelled.done());
+    QCOMPARE(dialog.txtName->text(), QStringLiteral("佐藤"));
+    QVERIFY(!guard.failed());
+}
+
+void TestRYRelSet::hints_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("toggled");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("cmndAdd") << "cmndAdd" << false << "追加"
+                             << joined({ "データ表の現在行に１行追加します。",
+                                    "ただし、第１～２行には追加できません。" });
+    QTest::newRow("cmndDel") << "cmndDel" << false << "削除"
+                             << joined({ "データ表の現在行を削除します。",
+                                    "ただし、第１～２行は削除できません。" });
+    QTest::newRow("cmndEnd") << "cmndEnd" << false << "Cancel"
+                             << "この画面を終了します。";
+    QTest::newRow("cmndInput") << "cmndInput" << false << "入力"
+                               << joined({ "バイオリズムとの関係をグラフ表示するデータを",
+                                      "手入力します。",
+                                      "☆データ項目数（列数）は、１０個以下固定です。",
+                                      "　第２行目にイベント名が記入されている列が有効です。",
+                                      "☆データ数（行数）は、２０００個以下にしてください。",
+                                      "　［追加］［削除］ボタンで追加、削除できます。" });
+    QTest::newRow("cmndOK") << "cmndOK" << false << "ＯＫ"
+                            << joined({ "この画面を終了し、相関図を表示します。", "",
+                                   "☆グラフを表示する前にデータを「登録」して",
+                                   "　ください。「登録」しないと、せっかく作成",
+                                   "　したデータが消えてしまいます。" });
+    QTest::newRow("cmndOut") << "cmndOut" << false << "登録"
+                             << "作成したデータをファイルに格納します。";
+    QTest::newRow("cmndRead") << "cmndRead" << false << "読込"
+                              << joined({ "バイオリズムとの関係をグラフ表示するデータを",
+                                     "ファイルから読込みます。", "",
+                                     "☆このプログラムで「登録」したファイルと、",
+                                     "　拙作Scorvel（ゴルフスコア管理プログラム）",
+                                     "　で作成したVorna.dat、Qesti.dat が対象です。" });
+    QTest::newRow("cmndTitle") << "cmndTitle" << false << "２行"
+                               << "表の行タイトルを、１行<->２行に切替えます。";
+    QTest::newRow("cmndTitle toggled") << "cmndTitle" << true << "１行"
+                                       << "表の行タイトルを、１行<->２行に切替えます。";
+}
+
+void TestRYRelSet::hints()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, toggled);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    ModalGuard guard;
+    Window window;
+    RYRelSet &dialog = *window;
+    dialog.cmndInput->click(); // enables every button
+    clickCell(dialog, 5, 3);
+    type(dialog, QStringLiteral("42"));
+    if (toggled)
+        dialog.cmndTitle->click();
+    const QString before = dialog.table().tableText();
+    const CellPos current = dialog.table().currentCell();
+    const int fixedRows = dialog.table().fixedRows();
+
+    auto *b = dialog.findChild<HintButton *>(button);
+    QVERIFY(b);
+    ModalScript script;
+    script.message();
+    test::rightPress(b);
+    QVERIFY(script.done());
+    QTest::qWait(50); // the button's own action would show its window now
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QCOMPARE(script.messages.size(), 1);
+    QCOMPARE(script.messages.first().title, title);
+    QCOMPARE(script.messages.first().text, text);
+    QCOMPARE(script.messages.first().icon, QMessageBox::Information);
+
+    // The button did not do its work.
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.table().tableText(), before);
+    QCOMPARE(dialog.table().currentCell(), current);
+    QCOMPARE(dialog.table().fixedRows(), fixedRows);
+    QVERIFY(dialog.pnlItemNum.isEmpty());
+    QVERIFY(!guard.failed());
+}
+
+QTEST_MAIN(TestRYRelSet)
+#include "tst_ryrelset.moc"

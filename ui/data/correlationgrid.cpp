@@ -1,0 +1,247 @@
+#include "ui/data/correlationgrid.h"
+
+#include "core/correlationtable.h"
+#include "ui/kit/fonts.h"
+#include "ui/kit/twips.h"
+
+#include <QAbstractTableModel>
+#include <QBrush>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace rytmo {
+
+namespace {
+
+const QColor TitleBackground(192, 192, 192);
+
+void setUpView(QTableView *view, QAbstractItemModel *model)
+{
+    view->setModel(model);
+    view->horizontalHeader()->hide();
+    view->verticalHeader()->hide();
+    view->horizontalHeader()->setMinimumSectionSize(1);
+    view->verticalHeader()->setMinimumSectionSize(1);
+    view->horizontalHeader()->setDefaultSectionSize(CorrelationGrid::columnWidth(2));
+    view->verticalHeader()->setDefaultSectionSize(CorrelationGrid::rowHeight(2));
+    view->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->setFrameShape(QFrame::NoFrame);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The cell editor of the window covers the current cell; a highlight
+    // left behind on other cells would only mislead.
+    view->setSelectionMode(QAbstractItemView::NoSelection);
+    view->setTabKeyNavigation(false);
+    view->setWordWrap(false);
+    view->setTextElideMode(Qt::ElideNone);
+    view->setFont(MsMinchoFont(12));
+}
+
+} // namespace
+
+// Reads the table on every call, so it never holds a copy of a cell.
+class CorrelationGrid::Model : public QAbstractTableModel
+{
+public:
+    // With fixedOnly, the model has only the fixed rows.
+    Model(const CorrelationTable &table, bool fixedOnly, QObject *parent)
+        : QAbstractTableModel(parent)
+        , m_table(table)
+        , m_fixedOnly(fixedOnly)
+    {
+    }
+
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        if (parent.isValid())
+            return 0;
+        return m_fixedOnly ? std::min(m_table.fixedRows(), m_table.Rows()) : m_table.Rows();
+    }
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : m_table.Cols();
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid())
+            return {};
+        switch (role) {
+        case Qt::DisplayRole:
+            return m_table.cell(index.row(), index.column());
+        case Qt::BackgroundRole:
+            return QBrush(isTitle(index) ? TitleBackground : QColor(Qt::white));
+        case Qt::ForegroundRole:
+            // Black on title cells too, although they are not enabled.
+            return QBrush(Qt::black);
+        case Qt::TextAlignmentRole:
+            // Texts are shown as they stand; the running numbers carry their
+            // own blanks to stand right-aligned.
+            return int(Qt::AlignLeft | Qt::AlignVCenter);
+        default:
+            return {};
+        }
+    }
+
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        if (!index.isValid() || isTitle(index))
+            return Qt::NoItemFlags;
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    }
+
+    bool isTitle(const QModelIndex &index) const
+    {
+        return index.row() < m_table.fixedRows() || index.column() < m_table.fixedCols();
+    }
+
+    void reset()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+
+    void changed(int row, int col)
+    {
+        const QModelIndex i = index(row, col);
+        if (i.isValid())
+            Q_EMIT dataChanged(i, i);
+    }
+
+private:
+    const CorrelationTable &m_table;
+    const bool m_fixedOnly;
+};
+
+CorrelationGrid::CorrelationGrid(const CorrelationTable &table, QWidget *parent)
+    : QFrame(parent)
+    , m_table(table)
+{
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setLineWidth(1);
+
+    m_model = new Model(m_table, false, this);
+    m_fixedModel = new Model(m_table, true, this);
+    fixedView = new QTableView(this);
+    fixedView->setObjectName(QStringLiteral("fixedRows"));
+    dataView = new QTableView(this);
+    dataView->setObjectName(QStringLiteral("dataRows"));
+    setUpView(fixedView, m_fixedModel);
+    setUpView(dataView, m_model);
+    fixedView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    fixedView->setFocusPolicy(Qt::NoFocus);
+    dataView->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(fixedView);
+    layout->addWidget(dataView, 1);
+
+    connect(dataView->selectionModel(), &QItemSelectionModel::currentChanged, this,
+        [this](const QModelIndex &current) {
+            if (!m_syncing && current.isValid())
+                Q_EMIT cellPicked(current.row(), current.column());
+        });
+    connect(
+        dataView->verticalScrollBar(), &QScrollBar::valueChanged, this, &CorrelationGrid::scrolled);
+
+    applyLayout();
+}
+
+int CorrelationGrid::columnWidth(int col)
+{
+    return twips(ColumnWidthTwips(col));
+}
+
+int CorrelationGrid::rowHeight(int row)
+{
+    return twips(RowHeightTwips(row));
+}
+
+void CorrelationGrid::reload()
+{
+    const int first = firstScrollRow();
+    m_syncing = true;
+    m_model->reset();
+    m_fixedModel->reset();
+    applyLayout();
+    dataView->doItemsLayout();
+    if (first >= m_table.fixedRows() && first < m_table.Rows())
+        dataView->scrollTo(indexOf(first, 0), QAbstractItemView::PositionAtTop);
+    m_syncing = false;
+    showCurrent();
+}
+
+void CorrelationGrid::cellChanged(int row, int col)
+{
+    m_model->changed(row, col);
+    m_fixedModel->changed(row, col);
+}
+
+void CorrelationGrid::showCurrent()
+{
+    const CellPos current = m_table.currentCell();
+    const QModelIndex index = indexOf(current.row, current.col);
+    m_syncing = true;
+    if (index.isValid() && current.row >= m_table.fixedRows()) {
+        dataView->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+        dataView->scrollTo(index, QAbstractItemView::EnsureVisible);
+    } else {
+        dataView->selectionModel()->clearCurrentIndex();
+    }
+    m_syncing = false;
+}
+
+int CorrelationGrid::firstScrollRow() const
+{
+    return dataView->rowAt(0);
+}
+
+QRect CorrelationGrid::cellRect(int row, int col) const
+{
+    QTableView *view = row < m_table.fixedRows() ? fixedView : dataView;
+    const QModelIndex index = view->model()->index(row, col);
+    if (!index.isValid())
+        return {};
+    const QRect rect = view->visualRect(index);
+    if (!rect.isValid() || !view->viewport()->rect().contains(rect))
+        return {};
+    return QRect(view->viewport()->mapTo(this, rect.topLeft()), rect.size());
+}
+
+void CorrelationGrid::applyLayout()
+{
+    const int rows = m_table.Rows();
+    const int fixed = std::min(m_table.fixedRows(), rows);
+    for (QTableView *view : { fixedView, dataView }) {
+        if (m_table.Cols() > 1)
+            view->setColumnWidth(1, columnWidth(1));
+        if (rows > 1)
+            view->setRowHeight(1, rowHeight(1));
+    }
+    // Only rows 0 and 1 are ever fixed.
+    int fixedHeight = 0;
+    for (int r = 0; r < std::min(rows, 2); ++r) {
+        dataView->setRowHidden(r, r < fixed);
+        if (r < fixed)
+            fixedHeight += rowHeight(r);
+    }
+    fixedView->setFixedHeight(fixedHeight);
+    fixedView->setVisible(fixedHeight > 0);
+    // The window places its editor right after a change, so the views take
+    // their new sizes now rather than at the next layout pass.
+    layout()->activate();
+}
+
+QModelIndex CorrelationGrid::indexOf(int row, int col) const
+{
+    return m_model->index(row, col);
+}
+
+} // namespace rytmo

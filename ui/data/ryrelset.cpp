@@ -1,0 +1,418 @@
+#include "ui/data/ryrelset.h"
+
+#include "core/sharedstate.h"
+#include "files/correlationfile.h"
+#include "files/scoreimport.h"
+#include "ui/data/correlationgrid.h"
+#include "ui/data/getfile.h"
+#include "ui/data/personpicker.h"
+#include "ui/kit/fonts.h"
+#include "ui/kit/hintbutton.h"
+#include "ui/kit/messagebox.h"
+#include "ui/kit/panel3d.h"
+#include "ui/kit/twips.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStringList>
+
+namespace rytmo {
+
+namespace {
+
+const QString Caption = QStringLiteral("相関データ設定");
+const QString ConfirmTitle = QStringLiteral("相関図作成");
+const QString AnyFile = QStringLiteral("*.*");
+const QString ScoreFiles = QStringLiteral("*.dat");
+
+QString lines(const QStringList &parts)
+{
+    return parts.join(u'\n');
+}
+
+QString confirmText()
+{
+    return lines({ QStringLiteral("このまま、グラフを表示しますか？"), QString(),
+        QStringLiteral("データを「登録」していないときは、グラフ"),
+        QStringLiteral("を表示する前に「登録」してください。「登"),
+        QStringLiteral("録」しないと、せっかく作成したデータが消"),
+        QStringLiteral("えてしまいます。") });
+}
+
+// The hourglass while the score files are read; restored on every way out.
+class BusyPointer
+{
+public:
+    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
+    BusyPointer(const BusyPointer &) = delete;
+    BusyPointer &operator=(const BusyPointer &) = delete;
+};
+
+HintButton *button(const QString &caption, const char *name, QWidget *parent)
+{
+    auto *b = new HintButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+} // namespace
+
+RYRelSet::RYRelSet(SharedState &state, QWidget *parent)
+    : QDialog(parent)
+    , m_state(state)
+{
+    setObjectName(QStringLiteral("RYRelSet"));
+    setWindowTitle(Caption);
+    setClientSizeTwips(this, 6000, 3315);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(192, 192, 192));
+    setPalette(pal);
+
+    Frame2 = new QGroupBox(QStringLiteral("氏名・生年月日"), this);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    placeTwips(Frame2, 120, 120, 4695, 1335);
+    Label1 = new QLabel(QStringLiteral("氏名"), Frame2);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    placeTwips(Label1, 120, 480, 1335, 315);
+    Label2 = new QLabel(QStringLiteral("生年月日"), Frame2);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    placeTwips(Label2, 120, 900, 1335, 315);
+    txtName = new QLineEdit(Frame2);
+    txtName->setObjectName(QStringLiteral("txtName"));
+    placeTwips(txtName, 1560, 420, 2175, 405);
+    txtBirthDay = new QLineEdit(Frame2);
+    txtBirthDay->setObjectName(QStringLiteral("txtBirthDay"));
+    placeTwips(txtBirthDay, 1560, 840, 2175, 405);
+    cmndGetName = new QPushButton(QStringLiteral("参照"), Frame2);
+    cmndGetName->setObjectName(QStringLiteral("cmndGetName"));
+    cmndGetName->setAutoDefault(false);
+    placeTwips(cmndGetName, 3840, 420, 735, 795);
+
+    cmndOK = button(QStringLiteral("ＯＫ"), "cmndOK", this);
+    placeTwips(cmndOK, 4920, 120, 855, 435);
+    cmndEnd = button(QStringLiteral("Cancel"), "cmndEnd", this);
+    placeTwips(cmndEnd, 4920, 660, 855, 435);
+    cmndInput = button(QStringLiteral("入力"), "cmndInput", this);
+    placeTwips(cmndInput, 120, 1680, 615, 435);
+    cmndRead = button(QStringLiteral("読込"), "cmndRead", this);
+    placeTwips(cmndRead, 720, 1680, 615, 435);
+    cmndAdd = button(QStringLiteral("追加"), "cmndAdd", this);
+    placeTwips(cmndAdd, 1320, 1680, 615, 435);
+    cmndDel = button(QStringLiteral("削除"), "cmndDel", this);
+    placeTwips(cmndDel, 1920, 1680, 615, 435);
+    cmndTitle = button(m_table.titleCaption(), "cmndTitle", this);
+    placeTwips(cmndTitle, 2520, 1680, 615, 435);
+    cmndOut = button(QStringLiteral("登録"), "cmndOut", this);
+    placeTwips(cmndOut, 3120, 1680, 615, 435);
+    for (HintButton *b : { cmndOK, cmndAdd, cmndDel, cmndTitle, cmndOut })
+        b->setEnabled(false);
+
+    cmndAdd->setHint(lines({ QStringLiteral("データ表の現在行に１行追加します。"),
+        QStringLiteral("ただし、第１～２行には追加できません。") }));
+    cmndDel->setHint(lines({ QStringLiteral("データ表の現在行を削除します。"),
+        QStringLiteral("ただし、第１～２行は削除できません。") }));
+    cmndEnd->setHint(lines({ QStringLiteral("この画面を終了します。") }));
+    cmndInput->setHint(lines({ QStringLiteral("バイオリズムとの関係をグラフ表示するデータを"),
+        QStringLiteral("手入力します。"),
+        QStringLiteral("☆データ項目数（列数）は、１０個以下固定です。"),
+        QStringLiteral("　第２行目にイベント名が記入されている列が有効です。"),
+        QStringLiteral("☆データ数（行数）は、２０００個以下にしてください。"),
+        QStringLiteral("　［追加］［削除］ボタンで追加、削除できます。") }));
+    cmndOK->setHint(lines({ QStringLiteral("この画面を終了し、相関図を表示します。"), QString(),
+        QStringLiteral("☆グラフを表示する前にデータを「登録」して"),
+        QStringLiteral("　ください。「登録」しないと、せっかく作成"),
+        QStringLiteral("　したデータが消えてしまいます。") }));
+    cmndOut->setHint(lines({ QStringLiteral("作成したデータをファイルに格納します。") }));
+    cmndRead->setHint(lines({ QStringLiteral("バイオリズムとの関係をグラフ表示するデータを"),
+        QStringLiteral("ファイルから読込みます。"), QString(),
+        QStringLiteral("☆このプログラムで「登録」したファイルと、"),
+        QStringLiteral("　拙作Scorvel（ゴルフスコア管理プログラム）"),
+        QStringLiteral("　で作成したVorna.dat、Qesti.dat が対象です。") }));
+    // Titled with the caption it shows at the time, "２行" or "１行".
+    cmndTitle->setHint(lines({ QStringLiteral("表の行タイトルを、１行<->２行に切替えます。") }));
+
+    optFiles = new QGroupBox(QStringLiteral("読込ファイル"), this);
+    optFiles->setObjectName(QStringLiteral("optFiles"));
+    placeTwips(optFiles, 120, 2160, 5655, 675);
+    optFile[0] = new OptionButton3D(QStringLiteral("相関データファイル"), optFiles);
+    optFile[0]->setObjectName(QStringLiteral("optFile0"));
+    placeTwips(optFile[0], 120, 300, 2535, 315);
+    optFile[1] = new OptionButton3D(QStringLiteral("Scorvel データファイル"), optFiles);
+    optFile[1]->setObjectName(QStringLiteral("optFile1"));
+    placeTwips(optFile[1], 2760, 300, 2775, 315);
+
+    pnlRmk = new Panel3D(QStringLiteral("［入力］/［読込］ボタンをクリックしてください"), this);
+    pnlRmk->setObjectName(QStringLiteral("pnlRmk"));
+    placeTwips(pnlRmk, 120, RemarkTopTwips, 5655, RemarkHeightTwips);
+
+    grdRel = new CorrelationGrid(m_table, this);
+    grdRel->setObjectName(QStringLiteral("grdRel"));
+    placeTwips(grdRel, 120, 2940, 4215, 3675);
+    grdRel->hide();
+
+    txtInput = new QLineEdit(this);
+    txtInput->setObjectName(QStringLiteral("txtInput"));
+    txtInput->setFont(MsMinchoFont(12));
+    placeTwips(txtInput, 2760, 5400, 495, 405);
+    txtInput->hide();
+    txtInput->installEventFilter(this);
+
+    connect(cmndGetName, &QPushButton::clicked, this, &RYRelSet::pickPerson);
+    connect(cmndOK, &QPushButton::clicked, this, &RYRelSet::confirm);
+    connect(cmndEnd, &QPushButton::clicked, this, &RYRelSet::reject);
+    connect(cmndInput, &QPushButton::clicked, this, &RYRelSet::inputTable);
+    connect(cmndRead, &QPushButton::clicked, this, &RYRelSet::readFile);
+    connect(cmndAdd, &QPushButton::clicked, this, &RYRelSet::addRow);
+    connect(cmndDel, &QPushButton::clicked, this, &RYRelSet::deleteRow);
+    connect(cmndTitle, &QPushButton::clicked, this, &RYRelSet::toggleTitle);
+    connect(cmndOut, &QPushButton::clicked, this, &RYRelSet::saveFile);
+    connect(grdRel, &CorrelationGrid::cellPicked, this, &RYRelSet::cellPicked);
+    connect(grdRel, &CorrelationGrid::scrolled, this, [this] { placeEditor(false); });
+    for (int i = 0; i < 2; ++i) {
+        // Selecting an option from code runs its action too.
+        connect(optFile[std::size_t(i)], &QAbstractButton::toggled, this, [this, i](bool on) {
+            if (on)
+                ReadMode = i;
+        });
+    }
+
+    centreOnScreen(this);
+    txtName->setText(m_state.UserName);
+    txtBirthDay->setText(m_state.UserBirthDate);
+    pnlItemNum.clear();
+    pnlDataNum.clear();
+    optFile[0]->setChecked(true);
+}
+
+void RYRelSet::inputTable()
+{
+    m_table.input();
+    showSetUpTable();
+    enableTableButtons();
+    pnlRmk->setText(QStringLiteral("イベント名と日付－その日のイベントの値を入力してください"));
+    const TableGeometry g
+        = SetupGeometry(m_table.Cols(), m_table.Rows(), TwipsPerPixel, TwipsPerPixel);
+    placeTwips(pnlRmk, 120, RemarkTopTwips, g.tableWidth, RemarkHeightTwips);
+    pnlRmk->show();
+    centreOnScreen(this);
+    placeEditor(true);
+}
+
+void RYRelSet::readFile()
+{
+    if (ReadMode == 0)
+        loadCorrelationFile();
+    else
+        importScoreFiles();
+}
+
+void RYRelSet::loadCorrelationFile()
+{
+    const QString name = ChooseFile(m_state, this, LoadChooserTitle(), AnyFile);
+    if (name.isEmpty())
+        return;
+    const CorrelationLoadResult loaded = LoadCorrelationFile(name);
+    if (!loaded.ok) {
+        showMessage(this, OpenFailedMessage(name, loaded.error), cmndRead->text(),
+            MessageIcon::Exclamation);
+        return;
+    }
+    pnlItemNum = loaded.itemNumText;
+    pnlDataNum = loaded.dataNumText;
+    loadTable(loaded.nCols, loaded.nRows, loaded.tableText);
+}
+
+void RYRelSet::importScoreFiles()
+{
+    const QString name = ChooseFile(m_state, this, ScoreChooserTitle(), ScoreFiles);
+    if (name.isEmpty())
+        return;
+    ScoreImportResult imported;
+    {
+        BusyPointer busy;
+        imported = ImportScoreFiles(name);
+    }
+    if (!imported.ok()) {
+        showMessage(
+            this, ScoreImportMessage(imported.problem), cmndRead->text(), MessageIcon::Exclamation);
+        return;
+    }
+    pnlItemNum = QString::number(imported.nCols);
+    pnlDataNum = QString::number(imported.rounds);
+    loadTable(imported.nCols, imported.nRows, imported.tableText);
+}
+
+void RYRelSet::loadTable(int nCols, int nRows, const QString &text)
+{
+    const SetupOutcome outcome = m_table.LoadTableText(nCols, nRows, text);
+    if (outcome == SetupOutcome::RefusedWithMessage) {
+        showMessage(
+            this, CorrelationLimitMessage(), CorrelationDataTitle(), MessageIcon::Exclamation);
+        return;
+    }
+    if (outcome != SetupOutcome::Done)
+        return;
+    showSetUpTable();
+    enableTableButtons();
+    pnlRmk->hide();
+    centreOnScreen(this);
+    placeEditor(true);
+}
+
+void RYRelSet::showSetUpTable()
+{
+    // One screen pixel is the width of a grid line.
+    const TableGeometry g
+        = SetupGeometry(m_table.Cols(), m_table.Rows(), TwipsPerPixel, TwipsPerPixel);
+    setClientSizeTwips(this, g.windowWidth, g.windowHeight);
+    placeTwips(grdRel, g.tableLeft, g.tableTop, g.tableWidth, g.tableHeight);
+    grdRel->show();
+    grdRel->reload();
+}
+
+void RYRelSet::enableTableButtons()
+{
+    for (HintButton *b : { cmndDel, cmndAdd, cmndOut, cmndTitle, cmndOK, cmndEnd })
+        b->setEnabled(true);
+}
+
+void RYRelSet::saveFile()
+{
+    const QString name = ChooseFile(m_state, this, SaveChooserTitle(), AnyFile);
+    if (name.isEmpty())
+        return;
+    m_table.makePlain();
+    const SaveResult saved = SaveCorrelationFile(name, m_table);
+    // A save always leaves one fixed row, whatever the toggle shows.
+    m_table.setOneFixedRow();
+    grdRel->reload();
+    placeEditor(false);
+    if (saved.ok)
+        showMessage(this, SavedMessage(name), CorrelationDataTitle(), MessageIcon::Information);
+    else
+        showMessage(this, SaveFailedMessage(name, saved.error), CorrelationDataTitle(),
+            MessageIcon::Exclamation);
+}
+
+void RYRelSet::addRow()
+{
+    if (!m_table.addRow())
+        return;
+    grdRel->reload();
+    placeEditor(true);
+}
+
+void RYRelSet::deleteRow()
+{
+    if (!m_table.deleteRow())
+        return;
+    grdRel->reload();
+    placeEditor(true);
+}
+
+void RYRelSet::toggleTitle()
+{
+    const CellPos before = m_table.currentCell();
+    m_table.toggleTitle();
+    cmndTitle->setText(m_table.titleCaption());
+    grdRel->reload();
+    placeEditor(!(m_table.currentCell() == before));
+}
+
+void RYRelSet::confirm()
+{
+    if (showMessage(this, confirmText(), ConfirmTitle, MessageIcon::Question,
+            QMessageBox::Yes | QMessageBox::No)
+        != QMessageBox::Yes)
+        return;
+    pnlItemNum = QString::number(m_table.Cols());
+    // The chart window copies every cell, title cells included.
+    m_table.makePlain();
+    grdRel->reload();
+    txtInput->hide();
+    m_state.SubjectName = txtName->text();
+    m_state.SubjectBirthDate = txtBirthDay->text();
+    QDialog::accept();
+}
+
+void RYRelSet::reject()
+{
+    pnlItemNum.clear();
+    QDialog::reject();
+}
+
+void RYRelSet::pickPerson()
+{
+    PickPerson(m_state, this, txtName, txtBirthDay);
+}
+
+void RYRelSet::cellPicked(int row, int col)
+{
+    if (m_table.setCurrentCell(row, col)) {
+        grdRel->showCurrent();
+        placeEditor(true);
+        return;
+    }
+    // A title cell never becomes current: the editor keeps its cell and text.
+    grdRel->showCurrent();
+    placeEditor(false);
+    if (txtInput->isVisible())
+        txtInput->setFocus();
+}
+
+void RYRelSet::commitEditor()
+{
+    const CellPos stored = m_table.currentCell();
+    m_table.enter(txtInput->text());
+    grdRel->cellChanged(stored.row, stored.col);
+    grdRel->showCurrent();
+    placeEditor(true);
+}
+
+void RYRelSet::placeEditor(bool takeText)
+{
+    const CellPos current = m_table.currentCell();
+    if (takeText)
+        txtInput->setText(m_table.cell(current.row, current.col));
+    const QRect cell = grdRel->isVisible() ? grdRel->cellRect(current.row, current.col) : QRect();
+    if (cell.isEmpty() || m_table.Rows() == 0) {
+        txtInput->hide();
+        return;
+    }
+    txtInput->setGeometry(QRect(grdRel->pos() + cell.topLeft(), cell.size()));
+    txtInput->raise();
+    txtInput->show();
+    if (takeText) {
+        txtInput->setFocus();
+        txtInput->selectAll();
+    }
+}
+
+bool RYRelSet::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == txtInput && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            commitEditor();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void RYRelSet::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace rytmo

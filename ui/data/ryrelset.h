@@ -1,0 +1,110 @@
+#pragma once
+
+// The correlation data window: the table of dated event values the
+// correlation chart sets against the biorhythm, typed by hand, loaded from a
+// correlation data file or imported from the golf program's score files, and
+// the person whose biorhythm it is.
+//
+// The table lives in a CorrelationTable, which makes every decision (sizes,
+// limits, Enter, add, delete, fixed rows); the grid grdRel only shows it.
+//
+// OK asks first; Yes stores SubjectName and SubjectBirthDate, sets
+// pnlItemNum to the column count and hides the window with the table made
+// plain. Cancel and the close box empty pnlItemNum. Either way the window
+// keeps its table until it is destroyed, so the opener reads table() after
+// exec() returns. Esc does not close the window: it would drop a table typed
+// by hand without a word.
+
+#include "core/correlationtable.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <array>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace rytmo {
+
+class CorrelationGrid;
+class HintButton;
+class OptionButton3D;
+class Panel3D;
+class SharedState;
+
+class RYRelSet : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit RYRelSet(SharedState &state, QWidget *parent = nullptr);
+
+    QGroupBox *Frame2 = nullptr;
+    QLabel *Label1 = nullptr;
+    QLabel *Label2 = nullptr;
+    QLineEdit *txtName = nullptr;
+    QLineEdit *txtBirthDay = nullptr;
+    QPushButton *cmndGetName = nullptr;
+
+    HintButton *cmndOK = nullptr;
+    HintButton *cmndEnd = nullptr;
+    HintButton *cmndInput = nullptr;
+    HintButton *cmndRead = nullptr;
+    HintButton *cmndAdd = nullptr;
+    HintButton *cmndDel = nullptr;
+    HintButton *cmndTitle = nullptr;
+    HintButton *cmndOut = nullptr;
+
+    QGroupBox *optFiles = nullptr;
+    std::array<OptionButton3D *, 2> optFile {};
+
+    Panel3D *pnlRmk = nullptr;
+    CorrelationGrid *grdRel = nullptr;
+    // The cell editor over the current cell; only Enter stores its text.
+    QLineEdit *txtInput = nullptr;
+
+    // Empty: no confirmed table (also after Cancel). After OK the column
+    // count; after a file load line 1 of the file, after an import "12".
+    QString pnlItemNum;
+    // Line 2 of the last file loaded, or the number of rounds imported.
+    QString pnlDataNum;
+    // What the read button reads: 0 a correlation data file, 1 the score files.
+    int ReadMode = 0;
+
+    const CorrelationTable &table() const { return m_table; }
+
+public Q_SLOTS:
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void inputTable();
+    void readFile();
+    void loadCorrelationFile();
+    void importScoreFiles();
+    void loadTable(int nCols, int nRows, const QString &text);
+    void showSetUpTable();
+    void enableTableButtons();
+    void saveFile();
+    void addRow();
+    void deleteRow();
+    void toggleTitle();
+    void confirm();
+    void pickPerson();
+    void cellPicked(int row, int col);
+    void commitEditor();
+    // Moves the editor over the current cell; with takeText it also takes
+    // the cell's text (dropping what was typed), selects it and gets the
+    // focus. The editor hides while its cell is scrolled out of view.
+    void placeEditor(bool takeText);
+
+    SharedState &m_state;
+    CorrelationTable m_table;
+};
+
+} // namespace rytmo
