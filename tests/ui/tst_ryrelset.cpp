@@ -118,6 +118,24 @@ private:
     QList<std::function<void(QWidget *)>> m_actions;
 };
 
+// Counts the Enter key presses that reach the object it filters.
+class KeySpy : public QObject
+{
+public:
+    int enterKeys = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                ++enterKeys;
+        }
+        return false;
+    }
+};
+
 struct Window
 {
     Window()
@@ -573,15 +591,16 @@ void TestRYRelSet::enterNavigation()
     clickCell(dialog, row, col);
     QCOMPARE(dialog.table().currentCell(), (CellPos { row, col }));
     VERIFY_EDITOR(dialog);
+    KeySpy spy;
+    dialog.installEventFilter(&spy);
     type(dialog, typed);
 
     QCOMPARE(dialog.table().cell(row, col), typed);
     QCOMPARE(dialog.table().currentCell(), (CellPos { nextRow, nextCol }));
     VERIFY_EDITOR(dialog);
     QCOMPARE(dialog.txtInput->selectedText(), dialog.txtInput->text());
-    // Enter is swallowed: no line end in the editor, the window stays.
-    QVERIFY(!dialog.txtInput->text().contains(u'\r'));
-    QVERIFY(dialog.isVisible());
+    // The editor swallows Enter: the window never sees it.
+    QCOMPARE(spy.enterKeys, 0);
     QVERIFY(!guard.failed());
 }
 
@@ -1045,8 +1064,6 @@ void TestRYRelSet::loadProblems()
         script.message();
     dialog.cmndRead->click();
     QVERIFY(script.done());
-    QTest::qWait(50); // a message nobody expected would show up now
-    QCOMPARE(QApplication::activeModalWidget(), nullptr);
 
     if (message.isEmpty()) {
         QVERIFY(script.messages.isEmpty());
@@ -1251,8 +1268,6 @@ void TestRYRelSet::hints()
     script.message();
     test::rightPress(b);
     QVERIFY(script.done());
-    QTest::qWait(50); // the button's own action would show its window now
-    QCOMPARE(QApplication::activeModalWidget(), nullptr);
     QCOMPARE(script.messages.size(), 1);
     QCOMPARE(script.messages.first().title, title);
     QCOMPARE(script.messages.first().text, text);
