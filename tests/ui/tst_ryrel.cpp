@@ -7,13 +7,16 @@
 #include "tests/support/testsupport.h"
 #include "ui/charts/chartlayout.h"
 #include "ui/charts/chartview.h"
+#include "ui/data/ryrelset.h"
 #include "ui/kit/hintbutton.h"
 #include "ui/kit/panel3d.h"
 #include "ui/kit/twips.h"
 #include "ui/shell/onway.h"
+#include "ui/shell/rytmo.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -156,6 +159,9 @@ private Q_SLOTS:
     void unreadableDate_data();
     void unreadableDate();
     void tableIsCopied();
+    void chainWithoutChart_data();
+    void chainWithoutChart();
+    void chainDrawsChart();
 };
 
 void TestRYRel::windowAndControls()
@@ -675,6 +681,163 @@ void TestRYRel::tableIsCopied()
     QCOMPARE(chart.series.size(), 3);
     QCOMPARE(chart.series[0].legend, QStringLiteral("国語"));
     QVERIFY(chart.series[0].points[0].value == 60);
+}
+
+void TestRYRel::chainWithoutChart_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("withUser");
+    QTest::newRow("Cancel") << "cancel" << true;
+    QTest::newRow("close box") << "close" << true;
+    QTest::newRow("OK answered No, then Cancel") << "no" << true;
+    QTest::newRow("no user name") << "" << false;
+}
+
+// Through the real main menu: no confirmed table, no busy panel, no chart.
+void TestRYRel::chainWithoutChart()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, withUser);
+    ProgramDir program;
+    program.writeSettings({ withUser ? QStringLiteral("氏名= 鈴木") : QStringLiteral("氏名= "),
+        QStringLiteral("生年月日= 55/05/05") });
+    setSubject(program.state, QStringLiteral("前"), QStringLiteral("50/05/05"));
+    ModalGuard guard(1500);
+    Rytmo menu(program.state);
+    menu.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+
+    ShownWindows shown;
+    QStringList messages;
+    onNextModal([&](QWidget *modal) {
+        auto *request = qobject_cast<RYRelSet *>(modal);
+        if (!request) {
+            messages << readMessage(modal).text;
+            pressMessageButton(modal, QMessageBox::Ok);
+            return;
+        }
+        if (how == QLatin1String("cancel")) {
+            QTest::mouseClick(request->cmndEnd, Qt::LeftButton);
+        } else if (how == QLatin1String("close")) {
+            request->close();
+        } else {
+            QTest::mouseClick(request->cmndInput, Qt::LeftButton);
+            auto answer = answerNextMessage(QMessageBox::No);
+            QTest::mouseClick(request->cmndOK, Qt::LeftButton);
+            messages << answer->text;
+            QTest::mouseClick(request->cmndEnd, Qt::LeftButton);
+        }
+    });
+    QTest::mouseClick(menu.cmndRel, Qt::LeftButton);
+
+    QVERIFY(!guard.failed());
+    QVERIFY(!shown.names.contains(QStringLiteral("rytmo::OnWay")));
+    QVERIFY(!shown.names.contains(QStringLiteral("rytmo::RYRel")));
+    QVERIFY(!menu.busyPanel.isVisible());
+    if (withUser) {
+        QCOMPARE(shown.names.first(), QStringLiteral("rytmo::RYRelSet"));
+        QCOMPARE(shown.names.count(QStringLiteral("rytmo::RYRelSet")), 1);
+        QCOMPARE(messages.size(), how == QLatin1String("no") ? 1 : 0);
+    } else {
+        // One name-check message, and the chain never started.
+        QCOMPARE(messages.size(), 1);
+        QVERIFY(messages.first().startsWith(QStringLiteral("氏名と生年月日を入力してください。")));
+        QVERIFY(!shown.names.contains(QStringLiteral("rytmo::RYRelSet")));
+    }
+    QCOMPARE(program.state.SubjectName, QStringLiteral("前"));
+    QCOMPARE(program.state.SubjectBirthDate, QStringLiteral("50/05/05"));
+}
+
+// A table typed by hand, confirmed, charted: the chart window gets the data
+// window's table and person, the data window is gone while the chart shows,
+// and so is the busy panel.
+void TestRYRel::chainDrawsChart()
+{
+    ProgramDir program;
+    program.writeSettings({ QStringLiteral("氏名= 山田"), QStringLiteral("生年月日= 60/01/01") });
+    ModalGuard guard(3000);
+    Rytmo menu(program.state);
+    menu.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+
+    ShownWindows shown;
+    QPointer<RYRelSet> request;
+    bool busyShownWithRequest = true;
+    bool busyVisibleInChart = true;
+    bool requestGoneInChart = false;
+    QString busyCaption;
+    QStringList legends;
+    QList<double> xs;
+    QList<double> ys;
+    QString graphTitle;
+    SeenMessage question;
+    // The data window is the active modal for a moment after the
+    // question closes; the chart is the next modal after it.
+    std::function<void(QWidget *)> inChart;
+    inChart = [&](QWidget *chartModal) {
+        auto *chart = qobject_cast<RYRel *>(chartModal);
+        if (!chart) {
+            onNextModal(inChart);
+            return;
+        }
+        busyVisibleInChart = menu.busyPanel.isVisible();
+        busyCaption = menu.busyPanel.windowTitle();
+        requestGoneInChart = request.isNull();
+        QTest::mouseClick(chart->cmndBio[1], Qt::LeftButton);
+        const ChartModel &model = chart->grphRel->model();
+        graphTitle = model.graphTitle;
+        for (const ChartSeries &series : model.series) {
+            legends << series.legend;
+            for (const ChartPoint &p : series.points) {
+                xs << p.x;
+                ys << p.value;
+            }
+        }
+        QTest::mouseClick(chart->cmndEnd, Qt::LeftButton);
+    };
+    onNextModal([&](QWidget *modal) {
+        request = qobject_cast<RYRelSet *>(modal);
+        if (!request)
+            return;
+        busyShownWithRequest = menu.busyPanel.isVisible();
+        QTest::mouseClick(request->cmndInput, Qt::LeftButton);
+        // Enter moves along a row up to the first column without a name,
+        // then on to the date of the next row.
+        const QStringList typed { QStringLiteral("国語"), QString(), QStringLiteral("95/07/27"),
+            QStringLiteral("70"), QString(), QStringLiteral("60/01/01"), QStringLiteral("80") };
+        for (const QString &text : typed) {
+            // Japanese text cannot be typed as key clicks; the editor takes it as set.
+            request->txtInput->setText(text);
+            QTest::keyClick(request->txtInput, Qt::Key_Return);
+        }
+        request->txtName->setText(QStringLiteral("ABC"));
+        // Awaited only once the question is answered, so that the question
+        // box is not taken for the chart.
+        onNextModal([&](QWidget *box) {
+            question = readMessage(box);
+            onNextModal(inChart);
+            pressMessageButton(box, QMessageBox::Yes);
+        });
+        QTest::mouseClick(request->cmndOK, Qt::LeftButton);
+    });
+    QTest::mouseClick(menu.cmndRel, Qt::LeftButton);
+
+    QVERIFY(!guard.failed());
+    QCOMPARE(shown.names,
+        (QStringList { QStringLiteral("rytmo::RYRelSet"), QStringLiteral("QMessageBox"),
+            QStringLiteral("rytmo::OnWay"), QStringLiteral("rytmo::RYRel") }));
+    QCOMPARE(question.title, QStringLiteral("相関図作成"));
+    QVERIFY(!busyShownWithRequest);
+    QVERIFY(!busyVisibleInChart);
+    QCOMPARE(busyCaption, QStringLiteral("相関を計算しています"));
+    QVERIFY(requestGoneInChart);
+    QVERIFY(!menu.busyPanel.isVisible());
+    QCOMPARE(graphTitle, QStringLiteral("バイオリズム相関図(ABC, 60/01/01生)"));
+    QCOMPARE(legends, QStringList { QStringLiteral("国語") });
+    QCOMPARE(xs.size(), 2);
+    QVERIFY2(xs.at(0) == -0.8878857152003309, qPrintable(bits(xs.at(0))));
+    QVERIFY2(xs.at(1) == 0.0, qPrintable(bits(xs.at(1))));
+    QVERIFY(ys == (QList<double> { 70, 80 }));
 }
 
 QTEST_MAIN(TestRYRel)

@@ -6,6 +6,8 @@
 #include "ui/charts/boboset.h"
 #include "ui/charts/chartout.h"
 #include "ui/charts/rybio.h"
+#include "ui/charts/ryrel.h"
+#include "ui/data/ryrelset.h"
 #include "ui/kit/hintbutton.h"
 #include "ui/kit/messagebox.h"
 #include "ui/kit/twips.h"
@@ -18,6 +20,8 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+
+#include <memory>
 
 namespace rytmo {
 
@@ -148,7 +152,24 @@ void Rytmo::runBiorhythmChain()
 
 void Rytmo::runCorrelationChain()
 {
-    // The correlation data dialog, then the correlation chart.
+    if (!NameCheck())
+        return;
+    auto request = std::make_unique<RYRelSet>(state, this);
+    request->exec();
+    repaint();
+    // An empty result field is Cancel (also the close box).
+    if (request->pnlItemNum.isEmpty())
+        return;
+    busyPanel.showBusy(QStringLiteral("相関を計算しています"));
+    {
+        RYRel chart(state, request->table(), &busyPanel, this);
+        // The chart has its own copy of the table.
+        request.reset();
+        if (chart.valid())
+            chart.exec();
+    }
+    repaint();
+    busyPanel.close();
 }
 
 void Rytmo::runTwoPersonChain()
