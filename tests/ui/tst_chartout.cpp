@@ -4,6 +4,8 @@
 #include "ui/charts/boboset.h"
 #include "ui/charts/chartout.h"
 #include "ui/charts/chartview.h"
+#include "ui/charts/ryrel.h"
+#include "ui/data/ryrelset.h"
 #include "ui/kit/hintbutton.h"
 #include "ui/kit/panel3d.h"
 #include "ui/shell/rytmo.h"
@@ -55,7 +57,8 @@ ChartModel sampleChart()
     return model;
 }
 
-// Every message box shown while it lives: recorded and answered with OK.
+// Every message box with an OK button shown while it lives: recorded and
+// answered. Questions are left to the test.
 class MessageWatch
 {
 public:
@@ -64,7 +67,7 @@ public:
         m_timer.setInterval(10);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (box && box->isVisible()) {
+            if (box && box->isVisible() && box->button(QMessageBox::Ok)) {
                 seen.append(test::readMessage(box));
                 test::pressMessageButton(box, QMessageBox::Ok);
             }
@@ -581,21 +584,62 @@ void TestChartOut::printChartOnPage()
 
 void TestChartOut::chartWindowsOutput_data()
 {
-    QTest::addColumn<bool>("twoPersons");
+    QTest::addColumn<QString>("chain");
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("title");
 
-    QTest::newRow("biorhythm, file") << false << 0 << Bio;
-    QTest::newRow("biorhythm, printer") << false << 1 << Bio;
-    QTest::newRow("two persons, file") << true << 0 << QStringLiteral("バイオ－バイオ");
-    QTest::newRow("two persons, printer") << true << 1 << QStringLiteral("バイオ－バイオ");
+    const QString two = QStringLiteral("バイオ－バイオ");
+    const QString rel = QStringLiteral("相関図");
+    QTest::newRow("biorhythm, file") << "biorhythm" << 0 << Bio;
+    QTest::newRow("biorhythm, printer") << "biorhythm" << 1 << Bio;
+    QTest::newRow("correlation, file") << "correlation" << 0 << rel;
+    QTest::newRow("correlation, printer") << "correlation" << 1 << rel;
+    QTest::newRow("two persons, file") << "two persons" << 0 << two;
+    QTest::newRow("two persons, printer") << "two persons" << 1 << two;
 }
+
+namespace {
+
+// Fills the request dialog of a chain and confirms it; onChart is armed for
+// the chart window that follows.
+void confirmRequest(QWidget *request, const std::function<void(QWidget *)> &onChart)
+{
+    if (auto *two = qobject_cast<BoBioSet *>(request)) {
+        for (int i = 0; i < 2; ++i) {
+            two->txtName[i]->setText(QStringLiteral("person%1").arg(i));
+            two->txtBirthDay[i]->setText(
+                i == 0 ? QStringLiteral("60/01/01") : QStringLiteral("61/02/03"));
+        }
+    }
+    if (auto *table = qobject_cast<RYRelSet *>(request)) {
+        table->cmndInput->click();
+        // An event name, then two dated values.
+        const QStringList typed { QStringLiteral("国語"), QString(), QStringLiteral("95/07/27"),
+            QStringLiteral("70"), QString(), QStringLiteral("60/01/01"), QStringLiteral("80") };
+        for (const QString &text : typed) {
+            table->txtInput->setText(text);
+            QTest::keyClick(table->txtInput, Qt::Key_Return);
+        }
+        table->txtName->setText(QStringLiteral("ABC"));
+        // OK asks whether to chart; the chart window comes after the answer.
+        test::onNextModal([onChart](QWidget *question) {
+            test::onNextModal(onChart);
+            test::pressMessageButton(question, QMessageBox::Yes);
+        });
+        table->cmndOK->click();
+        return;
+    }
+    test::onNextModal(onChart);
+    request->findChild<QAbstractButton *>(QStringLiteral("cmndOK"))->click();
+}
+
+} // namespace
 
 // The main menu's chains hand the chart windows' output buttons to ChartOut
 // with the window's title.
 void TestChartOut::chartWindowsOutput()
 {
-    QFETCH(bool, twoPersons);
+    QFETCH(QString, chain);
     QFETCH(int, index);
     QFETCH(QString, title);
 
@@ -609,39 +653,40 @@ void TestChartOut::chartWindowsOutput()
     MessageWatch messages;
 
     auto opened = std::make_shared<QString>(QStringLiteral("<no chart window>"));
-    test::onNextModal([=](QWidget *request) {
-        if (auto *two = qobject_cast<BoBioSet *>(request)) {
-            for (int i = 0; i < 2; ++i) {
-                two->txtName[i]->setText(QStringLiteral("person%1").arg(i));
-                two->txtBirthDay[i]->setText(
-                    i == 0 ? QStringLiteral("60/01/01") : QStringLiteral("61/02/03"));
-            }
+    auto onChart = std::make_shared<std::function<void(QWidget *)>>();
+    const std::weak_ptr<std::function<void(QWidget *)>> self = onChart;
+    *onChart = [=](QWidget *chart) {
+        // The data window may still be the active modal for a moment.
+        if (qobject_cast<RYRelSet *>(chart)) {
+            if (const auto again = self.lock())
+                test::onNextModal(*again);
+            return;
         }
-        test::onNextModal([=](QWidget *chart) {
-            auto *output
-                = chart->findChild<QAbstractButton *>(QStringLiteral("cmndOut%1").arg(index));
-            auto *end = chart->findChild<QAbstractButton *>(QStringLiteral("cmndOK"));
-            if (!output || !end) {
-                *opened = QStringLiteral("<not a chart window: %1>").arg(chart->windowTitle());
-                chart->close();
-                return;
-            }
-            std::shared_ptr<ChooserAnswer> chooser;
-            std::shared_ptr<QString> printDialog;
-            if (index == 0)
-                chooser = answerChooser(chosen);
-            else
-                printDialog = answerBioPri(-1);
-            output->click();
-            *opened = chooser ? chooser->caption : *printDialog;
-            end->click();
-        });
-        request->findChild<QAbstractButton *>(QStringLiteral("cmndOK"))->click();
-    });
-    if (twoPersons)
-        menu.runTwoPersonChain();
-    else
+        if (auto *rel = qobject_cast<RYRel *>(chart))
+            rel->cmndBio[1]->click(); // the output buttons wait for a chart
+        auto *output = chart->findChild<QAbstractButton *>(QStringLiteral("cmndOut%1").arg(index));
+        if (!output || !output->isEnabled()) {
+            *opened = QStringLiteral("<no output button in %1>").arg(chart->windowTitle());
+            chart->close();
+            return;
+        }
+        std::shared_ptr<ChooserAnswer> chooser;
+        std::shared_ptr<QString> printDialog;
+        if (index == 0)
+            chooser = answerChooser(chosen);
+        else
+            printDialog = answerBioPri(-1);
+        output->click();
+        *opened = chooser ? chooser->caption : *printDialog;
+        chart->close();
+    };
+    test::onNextModal([onChart](QWidget *request) { confirmRequest(request, *onChart); });
+    if (chain == u"biorhythm")
         menu.runBiorhythmChain();
+    else if (chain == u"correlation")
+        menu.runCorrelationChain();
+    else
+        menu.runTwoPersonChain();
 
     QVERIFY(!guard.failed());
     if (index == 1) {

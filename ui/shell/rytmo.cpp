@@ -163,6 +163,9 @@ void Rytmo::runCorrelationChain()
     busyPanel.showBusy(QStringLiteral("相関を計算しています"));
     {
         RYRel chart(state, request->table(), &busyPanel, this);
+        connect(&chart, &RYRel::outputRequested, &chart, [&](int i) {
+            ChartOutButton(state, &chart, i, chart.grphRel, QStringLiteral("相関図"));
+        });
         // The chart has its own copy of the table.
         request.reset();
         if (chart.valid())
