@@ -99,14 +99,8 @@ Rytmo::Rytmo(SharedState &state, QWidget *parent)
     cmndGrtng->setHint(QStringLiteral("説明書を表示します。"), cmndEnd->text());
     cmndVer->setHint(QStringLiteral("バージョンを表示します。"), cmndEnd->text());
 
-    connect(cmndBio, &HintButton::clicked, this, [this]() {
-        if (NameCheck())
-            runBiorhythmChain();
-    });
-    connect(cmndRel, &HintButton::clicked, this, [this]() {
-        if (NameCheck())
-            runCorrelationChain();
-    });
+    connect(cmndBio, &HintButton::clicked, this, &Rytmo::runBiorhythmChain);
+    connect(cmndRel, &HintButton::clicked, this, &Rytmo::runCorrelationChain);
     connect(cmndBioBio, &HintButton::clicked, this, &Rytmo::runTwoPersonChain);
     connect(cmndEnv, &HintButton::clicked, this, &Rytmo::runSettings);
     connect(cmndEnd, &HintButton::clicked, this, &QWidget::close);
