@@ -51,7 +51,6 @@ public Q_SLOTS:
 
 private:
     void selectView(int view);
-    void pickPerson();
 
     SharedState &m_state;
     int m_view = 0;
