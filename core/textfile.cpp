@@ -61,8 +61,13 @@ QString DecodeText(const QByteArray &bytes)
     static const QByteArray bom("\xEF\xBB\xBF");
     // The mark says UTF-8: a damaged sequence becomes U+FFFD rather than
     // the whole file turning into CP932 mojibake.
-    if (bytes.startsWith(bom))
-        return QString::fromUtf8(bytes.mid(bom.size()));
+    // Only the first mark is dropped: a second one is text (fromUtf8 would
+    // drop it too, and a written text would lose it).
+    if (bytes.startsWith(bom)) {
+        QStringDecoder decoder(QStringDecoder::Utf8,
+            QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        return decoder(bytes.mid(bom.size()));
+    }
     if (isAscii(bytes))
         return QString::fromLatin1(bytes);
     if (auto text = decodeUtf8(bytes))
@@ -91,7 +96,10 @@ QStringList SplitLines(const QString &text)
 
 QByteArray EncodeText(const QString &text)
 {
-    if (auto bytes = encodeCp932(text))
+    // CP932 only when the reader gets the text back from it: CP932 bytes that
+    // are plain ASCII or valid UTF-8 are not read as CP932, and the CP932
+    // table swaps some control codes that plain ASCII keeps.
+    if (auto bytes = encodeCp932(text); bytes && DecodeText(*bytes) == text)
         return *bytes;
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }

@@ -50,7 +50,14 @@ FullRound parseFullRound(const QByteArray &record)
     FullRound round;
     round.halfCount = int16At(record, 0);
     round.status = int16At(record, 2);
-    round.date = TrimRightBlanks(decodeField(QByteArrayView(record).sliced(4, 10)));
+    // The date becomes one cell of the table text, where a tab or a line end
+    // would split it and shift the row; a typed date holds none of them.
+    QString date = decodeField(QByteArrayView(record).sliced(4, 10));
+    for (QChar &c : date) {
+        if (c == u'\t' || c == u'\r' || c == u'\n')
+            c = u' ';
+    }
+    round.date = TrimRightBlanks(date);
     round.firstHalf = int32At(record, 210);
     return round;
 }

@@ -1,0 +1,263 @@
+// Damaged and hostile files for the readers of core: the settings file and
+// the text reader behind the manual viewer. Each must cope without a crash:
+// what can be read is read, the rest is skipped quietly. Also the writer's
+// promise that a text written is read back as it was, for the texts where
+// CP932 bytes would be taken for something else.
+
+#include "core/paths.h"
+#include "core/settings.h"
+#include "core/textfile.h"
+
+#include <QFile>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace rytmo;
+
+namespace {
+
+const QByteArray Bom("\xEF\xBB\xBF");
+
+QByteArray sj(const QString &text)
+{
+    QStringEncoder encoder("windows-31j");
+    const QByteArray bytes = encoder(text);
+    Q_ASSERT(!encoder.hasError());
+    return bytes;
+}
+
+bool writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray utf16le(const QString &text)
+{
+    QStringEncoder encoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
+    return encoder(text);
+}
+
+// Bytes 0..255 over and over: every control code, every lead byte.
+QByteArray allBytes(int rounds)
+{
+    QByteArray bytes;
+    for (int r = 0; r < rounds; ++r) {
+        for (int b = 0; b < 256; ++b)
+            bytes += char(b);
+    }
+    return bytes;
+}
+
+const QString KeyLines = QStringLiteral("氏名= 山田\r\n生年月日= 60/01/01\r\nDataDir= /data\r\n");
+
+} // namespace
+
+class TestBadInput : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void settings_data();
+    void settings();
+    void hugeSettings();
+    void textLines_data();
+    void textLines();
+    void writtenTextReadsBack_data();
+    void writtenTextReadsBack();
+};
+
+void TestBadInput::settings_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("birth");
+    QTest::addColumn<QString>("dataDir");
+    QTest::addColumn<QString>("printer");
+    QTest::addColumn<QStringList>("persons");
+
+    const QString sep(PathSeparator());
+    const QString kept = QStringLiteral("カラー"); // PrinterMode before the read
+    const QStringList none { QString() };
+
+    QTest::newRow("empty file: values cleared, printer kept")
+        << QByteArray() << QString() << QString() << QString() << kept << none;
+    QTest::newRow("binary: no key matches")
+        << allBytes(4) << QString() << QString() << QString() << kept << none;
+    QTest::newRow("NULs only") << QByteArray(5000, '\0') << QString() << QString() << QString()
+                               << kept << none;
+    // A file cut in the middle of a character: the lines before it are whole,
+    // the half character is dropped.
+    QTest::newRow("truncated in a double-byte character")
+        << sj(KeyLines + QStringLiteral("Name= 鈴木")).chopped(1) << QStringLiteral("山田")
+        << QStringLiteral("60/01/01") << u"/data" + sep << kept
+        << QStringList { QStringLiteral("鈴") };
+    QTest::newRow("truncated in a key")
+        << sj(KeyLines + QStringLiteral("Printer= モノクロ\r\nNam")) << QStringLiteral("山田")
+        << QStringLiteral("60/01/01") << u"/data" + sep << QStringLiteral("モノクロ") << none;
+    QTest::newRow("UTF-16 is no encoding of the file")
+        << utf16le(KeyLines) << QString() << QString() << QString() << kept << none;
+    QTest::newRow("UTF-8 without BOM")
+        << KeyLines.toUtf8() << QStringLiteral("山田") << QStringLiteral("60/01/01")
+        << u"/data" + sep << kept << none;
+    QTest::newRow("mixed line ends, LF CR in between")
+        << sj(QStringLiteral("氏名= 山田\n\r生年月日= 60/01/01\rDataDir= /d\r\nName= A\n\nName= B"))
+        << QStringLiteral("山田") << QStringLiteral("60/01/01") << u"/d" + sep << kept
+        << QStringList { QStringLiteral("A"), QStringLiteral("B") };
+    // A CR alone ends a line, so text after a stray CR is a line of its own
+    // and cannot smuggle a value into the line before it.
+    QTest::newRow("stray CR inside a value")
+        << sj(QStringLiteral("氏名= 山\rDataDir= /x\r\n")) << QStringLiteral("山") << QString()
+        << u"/x" + sep << kept << none;
+    QTest::newRow("key without a blank, keys in other case")
+        << sj(QStringLiteral("氏名=山田\r\nDATADIR= /x\r\nname= A\r\nName=B\r\n")) << QString()
+        << QString() << QString() << kept << none;
+    QTest::newRow("a line of 1 MB")
+        << sj(u"氏名= " + QString(1 << 20, u'x') + u" tail\r\n") << QString(1 << 20, u'x')
+        << QString() << QString() << kept << none;
+}
+
+void TestBadInput::settings()
+{
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(writeAll(dir.filePath(SettingsFileName), bytes));
+
+    SharedState state;
+    state.programDir = dir.path();
+    state.UserName = QStringLiteral("旧名");
+    state.UserBirthDate = QStringLiteral("50/05/05");
+    state.DataDir = QStringLiteral("/old/");
+    state.PrinterMode = QStringLiteral("カラー");
+    state.PersonList = { QStringLiteral("old") };
+    ReadSettings(state);
+
+    QTEST(state.UserName, "user");
+    QTEST(state.UserBirthDate, "birth");
+    QTEST(state.DataDir, "dataDir");
+    QTEST(state.PrinterMode, "printer");
+    QTEST(state.PersonList, "persons");
+}
+
+void TestBadInput::hugeSettings()
+{
+    // A person list far longer than anyone keeps: every entry is read, in
+    // order, and written back whole.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString text = KeyLines;
+    const int count = 50000;
+    for (int i = 1; i <= count; ++i)
+        text += u"Name= 人" + QString::number(i) + u"                 60/01/01  \r\n";
+    QVERIFY(writeAll(dir.filePath(SettingsFileName), sj(text)));
+
+    SharedState state;
+    state.programDir = dir.path();
+    ReadSettings(state);
+    QCOMPARE(state.PersonList.size(), qsizetype(count));
+    QCOMPARE(state.PersonList.first(), QStringLiteral("人1                 60/01/01  "));
+    QCOMPARE(
+        state.PersonList.last(), u"人" + QString::number(count) + u"                 60/01/01  ");
+
+    const QStringList before = state.PersonList;
+    const SaveResult saved = WriteSettings(state, state.personSlotCount());
+    QVERIFY2(saved.ok, qPrintable(saved.error));
+    SharedState again;
+    again.programDir = dir.path();
+    ReadSettings(again);
+    QVERIFY(again.PersonList == before);
+}
+
+void TestBadInput::textLines_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("lineCount");
+    QTest::addColumn<QString>("firstLine");
+    QTest::addColumn<QString>("lastLine");
+
+    QTest::newRow("empty") << QByteArray() << 0 << QString() << QString();
+    QTest::newRow("BOM only") << Bom << 0 << QString() << QString();
+    QTest::newRow("only line ends")
+        << QByteArray("\r\n\r\n\n\r") << 4 << QString() << QStringLiteral("");
+    // The last line's bytes are CP932 of no meaning: not compared.
+    QTest::newRow("binary: CR and LF still end lines")
+        << allBytes(1) << 3
+        << QString(QChar(0)) + QStringLiteral("\x01\x02\x03\x04\x05\x06\x07\x08\x09") << QString();
+    QTest::newRow("damaged UTF-8 after a BOM")
+        << Bom + QByteArray("ok\r\nbad \xC3(\xFF end") << 2 << QStringLiteral("ok")
+        << QStringLiteral("bad \uFFFD(\uFFFD end");
+    QTest::newRow("CP932 cut after a lead byte: the half character is dropped")
+        << sj(QStringLiteral("説明書\r\n最後")).chopped(1) << 2 << QStringLiteral("説明書")
+        << QStringLiteral("最");
+    QTest::newRow("mixed line ends")
+        << QByteArray("a\r\nb\nc\rd\n\re") << 6 << QStringLiteral("a") << QStringLiteral("e");
+    QTest::newRow("4 MB without a line end")
+        << QByteArray(4 << 20, 'x') << 1 << QString(4 << 20, u'x') << QString(4 << 20, u'x');
+    QTest::newRow("200000 short lines") << QByteArray("line\r\n").repeated(200000) << 200000
+                                        << QStringLiteral("line") << QStringLiteral("line");
+}
+
+void TestBadInput::textLines()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, lineCount);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(ManualFileName);
+    QVERIFY(writeAll(path, bytes));
+
+    const ReadResult read = ReadTextLines(path);
+    QVERIFY2(read.ok, qPrintable(read.error));
+    QCOMPARE(read.lines.size(), qsizetype(lineCount));
+    for (const QString &line : read.lines)
+        QVERIFY(!line.contains(u'\r') && !line.contains(u'\n'));
+    QFETCH(QString, lastLine);
+    if (lineCount > 0) {
+        QTEST(read.lines.first(), "firstLine");
+        if (!lastLine.isNull())
+            QCOMPARE(read.lines.last(), lastLine);
+    }
+}
+
+void TestBadInput::writtenTextReadsBack_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("cp932");
+
+    QTest::newRow("plain Japanese stays CP932") << QStringLiteral("氏名= 山田\r\n") << true;
+    // ﾃｱ is C3 B1 in CP932, which is also valid UTF-8 (ñ): written as CP932
+    // it would read back as something else.
+    QTest::newRow("half-width kana that form valid UTF-8") << QStringLiteral("ﾃｱ\r\n") << false;
+    QTest::newRow("kana pair inside ASCII text")
+        << QStringLiteral("Name= ﾄｸ 95/07/27\r\n") << false;
+    // The CP932 table swaps the SUB and DEL control codes, plain ASCII does not.
+    QTest::newRow("SUB control code") << QStringLiteral("a\x1A"
+                                                        "b")
+                                      << false;
+    QTest::newRow("DEL control code") << QStringLiteral("a\x7F"
+                                                        "b")
+                                      << false;
+    QTest::newRow("a byte-order mark as the first character")
+        << QStringLiteral("\uFEFFtext") << false;
+}
+
+void TestBadInput::writtenTextReadsBack()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, cp932);
+    const QByteArray bytes = EncodeText(text);
+    QCOMPARE(DecodeText(bytes), text);
+    QCOMPARE(!bytes.startsWith(Bom), cp932);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("data.txt"));
+    QVERIFY(WriteTextLines(path, { text }).ok);
+    const ReadResult read = ReadTextLines(path);
+    QVERIFY(read.ok);
+    QCOMPARE(read.lines.join(u'\n'), SplitLines(text + u"\r\n").join(u'\n'));
+}
+
+QTEST_GUILESS_MAIN(TestBadInput)
+#include "tst_badinput.moc"
