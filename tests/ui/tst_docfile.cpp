@@ -190,16 +190,20 @@ void TestDocFile::missingFileIsReportedOnceAndCloses()
     // Answers every message box; a viewer that read again each time it got
     // the activation back would show the message over and over.
     auto answer = std::make_shared<std::function<void(QWidget *)>>();
-    *answer = [&, answer](QWidget *box) {
+    // A weak self-reference: a shared one would keep the handler alive forever.
+    *answer = [&, weak = std::weak_ptr(answer)](QWidget *box) {
+        const auto self = weak.lock();
+        if (!self)
+            return;
         if (!qobject_cast<QMessageBox *>(box)) { // the viewer itself
-            rytmo::test::onNextModal(*answer);
+            rytmo::test::onNextModal(*self);
             return;
         }
         if (++messages == 1)
             first = rytmo::test::readMessage(box);
         rytmo::test::pressMessageButton(box, QMessageBox::Ok);
         if (messages < 5)
-            rytmo::test::onNextModal(*answer, 1000);
+            rytmo::test::onNextModal(*self, 1000);
     };
     rytmo::test::onNextModal(*answer);
     const int result = viewer.exec();

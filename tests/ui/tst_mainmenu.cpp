@@ -411,7 +411,8 @@ void TestMainMenu::manualButtonOpensViewerOnManualPath()
     bool wasViewer = false;
     auto message = std::make_shared<SeenMessage>();
     auto handle = std::make_shared<std::function<void(QWidget *)>>();
-    *handle = [&, message, handle](QWidget *w) {
+    // A weak self-reference: a shared one would keep the handler alive forever.
+    *handle = [&, message, weak = std::weak_ptr(handle)](QWidget *w) {
         if (qobject_cast<QMessageBox *>(w)) {
             *message = rytmo::test::readMessage(w);
             if (auto *viewer = qobject_cast<DocFile *>(w->parentWidget())) {
@@ -419,8 +420,8 @@ void TestMainMenu::manualButtonOpensViewerOnManualPath()
                 viewerTitle = viewer->windowTitle();
             }
             rytmo::test::pressMessageButton(w, QMessageBox::Ok);
-        } else {
-            rytmo::test::onNextModal(*handle);
+        } else if (auto self = weak.lock()) {
+            rytmo::test::onNextModal(*self);
         }
     };
     rytmo::test::onNextModal(*handle);
