@@ -50,7 +50,6 @@ private:
     // must be readable; otherwise says which one is not and returns false.
     bool datesReadable();
     void ok();
-    void pick(int person);
 
     SharedState &m_state;
 };
