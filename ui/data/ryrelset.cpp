@@ -5,7 +5,8 @@
 #include "files/scoreimport.h"
 #include "ui/data/correlationgrid.h"
 #include "ui/data/getfile.h"
-#include "ui/data/personpicker.h"
+#include "ui/data/personframe.h"
+#include "ui/kit/controls.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/hintbutton.h"
 #include "ui/kit/messagebox.h"
@@ -15,7 +16,6 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStringList>
@@ -53,13 +53,6 @@ public:
     BusyPointer &operator=(const BusyPointer &) = delete;
 };
 
-HintButton *button(const QString &caption, const char *name, QWidget *parent)
-{
-    auto *b = new HintButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-
 } // namespace
 
 RYRelSet::RYRelSet(SharedState &state, QWidget *parent)
@@ -69,47 +62,26 @@ RYRelSet::RYRelSet(SharedState &state, QWidget *parent)
     setObjectName(QStringLiteral("RYRelSet"));
     setWindowTitle(Caption);
     setClientSizeTwips(this, 6000, 3315);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(192, 192, 192));
-    setPalette(pal);
+    setBackColour(this, QColor(192, 192, 192));
 
-    Frame2 = new QGroupBox(QStringLiteral("氏名・生年月日"), this);
-    Frame2->setObjectName(QStringLiteral("Frame2"));
-    placeTwips(Frame2, 120, 120, 4695, 1335);
-    Label1 = new QLabel(QStringLiteral("氏名"), Frame2);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    placeTwips(Label1, 120, 480, 1335, 315);
-    Label2 = new QLabel(QStringLiteral("生年月日"), Frame2);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    placeTwips(Label2, 120, 900, 1335, 315);
-    txtName = new QLineEdit(Frame2);
-    txtName->setObjectName(QStringLiteral("txtName"));
-    placeTwips(txtName, 1560, 420, 2175, 405);
-    txtBirthDay = new QLineEdit(Frame2);
-    txtBirthDay->setObjectName(QStringLiteral("txtBirthDay"));
-    placeTwips(txtBirthDay, 1560, 840, 2175, 405);
-    cmndGetName = new QPushButton(QStringLiteral("参照"), Frame2);
-    cmndGetName->setObjectName(QStringLiteral("cmndGetName"));
-    cmndGetName->setAutoDefault(false);
-    placeTwips(cmndGetName, 3840, 420, 735, 795);
+    auto *person = placed<PersonFrame>(this, "Frame2", 120, 120, 4695, 1335, QStringLiteral("参照"),
+        PersonFrame::Names { "Label1", "txtName", "Label2", "txtBirthDay", "cmndGetName" });
+    person->pickPersonOnClick(m_state);
+    Frame2 = person;
+    Label1 = person->nameLabel;
+    Label2 = person->birthDayLabel;
+    txtName = person->txtName;
+    txtBirthDay = person->txtBirthDay;
+    cmndGetName = person->button;
 
-    cmndOK = button(QStringLiteral("ＯＫ"), "cmndOK", this);
-    placeTwips(cmndOK, 4920, 120, 855, 435);
-    cmndEnd = button(QStringLiteral("Cancel"), "cmndEnd", this);
-    placeTwips(cmndEnd, 4920, 660, 855, 435);
-    cmndInput = button(QStringLiteral("入力"), "cmndInput", this);
-    placeTwips(cmndInput, 120, 1680, 615, 435);
-    cmndRead = button(QStringLiteral("読込"), "cmndRead", this);
-    placeTwips(cmndRead, 720, 1680, 615, 435);
-    cmndAdd = button(QStringLiteral("追加"), "cmndAdd", this);
-    placeTwips(cmndAdd, 1320, 1680, 615, 435);
-    cmndDel = button(QStringLiteral("削除"), "cmndDel", this);
-    placeTwips(cmndDel, 1920, 1680, 615, 435);
-    cmndTitle = button(m_table.titleCaption(), "cmndTitle", this);
-    placeTwips(cmndTitle, 2520, 1680, 615, 435);
-    cmndOut = button(QStringLiteral("登録"), "cmndOut", this);
-    placeTwips(cmndOut, 3120, 1680, 615, 435);
+    cmndOK = placed<HintButton>(this, "cmndOK", 4920, 120, 855, 435, QStringLiteral("ＯＫ"));
+    cmndEnd = placed<HintButton>(this, "cmndEnd", 4920, 660, 855, 435, QStringLiteral("Cancel"));
+    cmndInput = placed<HintButton>(this, "cmndInput", 120, 1680, 615, 435, QStringLiteral("入力"));
+    cmndRead = placed<HintButton>(this, "cmndRead", 720, 1680, 615, 435, QStringLiteral("読込"));
+    cmndAdd = placed<HintButton>(this, "cmndAdd", 1320, 1680, 615, 435, QStringLiteral("追加"));
+    cmndDel = placed<HintButton>(this, "cmndDel", 1920, 1680, 615, 435, QStringLiteral("削除"));
+    cmndTitle = placed<HintButton>(this, "cmndTitle", 2520, 1680, 615, 435, m_table.titleCaption());
+    cmndOut = placed<HintButton>(this, "cmndOut", 3120, 1680, 615, 435, QStringLiteral("登録"));
     for (HintButton *b : { cmndOK, cmndAdd, cmndDel, cmndTitle, cmndOut })
         b->setEnabled(false);
 
@@ -137,33 +109,24 @@ RYRelSet::RYRelSet(SharedState &state, QWidget *parent)
     // Titled with the caption it shows at the time, "２行" or "１行".
     cmndTitle->setHint(lines({ QStringLiteral("表の行タイトルを、１行<->２行に切替えます。") }));
 
-    optFiles = new QGroupBox(QStringLiteral("読込ファイル"), this);
-    optFiles->setObjectName(QStringLiteral("optFiles"));
-    placeTwips(optFiles, 120, 2160, 5655, 675);
-    optFile[0] = new OptionButton3D(QStringLiteral("相関データファイル"), optFiles);
-    optFile[0]->setObjectName(QStringLiteral("optFile0"));
-    placeTwips(optFile[0], 120, 300, 2535, 315);
-    optFile[1] = new OptionButton3D(QStringLiteral("Scorvel データファイル"), optFiles);
-    optFile[1]->setObjectName(QStringLiteral("optFile1"));
-    placeTwips(optFile[1], 2760, 300, 2775, 315);
+    optFiles
+        = placed<QGroupBox>(this, "optFiles", 120, 2160, 5655, 675, QStringLiteral("読込ファイル"));
+    optFile[0] = placed<OptionButton3D>(
+        optFiles, "optFile0", 120, 300, 2535, 315, QStringLiteral("相関データファイル"));
+    optFile[1] = placed<OptionButton3D>(
+        optFiles, "optFile1", 2760, 300, 2775, 315, QStringLiteral("Scorvel データファイル"));
 
-    pnlRmk = new Panel3D(QStringLiteral("［入力］/［読込］ボタンをクリックしてください"), this);
-    pnlRmk->setObjectName(QStringLiteral("pnlRmk"));
-    placeTwips(pnlRmk, 120, RemarkTopTwips, 5655, RemarkHeightTwips);
+    pnlRmk = placed<Panel3D>(this, "pnlRmk", 120, RemarkTopTwips, 5655, RemarkHeightTwips,
+        QStringLiteral("［入力］/［読込］ボタンをクリックしてください"));
 
-    grdRel = new CorrelationGrid(m_table, this);
-    grdRel->setObjectName(QStringLiteral("grdRel"));
-    placeTwips(grdRel, 120, 2940, 4215, 3675);
+    grdRel = placed<CorrelationGrid>(this, "grdRel", 120, 2940, 4215, 3675, m_table);
     grdRel->hide();
 
-    txtInput = new QLineEdit(this);
-    txtInput->setObjectName(QStringLiteral("txtInput"));
+    txtInput = placed<QLineEdit>(this, "txtInput", 2760, 5400, 495, 405);
     txtInput->setFont(MsMinchoFont(12));
-    placeTwips(txtInput, 2760, 5400, 495, 405);
     txtInput->hide();
     txtInput->installEventFilter(this);
 
-    connect(cmndGetName, &QPushButton::clicked, this, &RYRelSet::pickPerson);
     connect(cmndOK, &QPushButton::clicked, this, &RYRelSet::confirm);
     connect(cmndEnd, &QPushButton::clicked, this, &RYRelSet::reject);
     connect(cmndInput, &QPushButton::clicked, this, &RYRelSet::inputTable);
@@ -345,11 +308,6 @@ void RYRelSet::reject()
 {
     pnlItemNum.clear();
     QDialog::reject();
-}
-
-void RYRelSet::pickPerson()
-{
-    PickPerson(m_state, this, txtName, txtBirthDay);
 }
 
 void RYRelSet::cellPicked(int row, int col)

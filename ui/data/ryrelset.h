@@ -95,7 +95,6 @@ private:
     void deleteRow();
     void toggleTitle();
     void confirm();
-    void pickPerson();
     void cellPicked(int row, int col);
     void commitEditor();
     // Moves the editor over the current cell; with takeText it also takes
