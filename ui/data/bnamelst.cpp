@@ -4,13 +4,14 @@
 #include "core/settings.h"
 #include "core/sharedstate.h"
 #include "core/textutils.h"
+#include "ui/data/personframe.h"
+#include "ui/kit/controls.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/hintbutton.h"
 #include "ui/kit/messagebox.h"
 #include "ui/kit/twips.h"
 
 #include <QDir>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -42,23 +43,16 @@ BNameLst::BNameLst(SharedState &state, QWidget *parent)
     setObjectName(QStringLiteral("BNameLst"));
     setWindowTitle(Caption);
     setClientSizeTwips(this, 5835, 5010);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(192, 192, 192));
-    setPalette(pal);
+    setBackColour(this, QColor(192, 192, 192));
 
-    lstName = new QListWidget(this);
-    lstName->setObjectName(QStringLiteral("lstName"));
+    lstName = placed<QListWidget>(this, "lstName", 120, 540, 4695, 2910);
     lstName->setSelectionMode(QAbstractItemView::SingleSelection);
     lstName->setSortingEnabled(false);
     lstName->setFont(columnFont());
     lstName->setTextElideMode(Qt::ElideNone);
-    placeTwips(lstName, 120, 540, 4695, 2910);
 
-    Label3 = new QLabel(ColumnHeader, this);
-    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3 = placed<QLabel>(this, "Label3", 120, 180, 4695, 315, ColumnHeader);
     Label3->setFont(columnFont());
-    placeTwips(Label3, 120, 180, 4695, 315);
     // Start the header's text where the list draws its lines: inside the
     // list's frame and the item's text margin.
     const int textMargin
@@ -66,48 +60,23 @@ BNameLst::BNameLst(SharedState &state, QWidget *parent)
     Label3->setIndent(lstName->frameWidth() + textMargin);
     Label3->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
 
-    cmndOK = new HintButton(QStringLiteral("ＯＫ"), this);
-    cmndOK->setObjectName(QStringLiteral("cmndOK"));
-    placeTwips(cmndOK, 4920, 120, 855, 435);
-
-    cmndEnd = new HintButton(QStringLiteral("Cancel"), this);
-    cmndEnd->setObjectName(QStringLiteral("cmndEnd"));
-    placeTwips(cmndEnd, 4920, 660, 855, 435);
-
-    cmndDel = new QPushButton(QStringLiteral("削除"), this);
-    cmndDel->setObjectName(QStringLiteral("cmndDel"));
+    cmndOK = placed<HintButton>(this, "cmndOK", 4920, 120, 855, 435, QStringLiteral("ＯＫ"));
+    cmndEnd = placed<HintButton>(this, "cmndEnd", 4920, 660, 855, 435, QStringLiteral("Cancel"));
+    cmndDel = placed<QPushButton>(this, "cmndDel", 4920, 1860, 855, 435, QStringLiteral("削除"));
     cmndDel->setAutoDefault(false);
-    placeTwips(cmndDel, 4920, 1860, 855, 435);
 
-    lblResponce = new QLabel(this);
-    lblResponce->setObjectName(QStringLiteral("lblResponce"));
-    placeTwips(lblResponce, 4920, 2700, 855, 315);
+    lblResponce = placed<QLabel>(this, "lblResponce", 4920, 2700, 855, 315);
     lblResponce->hide();
 
-    Frame2 = new QGroupBox(QStringLiteral("氏名・生年月日"), this);
-    Frame2->setObjectName(QStringLiteral("Frame2"));
-    placeTwips(Frame2, 120, 3600, 4695, 1335);
-
-    Label4 = new QLabel(QStringLiteral("氏名"), Frame2);
-    Label4->setObjectName(QStringLiteral("Label4"));
-    placeTwips(Label4, 120, 480, 1335, 315);
-
-    txtName = new QLineEdit(Frame2);
-    txtName->setObjectName(QStringLiteral("txtName"));
-    placeTwips(txtName, 1560, 420, 2175, 405);
-
-    Label5 = new QLabel(QStringLiteral("生年月日"), Frame2);
-    Label5->setObjectName(QStringLiteral("Label5"));
-    placeTwips(Label5, 120, 900, 1335, 315);
-
-    txtBirthDay = new QLineEdit(Frame2);
-    txtBirthDay->setObjectName(QStringLiteral("txtBirthDay"));
-    placeTwips(txtBirthDay, 1560, 840, 2175, 405);
-
-    cmndAdd = new QPushButton(QStringLiteral("追加"), Frame2);
-    cmndAdd->setObjectName(QStringLiteral("cmndAdd"));
-    cmndAdd->setAutoDefault(false);
-    placeTwips(cmndAdd, 3840, 420, 735, 795);
+    auto *person
+        = placed<PersonFrame>(this, "Frame2", 120, 3600, 4695, 1335, QStringLiteral("追加"),
+            PersonFrame::Names { "Label4", "txtName", "Label5", "txtBirthDay", "cmndAdd" });
+    Frame2 = person;
+    Label4 = person->nameLabel;
+    txtName = person->txtName;
+    Label5 = person->birthDayLabel;
+    txtBirthDay = person->txtBirthDay;
+    cmndAdd = person->button;
 
     connect(cmndOK, &QPushButton::clicked, this, &BNameLst::accept);
     connect(cmndEnd, &QPushButton::clicked, this, &BNameLst::reject);
