@@ -3,6 +3,7 @@
 #include "core/fileinfo.h"
 #include "core/paths.h"
 #include "core/sharedstate.h"
+#include "ui/kit/controls.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/twips.h"
 
@@ -22,13 +23,6 @@ namespace rytmo {
 
 namespace {
 constexpr int PathRole = Qt::UserRole;
-
-QLabel *label(const QString &caption, const char *name, QWidget *parent)
-{
-    auto *l = new QLabel(caption, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
 
 // The chain of open folders above the directory never collapses, so the
 // tree draws no expand arrows or branch lines: indentation says it all.
@@ -72,75 +66,53 @@ Getfile::Getfile(SharedState &state, QWidget *parent)
     setWindowTitle(QStringLiteral("ファイルの選択"));
     // The designed window leaves the controls a 120-twip margin.
     setClientSizeTwips(this, 4935, 5790);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(192, 192, 192));
-    setPalette(pal);
+    setBackColour(this, QColor(192, 192, 192));
 
-    Label1 = label(QStringLiteral("フルパス名"), "Label1", this);
-    placeTwips(Label1, 120, 240, 1575, 375);
+    Label1 = placed<QLabel>(this, "Label1", 120, 240, 1575, 375, QStringLiteral("フルパス名"));
 
-    cmdOk = new QPushButton(QStringLiteral("ＯＫ"), this);
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
+    cmdOk = placed<QPushButton>(this, "cmdOk", 2400, 60, 1215, 435, QStringLiteral("ＯＫ"));
     cmdOk->setAutoDefault(false);
-    placeTwips(cmdOk, 2400, 60, 1215, 435);
 
-    cmdCancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel
+        = placed<QPushButton>(this, "cmdCancel", 3720, 60, 1095, 435, QStringLiteral("ｷｬﾝｾﾙ"));
     cmdCancel->setAutoDefault(false);
-    placeTwips(cmdCancel, 3720, 60, 1095, 435);
 
-    FullPath = new QLineEdit(this);
-    FullPath->setObjectName(QStringLiteral("FullPath"));
-    placeTwips(FullPath, 120, 600, 4695, 405);
+    FullPath = placed<QLineEdit>(this, "FullPath", 120, 600, 4695, 405);
 
-    FileTimeSize
-        = label(QStringLiteral("ファイルサイズ(Byte)・タイムスタンプ"), "FileTimeSize", this);
+    FileTimeSize = placed<QLabel>(this, "FileTimeSize", 120, 1020, 4695, 315,
+        QStringLiteral("ファイルサイズ(Byte)・タイムスタンプ"));
     // Fixed pitch, so the right-aligned size lines up from file to file.
     QFont columns = MsMinchoFont();
     columns.setPixelSize(14);
     FileTimeSize->setFont(columns);
-    placeTwips(FileTimeSize, 120, 1020, 4695, 315);
 
-    Label2 = label(QStringLiteral("ドライブ"), "Label2", this);
-    placeTwips(Label2, 120, 1440, 2415, 375);
+    Label2 = placed<QLabel>(this, "Label2", 120, 1440, 2415, 375, QStringLiteral("ドライブ"));
 
-    Drive1 = new QComboBox(this);
-    Drive1->setObjectName(QStringLiteral("Drive1"));
-    placeTwips(Drive1, 120, 1800, 2295, 390);
+    Drive1 = placed<QComboBox>(this, "Drive1", 120, 1800, 2295, 390);
 
-    Label3 = label(QStringLiteral("ディレクトリ"), "Label3", this);
-    placeTwips(Label3, 120, 2280, 2415, 375);
+    Label3 = placed<QLabel>(this, "Label3", 120, 2280, 2415, 375, QStringLiteral("ディレクトリ"));
 
-    Dir1 = new DirectoryTree(this);
-    Dir1->setObjectName(QStringLiteral("Dir1"));
+    Dir1 = placed<DirectoryTree>(this, "Dir1", 120, 2640, 2415, 2130);
     Dir1->setHeaderHidden(true);
     Dir1->setRootIsDecorated(false);
     Dir1->setItemsExpandable(false);
     Dir1->setExpandsOnDoubleClick(false);
     Dir1->setIndentation(10);
     Dir1->setSelectionMode(QAbstractItemView::SingleSelection);
-    placeTwips(Dir1, 120, 2640, 2415, 2130);
 
-    Label4 = label(QStringLiteral("ﾌｧｲﾙの種類"), "Label4", this);
-    placeTwips(Label4, 120, 4920, 2415, 375);
+    Label4 = placed<QLabel>(this, "Label4", 120, 4920, 2415, 375, QStringLiteral("ﾌｧｲﾙの種類"));
 
-    FileType = new QComboBox(this);
-    FileType->setObjectName(QStringLiteral("FileType"));
+    FileType = placed<QComboBox>(this, "FileType", 120, 5280, 2415, 390);
     FileType->setEditable(true);
     FileType->setInsertPolicy(QComboBox::NoInsert);
     FileType->setCompleter(nullptr);
     FileType->addItems({ QStringLiteral("*.Dat"), QStringLiteral("*.*") });
     FileType->lineEdit()->installEventFilter(this);
-    placeTwips(FileType, 120, 5280, 2415, 390);
 
-    Label5 = label(QStringLiteral("ファイル名"), "Label5", this);
-    placeTwips(Label5, 2760, 1440, 1815, 375);
+    Label5 = placed<QLabel>(this, "Label5", 2760, 1440, 1815, 375, QStringLiteral("ファイル名"));
 
-    File1 = new QListWidget(this);
-    File1->setObjectName(QStringLiteral("File1"));
+    File1 = placed<QListWidget>(this, "File1", 2760, 1800, 2055, 3810);
     File1->setSelectionMode(QAbstractItemView::SingleSelection);
-    placeTwips(File1, 2760, 1800, 2055, 3810);
 
     Response = new QLabel(this);
     Response->setObjectName(QStringLiteral("Response"));
