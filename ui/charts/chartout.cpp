@@ -2,17 +2,18 @@
 
 #include "core/bmpname.h"
 #include "core/sharedstate.h"
+#include "core/textfile.h"
 #include "ui/charts/biopri.h"
 #include "ui/data/getfile.h"
 #include "ui/kit/messagebox.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
 
 namespace rytmo {
 
@@ -106,11 +107,6 @@ OutputResult SaveChartBitmap(const QImage &image, const QString &path)
         result.error = QStringLiteral("グラフの画像がありません。");
         return result;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        result.error = file.errorString();
-        return result;
-    }
     // BMP has no alpha: what is transparent is written as on white paper.
     QImage opaque = image;
     if (image.hasAlphaChannel()) {
@@ -120,14 +116,20 @@ OutputResult SaveChartBitmap(const QImage &image, const QString &path)
         QPainter painter(&opaque);
         painter.drawImage(QPointF(0, 0), image);
     }
-    QImageWriter writer(&file, "BMP");
+    // Encoded in memory, then written by the atomic save that checks every
+    // write: a buffered QSaveFile loses the error of its last flush and would
+    // commit a cut-off bitmap on a disk that fills up at the very end.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "BMP");
     if (!writer.write(opaque)) {
         result.error = writer.errorString();
-        file.cancelWriting();
         return result;
     }
-    if (!file.commit()) {
-        result.error = file.errorString();
+    const SaveResult saved = SaveBytes(path, bytes);
+    if (!saved.ok) {
+        result.error = saved.error;
         return result;
     }
     result.ok = true;

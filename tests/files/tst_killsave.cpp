@@ -1,0 +1,232 @@
+// A save killed at any moment leaves the old file or the new one, whole.
+//
+// The test starts itself again as a writer that saves two versions of a
+// file in turn, as fast as it can, and kills it with SIGKILL after a random
+// wait; then it reads the file and requires one of the two versions, exact
+// to the last entry. The writer marks the start and the end of every save
+// on its standard output, so the test also knows that its kills land in the
+// middle of saves.
+
+#include "core/correlationtable.h"
+#include "core/settings.h"
+#include "files/correlationfile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <cstdio>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+using namespace rytmo;
+
+namespace {
+
+constexpr int Kills = 50;
+// Big enough that a save takes a while: about 1.5 MB of settings.
+constexpr int Persons = 40000;
+
+SharedState settingsVersion(const QString &dir, int version)
+{
+    SharedState state;
+    state.programDir = dir;
+    state.UserName = version == 0 ? QStringLiteral("甲野") : QStringLiteral("乙川");
+    state.UserBirthDate = version == 0 ? QStringLiteral("60/01/01") : QStringLiteral("95/07/27");
+    state.DataDir = version == 0 ? QStringLiteral("/data/a/") : QStringLiteral("/data/b/");
+    state.PrinterMode = version == 0 ? QStringLiteral("モノクロ") : QStringLiteral("カラー");
+    state.PersonList.clear();
+    for (int i = 0; i < Persons; ++i)
+        state.PersonList.append(QStringLiteral("%1%2 山田太郎        6%3/01/01  ")
+                                    .arg(version == 0 ? u'A' : u'B')
+                                    .arg(i, 6, 10, QChar(u'0'))
+                                    .arg(i % 10));
+    return state;
+}
+
+CorrelationTable tableVersion(int version)
+{
+    CorrelationTable table;
+    table.SetupTable(CorrelationTable::MaxCols, CorrelationTable::MaxRows);
+    for (int r = 2; r < table.Rows(); ++r) {
+        table.setCell(r, 1, QStringLiteral("95/%1/%2").arg(r % 12 + 1).arg(r % 28 + 1));
+        for (int c = 2; c < table.Cols(); ++c)
+            table.setCell(r, c, QStringLiteral("%1.%2.%3").arg(version).arg(r).arg(c));
+    }
+    for (int c = 2; c < table.Cols(); ++c)
+        table.setCell(1, c, QStringLiteral("試験%1-%2").arg(version).arg(c));
+    return table;
+}
+
+QString tablePath(const QString &dir)
+{
+    return dir + QStringLiteral("/相関.dat");
+}
+
+// Saves of the two versions of one kind of file, built once.
+class Saver
+{
+public:
+    Saver(const QString &kind, const QString &dir)
+        : m_settings(kind == u"settings")
+        , m_dir(dir)
+    {
+        for (int version = 0; version < 2; ++version) {
+            if (m_settings)
+                m_states[version] = settingsVersion(dir, version);
+            else
+                m_tables[version] = tableVersion(version);
+        }
+    }
+
+    bool save(int version)
+    {
+        if (m_settings)
+            return WriteSettings(m_states[version], m_states[version].personSlotCount()).ok;
+        return SaveCorrelationFile(tablePath(m_dir), m_tables[version]).ok;
+    }
+
+private:
+    bool m_settings;
+    QString m_dir;
+    SharedState m_states[2];
+    CorrelationTable m_tables[2];
+};
+
+// The writer: saves version 0, 1, 0, 1 ... until it is killed. "S" before
+// and "C" after each save, written straight to the descriptor so that no
+// buffer hides where it was.
+int writer(const QString &kind, const QString &dir)
+{
+    Saver saver(kind, dir);
+    for (int version = 0;; version = 1 - version) {
+        if (::write(STDOUT_FILENO, "S", 1) != 1)
+            return 2;
+        if (!saver.save(version))
+            return 1;
+        if (::write(STDOUT_FILENO, "C", 1) != 1)
+            return 2;
+    }
+}
+
+// Which version the file holds, or -1 when it is neither whole.
+int settingsOnDisk(const QString &dir, QString *what)
+{
+    SharedState read;
+    read.programDir = dir;
+    ReadSettings(read);
+    for (int version = 0; version < 2; ++version) {
+        const SharedState expected = settingsVersion(dir, version);
+        if (read.UserName == expected.UserName && read.UserBirthDate == expected.UserBirthDate
+            && read.DataDir == expected.DataDir && read.PrinterMode == expected.PrinterMode
+            && read.PersonList == expected.PersonList)
+            return version;
+    }
+    *what = QStringLiteral("name \"%1\", %2 persons, last \"%3\"")
+                .arg(read.UserName)
+                .arg(read.PersonList.size())
+                .arg(read.PersonList.last());
+    return -1;
+}
+
+int tableOnDisk(const QString &dir, QString *what)
+{
+    const CorrelationLoadResult load = LoadCorrelationFile(tablePath(dir));
+    CorrelationTable read;
+    if (!load.ok
+        || read.LoadTableText(load.nCols, load.nRows, load.tableText) != SetupOutcome::Done) {
+        *what = QStringLiteral("not loadable: %1 / %2 rows").arg(load.error, load.dataNumText);
+        return -1;
+    }
+    for (int version = 0; version < 2; ++version) {
+        if (read.tableText() == tableVersion(version).tableText())
+            return version;
+    }
+    *what = QStringLiteral("%1 rows, last row \"%2\"")
+                .arg(read.Rows())
+                .arg(read.tableText().section(u'\r', -1));
+    return -1;
+}
+
+} // namespace
+
+class TestKillSave : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void killedSave_data();
+    void killedSave();
+};
+
+void TestKillSave::killedSave_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("settings file") << QStringLiteral("settings");
+    QTest::newRow("correlation data file") << QStringLiteral("table");
+}
+
+void TestKillSave::killedSave()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("needs SIGKILL");
+#else
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(Saver(kind, dir.path()).save(0));
+
+    const quint32 seed = QRandomGenerator::global()->generate();
+    qInfo("random waits from seed %u", seed);
+    QRandomGenerator random(seed);
+
+    int midSave = 0;
+    int saves = 0;
+    for (int kill = 0; kill < Kills; ++kill) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::SeparateChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+            { QStringLiteral("--save-loop"), kind, dir.path() });
+        QVERIFY2(child.waitForStarted(), qPrintable(child.errorString()));
+        // Wait for the first save to begin, then a random while longer.
+        QVERIFY2(child.waitForReadyRead(20000), "the writer never started a save");
+        QThread::usleep(random.bounded(1000, 60000));
+        child.kill();
+        QVERIFY(child.waitForFinished(20000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+
+        const QByteArray marks = child.readAllStandardOutput();
+        saves += int(marks.count('C'));
+        if (marks.endsWith('S'))
+            ++midSave;
+
+        QString what;
+        const int version = kind == u"settings" ? settingsOnDisk(dir.path(), &what)
+                                                : tableOnDisk(dir.path(), &what);
+        QVERIFY2(version >= 0,
+            qPrintable(
+                QStringLiteral("kill %1 (%2 saves done): %3").arg(kill).arg(saves).arg(what)));
+    }
+    qInfo(
+        "%d kills, %d of them in the middle of a save; %d saves completed", Kills, midSave, saves);
+    // The writer does nothing but save, so nearly every kill lands in one;
+    // without any, the test would not have tested anything.
+    QVERIFY2(midSave > 0, "no kill landed in the middle of a save");
+#endif
+}
+
+int main(int argc, char **argv)
+{
+    if (argc == 4 && qstrcmp(argv[1], "--save-loop") == 0)
+        return writer(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    QCoreApplication app(argc, argv);
+    TestKillSave test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_killsave.moc"
