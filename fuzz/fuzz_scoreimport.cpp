@@ -35,9 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FUZZ_CHECK(result.rounds >= 0 && result.rounds <= fullRounds, QString::number(result.rounds));
     FUZZ_CHECK(
         result.nCols == 12 && result.nRows == result.rounds + 2, QString::number(result.nRows));
-    // Each round takes at least one half of its own.
-    FUZZ_CHECK(result.rounds <= half.size() / HalfRoundRecordSize || result.rounds == 0,
-        QString::number(result.rounds));
+    // Rounds may share halves, but none can be read without one.
+    FUZZ_CHECK(
+        result.rounds == 0 || half.size() >= HalfRoundRecordSize, QString::number(result.rounds));
 
     FUZZ_CHECK(result.tableText.endsWith(u'\r'), result.tableText);
     QStringList rows = result.tableText.split(u'\r');
