@@ -5,6 +5,7 @@
 #include "core/sharedstate.h"
 #include "ui/charts/boboset.h"
 #include "ui/charts/chartview.h"
+#include "ui/kit/controls.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/hintbutton.h"
 #include "ui/kit/messagebox.h"
@@ -47,13 +48,6 @@ QString unreadableDate(const QString &field, const QString &text)
     return field + QStringLiteral("の「") + text + QStringLiteral("」は日付として読めません。");
 }
 
-HintButton *button(const QString &caption, const QString &name, QWidget *parent)
-{
-    auto *b = new HintButton(caption, parent);
-    b->setObjectName(name);
-    return b;
-}
-
 } // namespace
 
 BioBio::BioBio(SharedState &state, const BoBioSet &request, QWidget *busyPanel, QWidget *parent)
@@ -63,46 +57,32 @@ BioBio::BioBio(SharedState &state, const BoBioSet &request, QWidget *busyPanel, 
     setObjectName(QStringLiteral("BioBio"));
     setWindowTitle(Caption);
     setClientSizeTwips(this, 9210, 6720);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0, 128, 128));
-    setPalette(pal);
+    setBackColour(this, QColor(0, 128, 128));
 
-    Panel3D1 = new Panel3D(QStringLiteral("日付"), this);
-    Panel3D1->setObjectName(QStringLiteral("Panel3D1"));
-    placeTwips(Panel3D1, 120, 60, 1455, 495);
+    Panel3D1 = placed<Panel3D>(this, "Panel3D1", 120, 60, 1455, 495, QStringLiteral("日付"));
 
-    txtBioDate = new QLineEdit(this);
-    txtBioDate->setObjectName(QStringLiteral("txtBioDate"));
+    txtBioDate = placed<QLineEdit>(this, "txtBioDate", 1560, 60, 1455, 450);
     txtBioDate->setFont(MsMinchoFont());
-    placeTwips(txtBioDate, 1560, 60, 1455, 450);
 
-    cmndDate[0] = button(QStringLiteral("前"), QStringLiteral("cmndDate0"), this);
+    cmndDate[0] = placed<HintButton>(this, "cmndDate0", 3240, 60, 735, 435, QStringLiteral("前"));
     cmndDate[0]->setHint(dateHint(QStringLiteral("日付を１日戻します。")));
-    placeTwips(cmndDate[0], 3240, 60, 735, 435);
-    cmndDate[1] = button(QStringLiteral("次"), QStringLiteral("cmndDate1"), this);
+    cmndDate[1] = placed<HintButton>(this, "cmndDate1", 3960, 60, 735, 435, QStringLiteral("次"));
     cmndDate[1]->setHint(dateHint(QStringLiteral("日付を１日進めます。")));
-    placeTwips(cmndDate[1], 3960, 60, 735, 435);
     connect(cmndDate[0], &QPushButton::clicked, this, [this] { step(-1); });
     connect(cmndDate[1], &QPushButton::clicked, this, [this] { step(1); });
 
-    cmndOut[0] = button(QStringLiteral("ﾌｧｲﾙ"), QStringLiteral("cmndOut0"), this);
+    cmndOut[0] = placed<HintButton>(this, "cmndOut0", 6720, 60, 735, 435, QStringLiteral("ﾌｧｲﾙ"));
     cmndOut[0]->setHint(QStringLiteral("表示中のグラフをファイル（ＢＭＰ形式）に\nセーブします。"));
-    placeTwips(cmndOut[0], 6720, 60, 735, 435);
-    cmndOut[1] = button(QStringLiteral("印刷"), QStringLiteral("cmndOut1"), this);
+    cmndOut[1] = placed<HintButton>(this, "cmndOut1", 7560, 60, 735, 435, QStringLiteral("印刷"));
     cmndOut[1]->setHint(QStringLiteral("表示中のグラフを印刷します。"));
-    placeTwips(cmndOut[1], 7560, 60, 735, 435);
     connect(cmndOut[0], &QPushButton::clicked, this, [this] { output(0); });
     connect(cmndOut[1], &QPushButton::clicked, this, [this] { output(1); });
 
-    cmndOK = button(QStringLiteral("終了"), QStringLiteral("cmndOK"), this);
+    cmndOK = placed<HintButton>(this, "cmndOK", 8400, 60, 735, 435, QStringLiteral("終了"));
     cmndOK->setHint(QStringLiteral("メインメニュに戻ります。"));
-    placeTwips(cmndOK, 8400, 60, 735, 435);
     connect(cmndOK, &QPushButton::clicked, this, &BioBio::accept);
 
-    Graph1 = new ChartView(this);
-    Graph1->setObjectName(QStringLiteral("Graph1"));
-    placeTwips(Graph1, 120, 660, 9015, 6015);
+    Graph1 = placed<ChartView>(this, "Graph1", 120, 660, 9015, 6015);
 
     centreOnScreen(this);
 

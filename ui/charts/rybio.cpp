@@ -4,6 +4,7 @@
 #include "core/dates.h"
 #include "core/sharedstate.h"
 #include "ui/charts/chartview.h"
+#include "ui/kit/controls.h"
 #include "ui/kit/hintbutton.h"
 #include "ui/kit/messagebox.h"
 #include "ui/kit/panel3d.h"
@@ -55,47 +56,36 @@ RYBio::RYBio(SharedState &state, QWidget *busyPanel, QWidget *parent)
     setObjectName(QStringLiteral("RYBio"));
     setWindowTitle(Caption);
     setClientSizeTwips(this, 9240, 6735);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0, 192, 0));
-    setPalette(pal);
+    setBackColour(this, QColor(0, 192, 0));
 
-    pnlTitle = panel(QStringLiteral("pnlTitle"), {}, this);
+    pnlTitle = placed<Panel3D>(this, "pnlTitle", 120, 120, 9015, 675, QString());
     pnlTitle->setColours(QColor(192, 255, 192));
-    placeTwips(pnlTitle, 120, 120, 9015, 675);
 
     static const std::array<QColor, 3> titleColours{{{0, 0, 192}, {0, 128, 0}, {255, 0, 0}}};
     for (std::size_t i = 0; i < 3; ++i) {
         const int top = 780 + 420 * int(i);
-        pnlRmkTitle[i] = panel(QStringLiteral("pnlRmkTitle%1").arg(i), BioCycles()[i].name, this);
+        pnlRmkTitle[i] = placed<Panel3D>(
+            this, QStringLiteral("pnlRmkTitle%1").arg(i), 120, top, 1095, 435, BioCycles()[i].name);
         pnlRmkTitle[i]->setColours(titleColours[i], Qt::white);
-        placeTwips(pnlRmkTitle[i], 120, top, 1095, 435);
-        pnlRmk[i] = panel(QStringLiteral("pnlRmk%1").arg(i), {}, this);
+        pnlRmk[i] = placed<Panel3D>(
+            this, QStringLiteral("pnlRmk%1").arg(i), 1200, top, 7935, 435, QString());
         pnlRmk[i]->setColours(QColor(192, 192, 192));
-        placeTwips(pnlRmk[i], 1200, top, 7935, 435);
     }
 
-    cmndOut[0] = new HintButton(QStringLiteral("ﾌｧｲﾙ"), this);
+    cmndOut[0] = placed<HintButton>(this, "cmndOut0", 6720, 2100, 735, 435, QStringLiteral("ﾌｧｲﾙ"));
     cmndOut[0]->setHint(QStringLiteral("表示中のグラフをファイル（ＢＭＰ形式）に\nセーブします。"));
-    placeTwips(cmndOut[0], 6720, 2100, 735, 435);
-    cmndOut[1] = new HintButton(QStringLiteral("印刷"), this);
+    cmndOut[1] = placed<HintButton>(this, "cmndOut1", 7560, 2100, 735, 435, QStringLiteral("印刷"));
     cmndOut[1]->setHint(QStringLiteral("表示中のグラフを印刷します。"));
-    placeTwips(cmndOut[1], 7560, 2100, 735, 435);
     for (std::size_t i = 0; i < 2; ++i) {
-        cmndOut[i]->setObjectName(QStringLiteral("cmndOut%1").arg(i));
         connect(cmndOut[i], &QPushButton::clicked, this, [this, i] {
             Q_EMIT outputRequested(int(i));
             update();
         });
     }
-    cmndOK = new HintButton(QStringLiteral("終了"), this);
-    cmndOK->setObjectName(QStringLiteral("cmndOK"));
-    placeTwips(cmndOK, 8400, 2100, 735, 435);
+    cmndOK = placed<HintButton>(this, "cmndOK", 8400, 2100, 735, 435, QStringLiteral("終了"));
     connect(cmndOK, &QPushButton::clicked, this, &QDialog::accept);
 
-    Graph1 = new ChartView(this);
-    Graph1->setObjectName(QStringLiteral("Graph1"));
-    placeTwips(Graph1, 120, 2640, 9015, 4035);
+    Graph1 = placed<ChartView>(this, "Graph1", 120, 2640, 9015, 4035);
     // The chart's design sizes; loading sets the graph title and the labels again.
     ChartModel &model = Graph1->model();
     model.setTextSize(ChartText::GraphTitle, 200);

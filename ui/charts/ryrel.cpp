@@ -3,6 +3,7 @@
 #include "core/biorhythm.h"
 #include "core/sharedstate.h"
 #include "ui/charts/chartview.h"
+#include "ui/kit/controls.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/hintbutton.h"
 #include "ui/kit/messagebox.h"
@@ -32,13 +33,6 @@ constexpr int ChartTop = 660;
 constexpr int ChartWidth = 9015;
 constexpr int ChartHeight = 6015;
 
-HintButton *button(const QString &caption, const QString &name, QWidget *parent)
-{
-    auto *b = new HintButton(caption, parent);
-    b->setObjectName(name);
-    return b;
-}
-
 QString cycleHint(const QString &name)
 {
     return QStringLiteral("バイオリズムの数値のうち、\n「") + name
@@ -65,26 +59,21 @@ RYRel::RYRel(SharedState &state, const CorrelationTable &table, QWidget *busyPan
     setObjectName(QStringLiteral("RYRel"));
     setWindowTitle(Caption);
     setClientSizeTwips(this, 9210, 6765);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0, 128, 0));
-    setPalette(pal);
+    setBackColour(this, QColor(0, 128, 0));
 
     for (int k = 1; k <= 3; ++k) {
         const QString &name = BioCycles()[std::size_t(k - 1)].name;
-        HintButton *b = button(name, QStringLiteral("cmndBio%1").arg(k), this);
+        auto *b = placed<HintButton>(
+            this, QStringLiteral("cmndBio%1").arg(k), 120 + 720 * (k - 1), 120, 735, 435, name);
         b->setHint(cycleHint(name));
-        placeTwips(b, 120 + 720 * (k - 1), 120, 735, 435);
         connect(b, &QPushButton::clicked, this, [this, k] { showCycle(k); });
         cmndBio[std::size_t(k)] = b;
     }
 
-    cmndOut[0] = button(QStringLiteral("ﾌｧｲﾙ"), QStringLiteral("cmndOut0"), this);
+    cmndOut[0] = placed<HintButton>(this, "cmndOut0", 6720, 120, 735, 435, QStringLiteral("ﾌｧｲﾙ"));
     cmndOut[0]->setHint(QStringLiteral("表示中のグラフをファイル（ＢＭＰ形式）に\nセーブします。"));
-    placeTwips(cmndOut[0], 6720, 120, 735, 435);
-    cmndOut[1] = button(QStringLiteral("印刷"), QStringLiteral("cmndOut1"), this);
+    cmndOut[1] = placed<HintButton>(this, "cmndOut1", 7560, 120, 735, 435, QStringLiteral("印刷"));
     cmndOut[1]->setHint(QStringLiteral("表示中のグラフを印刷します。"));
-    placeTwips(cmndOut[1], 7560, 120, 735, 435);
     for (std::size_t i = 0; i < 2; ++i) {
         cmndOut[i]->setEnabled(false);
         connect(cmndOut[i], &QPushButton::clicked, this, [this, i] {
@@ -93,14 +82,11 @@ RYRel::RYRel(SharedState &state, const CorrelationTable &table, QWidget *busyPan
         });
     }
 
-    cmndEnd = button(QStringLiteral("終了"), QStringLiteral("cmndEnd"), this);
+    cmndEnd = placed<HintButton>(this, "cmndEnd", 8400, 120, 735, 435, QStringLiteral("終了"));
     cmndEnd->setHint(QStringLiteral("メインメニュに戻ります。"));
-    placeTwips(cmndEnd, 8400, 120, 735, 435);
     connect(cmndEnd, &QPushButton::clicked, this, &QDialog::accept);
 
-    grphRel = new ChartView(this);
-    grphRel->setObjectName(QStringLiteral("grphRel"));
-    placeTwips(grphRel, ChartLeft, ChartTop, ChartWidth, ChartHeight);
+    grphRel = placed<ChartView>(this, "grphRel", ChartLeft, ChartTop, ChartWidth, ChartHeight);
     grphRel->hide();
 
     pnlRmk = new Panel3D({}, this);
