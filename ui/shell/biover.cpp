@@ -1,5 +1,6 @@
 #include "ui/shell/biover.h"
 
+#include "ui/kit/controls.h"
 #include "ui/kit/twips.h"
 
 #include <QLabel>
@@ -9,10 +10,11 @@ namespace rytmo {
 
 namespace {
 
-QLabel *label(QWidget *parent, const QString &name, const QString &text, Qt::Alignment align)
+// Every line of the box is 315 twips high.
+QLabel *label(QWidget *parent, const char *name, int left, int top, int width, const QString &text,
+    Qt::Alignment align)
 {
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(name);
+    auto *l = placed<QLabel>(parent, name, left, top, width, 315, text);
     l->setAlignment(align | Qt::AlignVCenter);
     l->setTextInteractionFlags(Qt::NoTextInteraction);
     return l;
@@ -26,24 +28,15 @@ BioVer::BioVer(QWidget *parent)
     setObjectName(QStringLiteral("BioVer"));
     setClientSizeTwips(this, 4200, 2130);
 
-    Label1 = label(this, QStringLiteral("Label1"), QStringLiteral("名称 :"), Qt::AlignRight);
-    ProgName = label(this, QStringLiteral("ProgName"), {}, Qt::AlignLeft);
-    Label3 = label(this, QStringLiteral("Label3"), QStringLiteral("Version :"), Qt::AlignRight);
-    ProgVer = label(this, QStringLiteral("ProgVer"), {}, Qt::AlignLeft);
-    Label5 = label(this, QStringLiteral("Label5"), QStringLiteral("ファイル名 :"), Qt::AlignRight);
-    ProgFileName = label(this, QStringLiteral("ProgFileName"), {}, Qt::AlignLeft);
+    Label1 = label(this, "Label1", 120, 180, 1560, QStringLiteral("名称 :"), Qt::AlignRight);
+    ProgName = label(this, "ProgName", 1800, 180, 2280, {}, Qt::AlignLeft);
+    Label3 = label(this, "Label3", 120, 600, 1560, QStringLiteral("Version :"), Qt::AlignRight);
+    ProgVer = label(this, "ProgVer", 1800, 600, 2280, {}, Qt::AlignLeft);
+    Label5 = label(this, "Label5", 120, 1020, 1560, QStringLiteral("ファイル名 :"), Qt::AlignRight);
+    ProgFileName = label(this, "ProgFileName", 1800, 1020, 2280, {}, Qt::AlignLeft);
 
-    placeTwips(Label1, 120, 180, 1560, 315);
-    placeTwips(ProgName, 1800, 180, 2280, 315);
-    placeTwips(Label3, 120, 600, 1560, 315);
-    placeTwips(ProgVer, 1800, 600, 2280, 315);
-    placeTwips(Label5, 120, 1020, 1560, 315);
-    placeTwips(ProgFileName, 1800, 1020, 2280, 315);
-
-    Command1 = new QPushButton(QStringLiteral("OK"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1 = placed<QPushButton>(this, "Command1", 1560, 1560, 1080, 435, QStringLiteral("OK"));
     Command1->setDefault(true);
-    placeTwips(Command1, 1560, 1560, 1080, 435);
     connect(Command1, &QPushButton::clicked, this, &QDialog::accept);
 }
 

@@ -1,5 +1,6 @@
 #include "ui/shell/onway.h"
 
+#include "ui/kit/controls.h"
 #include "ui/kit/panel3d.h"
 #include "ui/kit/twips.h"
 
@@ -47,10 +48,9 @@ OnWay::OnWay(QWidget *parent)
     setAttribute(Qt::WA_ShowWithoutActivating, true);
     setClientSizeTwips(this, 4920, 405);
 
-    Panel3D1 = new Panel3D(QStringLiteral("しばらくお待ちください"), this);
-    Panel3D1->setObjectName(QStringLiteral("Panel3D1"));
+    Panel3D1 = placed<Panel3D>(
+        this, "Panel3D1", 0, 0, 4935, 375, QStringLiteral("しばらくお待ちください"));
     Panel3D1->setColours(QColor(255, 255, 0));
-    placeTwips(Panel3D1, 0, 0, 4935, 375);
 }
 
 void OnWay::showBusy(const QString &caption)
