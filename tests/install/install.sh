@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# cmake --install into a temporary prefix, then the installed folder as it
+# is: the program and its manual in bin/, the desktop entry and icons when
+# they were asked for, and a run under Xvfb - the manual opens from beside
+# the program, the settings dialog's OK writes bin/Rytmo.ini, 終了 ends it.
+#   install.sh CMAKE BUILD_DIR SOURCE_DIR DESKTOP(0|1)
+# Exit status: 0 passed, 1 failed, 77 when the files are right but no Xvfb
+# or xdotool is there to run the program.
+set -uo pipefail
+cmake=${1:?} build=${2:?} source=${3:?} desktop=${4:?}
+
+work=$(mktemp -d)
+xvfb_pid=
+app_pid=
+cleanup() {
+    [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null
+    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+    [[ -n $xvfb_pid ]] && wait "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*"
+    [[ -s $work/app.log ]] && { echo "--- program output"; cat "$work/app.log"; }
+    exit 1
+}
+wait_for() {
+    local tenths=$1
+    shift
+    for ((i = 0; i < tenths; i++)); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+prefix=$work/prefix
+"$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 \
+    || { cat "$work/install.log"; fail "cmake --install failed"; }
+
+bin=$prefix/bin
+[[ -x $bin/Rytmo ]] || fail "no executable bin/Rytmo"
+cmp -s "$bin/Rytmo.Doc" "$source/resources/Rytmo.Doc" || fail "bin/Rytmo.Doc is not the manual"
+[[ ! -e $bin/Rytmo.ini ]] || fail "the installation brings a settings file"
+# Nothing may point back into the build tree.
+if command -v readelf >/dev/null; then
+    readelf -d "$bin/Rytmo" | grep -E 'R(UN)?PATH' | grep -qF "$build" \
+        && fail "bin/Rytmo looks for libraries in the build tree"
+fi
+ldd "$bin/Rytmo" | grep -q 'not found' && fail "libraries missing: $(ldd "$bin/Rytmo" | grep 'not found')"
+
+entry=$prefix/share/applications/rytmo.desktop
+if [[ $desktop == 1 ]]; then
+    [[ -f $entry ]] || fail "no desktop entry"
+    grep -qx "Exec=$bin/Rytmo" "$entry" || fail "the desktop entry does not start $bin/Rytmo"
+    grep -qx 'Icon=rytmo' "$entry" || fail "the desktop entry names no icon rytmo"
+    if command -v desktop-file-validate >/dev/null; then
+        desktop-file-validate "$entry" || fail "desktop-file-validate rejects the entry"
+    fi
+    [[ -f $prefix/share/icons/hicolor/scalable/apps/rytmo.svg ]] || fail "no scalable icon"
+    [[ -f $prefix/share/icons/hicolor/48x48/apps/rytmo.png ]] || fail "no 48x48 icon"
+else
+    [[ ! -e $entry ]] || fail "a desktop entry was installed without RYTMO_INSTALL_DESKTOP"
+fi
+echo "files: bin/Rytmo, bin/Rytmo.Doc$([[ $desktop == 1 ]] && echo ', desktop entry and icons')"
+
+for tool in Xvfb xdotool timeout; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "SKIP: $tool is not installed, the installed program was not run"
+        exit 77
+    fi
+done
+
+visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null; }
+gone() { [[ $(visible "$1" | wc -l) -eq 0 ]]; }
+running() { kill -0 "$app_pid" 2>/dev/null; }
+stopped() { ! running; }
+px() { echo $((($1 + 7) / 15)); }
+centre() { echo "$(px $(($1 + $3 / 2))) $(px $(($2 + $4 / 2)))"; }
+click() { # window left top width height (twips)
+    local x y
+    read -r x y <<<"$(centre "$2" "$3" "$4" "$5")"
+    xdotool mousemove --window "$1" "$x" "$y" click 1
+}
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+wait_for 100 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=:$(head -n1 "$work/display")
+mkdir -p "$work/runtime" && chmod 700 "$work/runtime"
+export XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=xcb
+unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR QT_FONT_DPI
+
+# Started from elsewhere: the program finds its files by its own place.
+(cd / && exec "$bin/Rytmo") >"$work/app.log" 2>&1 &
+app_pid=$!
+menu=$(timeout 15 xdotool search --sync --onlyvisible --name '^バイオリズムと相関図$' | head -n1)
+[[ -n $menu ]] || fail "the installed program showed no main menu"
+
+# The manual beside the program opens in the viewer, captioned with its path.
+click "$menu" 4440 60 375 375
+viewer=$(timeout 10 xdotool search --sync --onlyvisible --name "^$bin/Rytmo.Doc\$" | head -n1)
+[[ -n $viewer ]] || fail "no manual viewer for $bin/Rytmo.Doc"
+gone '^Rytmo$' || fail "the viewer says it cannot open the manual"
+xdotool windowfocus --sync "$viewer" 2>/dev/null
+xdotool key --clearmodifiers Escape
+wait_for 100 gone 'Rytmo\.Doc$' || fail "the manual viewer did not close"
+
+# First OK of the settings dialog: the settings file appears beside the program.
+click "$menu" 120 1260 1695 735
+env=$(timeout 10 xdotool search --sync --onlyvisible --name '^動作環境$' | head -n1)
+[[ -n $env ]] || fail "the settings dialog did not open"
+click "$env" 2160 630 3015 405
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 20 Install
+click "$env" 2160 1080 3015 435
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 20 95/07/27
+click "$env" 3120 120 975 375
+wait_for 100 gone '^動作環境$' || fail "the settings dialog did not close on OK"
+wait_for 50 test -f "$bin/Rytmo.ini" || fail "no bin/Rytmo.ini after OK"
+settings=$(iconv -f CP932 -t UTF-8 "$bin/Rytmo.ini" | tr -d '\r')
+grep -qx '氏名= Install' <<<"$settings" || fail "bin/Rytmo.ini holds no name line: $settings"
+grep -qx '生年月日= 95/07/27' <<<"$settings" || fail "bin/Rytmo.ini holds no birth date: $settings"
+grep -qx "DataDir= $bin/" <<<"$settings" || fail "the data directory is not bin/: $settings"
+
+click "$menu" 3720 1260 1695 735
+wait_for 100 stopped || fail "the program did not end after 終了"
+wait "$app_pid"
+status=$?
+app_pid=
+[[ $status -eq 0 ]] || fail "the program ended with status $status"
+echo "PASS"
