@@ -1,75 +1,19 @@
 #include "core/correlationtable.h"
 #include "files/scoreimport.h"
+#include "tests/support/scorerecords.h"
 
 #include <QDir>
 #include <QFile>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtEndian>
 
 using namespace rytmo;
+using rytmo::test::fullRound;
+using rytmo::test::halfRound;
+using rytmo::test::writeRecords;
 
 namespace {
-
-// A small writer for the two record files, laid out as the import reads
-// them: little-endian integers, blank-padded CP932 text.
-void putInt16(QByteArray &record, int offset, qint16 value)
-{
-    qToLittleEndian(value, record.data() + offset);
-}
-
-void putInt32(QByteArray &record, int offset, qint32 value)
-{
-    qToLittleEndian(value, record.data() + offset);
-}
-
-void putText(QByteArray &record, int offset, int size, const QByteArray &text)
-{
-    record.replace(offset, size, text.leftJustified(size, ' ', true));
-}
-
-QByteArray fullRound(qint16 halfCount, qint16 status, const QByteArray &date, qint32 firstHalf)
-{
-    QByteArray r(FullRoundRecordSize, ' ');
-    putInt16(r, 0, halfCount);
-    putInt16(r, 2, status);
-    putText(r, 4, 10, date);
-    putText(r, 14, 16, "Course");
-    putInt16(r, 130, 7);
-    putInt16(r, 132, 8);
-    putInt16(r, 206, 9);
-    putInt16(r, 208, 10);
-    putInt32(r, 210, firstHalf);
-    putInt32(r, 214, 12345);
-    return r;
-}
-
-// Fields 1, 3, 4, 5 and 7: par, strokes, putts, OB, penalties. The fields the
-// import does not read carry digits, so reading the wrong one shows.
-QByteArray halfRound(const QByteArray &par, const QByteArray &strokes, const QByteArray &putts,
-    const QByteArray &ob, const QByteArray &penalties)
-{
-    QByteArray r(HalfRoundRecordSize, ' ');
-    for (int k = 1; k <= 57; ++k)
-        putText(r, 10 * (k - 1), 10, QByteArray::number(900 + k));
-    putText(r, 0, 10, par);
-    putText(r, 20, 10, strokes);
-    putText(r, 30, 10, putts);
-    putText(r, 40, 10, ob);
-    putText(r, 60, 10, penalties);
-    return r;
-}
-
-bool writeRecords(const QString &path, const QList<QByteArray> &records, int chopLast = 0)
-{
-    QByteArray bytes;
-    for (const QByteArray &r : records)
-        bytes += r;
-    bytes.chop(chopLast);
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 QString titles()
 {

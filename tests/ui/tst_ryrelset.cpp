@@ -2,6 +2,7 @@
 #include "core/personline.h"
 #include "files/correlationfile.h"
 #include "files/scoreimport.h"
+#include "tests/support/scorerecords.h"
 #include "tests/support/testsupport.h"
 #include "ui/data/bnamelst.h"
 #include "ui/data/correlationgrid.h"
@@ -26,15 +27,17 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
-#include <QtEndian>
 
 #include <functional>
 #include <memory>
 
 using namespace rytmo;
+using rytmo::test::fullRound;
+using rytmo::test::halfRound;
 using rytmo::test::ModalGuard;
 using rytmo::test::ProgramDir;
 using rytmo::test::SeenMessage;
+using rytmo::test::writeRecords;
 
 namespace {
 
@@ -269,54 +272,6 @@ bool loadThroughWindow(RYRelSet &dialog, const QString &path)
     script.chooser(path);
     dialog.cmndRead->click();
     return script.done() && script.chooserTitles == QStringList { LoadChooserTitle() };
-}
-
-// A small writer for the score files, laid out as the import reads them:
-// little-endian integers, blank-padded text.
-void putInt16(QByteArray &record, int offset, qint16 value)
-{
-    qToLittleEndian(value, record.data() + offset);
-}
-
-void putInt32(QByteArray &record, int offset, qint32 value)
-{
-    qToLittleEndian(value, record.data() + offset);
-}
-
-void putText(QByteArray &record, int offset, int size, const QByteArray &text)
-{
-    record.replace(offset, size, text.leftJustified(size, ' ', true));
-}
-
-QByteArray fullRound(qint16 halfCount, qint16 status, const QByteArray &date, qint32 firstHalf)
-{
-    QByteArray r(FullRoundRecordSize, ' ');
-    putInt16(r, 0, halfCount);
-    putInt16(r, 2, status);
-    putText(r, 4, 10, date);
-    putInt32(r, 210, firstHalf);
-    return r;
-}
-
-// Fields 1, 3, 4, 5 and 7: par, strokes, putts, OB, penalties.
-QByteArray halfRound(const QByteArray &par, const QByteArray &strokes, const QByteArray &putts,
-    const QByteArray &ob, const QByteArray &penalties)
-{
-    QByteArray r(HalfRoundRecordSize, ' ');
-    putText(r, 0, 10, par);
-    putText(r, 20, 10, strokes);
-    putText(r, 30, 10, putts);
-    putText(r, 40, 10, ob);
-    putText(r, 60, 10, penalties);
-    return r;
-}
-
-void writeRecords(const QString &path, const QList<QByteArray> &records)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    for (const QByteArray &r : records)
-        QCOMPARE(file.write(r), r.size());
 }
 
 } // namespace
@@ -1089,13 +1044,13 @@ void TestRYRelSet::importThreeRounds()
     RYRelSet &dialog = *window;
     const QString dir = window.program.path(QStringLiteral("score"));
     QVERIFY(QDir().mkpath(dir));
-    writeRecords(dir + QStringLiteral("/Vorna.Dat"),
+    QVERIFY(writeRecords(dir + QStringLiteral("/Vorna.Dat"),
         { fullRound(2, 0, "96/04/01", 1), fullRound(2, 1, "96/04/08", 3),
-            fullRound(2, 0, "96/05/12", 3), fullRound(1, 0, "96/06/30", 5) });
-    writeRecords(dir + QStringLiteral("/Qesti.Dat"),
+            fullRound(2, 0, "96/05/12", 3), fullRound(1, 0, "96/06/30", 5) }));
+    QVERIFY(writeRecords(dir + QStringLiteral("/Qesti.Dat"),
         { halfRound("36", "45", "18", "1", "2"), halfRound("36", "41", "16", "0", "1"),
             halfRound("35", "45", "18", "1", "2"), halfRound("35", "41", "16", "0", "1"),
-            halfRound("36", "50", "20", "2", "0") });
+            halfRound("36", "50", "20", "2", "0") }));
 
     QTest::mouseClick(
         dialog.optFile[1], Qt::LeftButton, {}, QPoint(8, dialog.optFile[1]->height() / 2));
