@@ -108,6 +108,24 @@ void rightPress(QWidget *widget)
     QTest::mouseRelease(widget, Qt::RightButton);
 }
 
+ShownWindows::ShownWindows()
+{
+    qApp->installEventFilter(this);
+}
+
+ShownWindows::~ShownWindows()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool ShownWindows::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Show && watched->isWidgetType()
+        && static_cast<QWidget *>(watched)->isWindow())
+        names << QString::fromLatin1(watched->metaObject()->className());
+    return false;
+}
+
 struct ModalGuard::Private
 {
     QTimer timer;

@@ -8,6 +8,7 @@
 #include "core/sharedstate.h"
 
 #include <QMessageBox>
+#include <QObject>
 #include <QPointer>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -55,6 +56,18 @@ void pressMessageButton(QWidget *box, QMessageBox::StandardButton button);
 
 // Sends a right button press and release to a widget.
 void rightPress(QWidget *widget);
+
+// While alive, records the class name of every window shown, in order.
+class ShownWindows : public QObject
+{
+public:
+    ShownWindows();
+    ~ShownWindows() override;
+    QStringList names;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
 
 // While alive, closes any modal window that stays open longer than
 // graceMs and records its title; failed() tells whether that happened.

@@ -19,6 +19,7 @@
 using namespace rytmo;
 using rytmo::test::ModalGuard;
 using rytmo::test::ProgramDir;
+using rytmo::test::ShownWindows;
 
 namespace {
 
@@ -35,26 +36,6 @@ QString exact(double v)
 {
     return QString::number(v, 'g', 17);
 }
-
-// Records which windows were shown, in order, by class name.
-class ShownWindows : public QObject
-{
-public:
-    ShownWindows() { qApp->installEventFilter(this); }
-    ~ShownWindows() override { qApp->removeEventFilter(this); }
-    QStringList names;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show && watched->isWidgetType()
-            && static_cast<QWidget *>(watched)->isWindow()) {
-            const QString name = QString::fromLatin1(watched->metaObject()->className());
-            names << name;
-        }
-        return false;
-    }
-};
 
 } // namespace
 

@@ -82,24 +82,6 @@ void setSubject(SharedState &state, const QString &name = QStringLiteral("山田
     state.SubjectBirthDate = birth;
 }
 
-// Records which windows were shown, in order, by class name.
-class ShownWindows : public QObject
-{
-public:
-    ShownWindows() { qApp->installEventFilter(this); }
-    ~ShownWindows() override { qApp->removeEventFilter(this); }
-    QStringList names;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show && watched->isWidgetType()
-            && static_cast<QWidget *>(watched)->isWindow())
-            names << QString::fromLatin1(watched->metaObject()->className());
-        return false;
-    }
-};
-
 int countColour(const QImage &image, const QColor &colour)
 {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
