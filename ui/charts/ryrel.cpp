@@ -89,13 +89,11 @@ RYRel::RYRel(SharedState &state, const CorrelationTable &table, QWidget *busyPan
     grphRel = placed<ChartView>(this, "grphRel", ChartLeft, ChartTop, ChartWidth, ChartHeight);
     grphRel->hide();
 
-    pnlRmk = new Panel3D({}, this);
-    pnlRmk->setObjectName(QStringLiteral("pnlRmk"));
+    pnlRmk = placed<Panel3D>(this, "pnlRmk", 120, 6300, 7695, 915, QString());
     pnlRmk->setFont(MsMinchoFont(12));
     pnlRmk->setWordWrap(true);
     pnlRmk->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     pnlRmk->setMargin(twips(240));
-    placeTwips(pnlRmk, 120, 6300, 7695, 915);
 
     centreOnScreen(this);
     // Until a cycle is picked the remark stands where the chart will be.
