@@ -1,0 +1,232 @@
+// Chart rendering against raw QPainter calls: the month chart of the
+// biorhythm window and a correlation chart of ten events and 350 records,
+// as the windows fill them, painted by the chart renderer into an image of
+// the chart's on-screen size; the baseline draws the same polylines,
+// markers, best-fit lines, grid lines and texts (laid out once, outside the
+// timing) with plain QPainter calls into the same image.
+//
+// Runs on whatever platform Qt is given; offscreen is the default.
+
+#include "bench/benchclock.h"
+#include "core/correlationtable.h"
+#include "core/sharedstate.h"
+#include "ui/charts/chartlayout.h"
+#include "ui/charts/chartrenderer.h"
+#include "ui/charts/chartview.h"
+#include "ui/charts/rybio.h"
+#include "ui/charts/ryrel.h"
+#include "ui/kit/hintbutton.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <cstdio>
+
+using namespace rytmo;
+using namespace rytmo::bench;
+
+namespace {
+
+// What the baseline draws, in the renderer's own places.
+struct RawChart
+{
+    QRectF bounds;
+    QRectF plot;
+    QList<QLineF> grid;
+    QList<QPolygonF> lines;
+    QList<QColor> colours;
+    QList<QList<QPointF>> markers;
+    QList<QLineF> fits;
+    double markerSize = 8;
+    struct Text
+    {
+        QRectF rect;
+        QString text;
+        QFont font;
+        bool vertical = false;
+    };
+    QList<Text> texts;
+};
+
+QColor paletteColour(int index)
+{
+    static const QColor colours[16] = { { 0, 0, 0 }, { 0, 0, 128 }, { 0, 128, 0 }, { 0, 128, 128 },
+        { 128, 0, 0 }, { 128, 0, 128 }, { 128, 128, 0 }, { 192, 192, 192 }, { 128, 128, 128 },
+        { 0, 0, 255 }, { 0, 255, 0 }, { 0, 255, 255 }, { 255, 0, 0 }, { 255, 0, 255 },
+        { 255, 255, 0 }, { 255, 255, 255 } };
+    return colours[qBound(0, index, 15)];
+}
+
+RawChart rawChart(const ChartModel &model, const QRectF &bounds)
+{
+    const ChartLayout layout = layoutChart(model, bounds);
+    RawChart raw;
+    raw.bounds = bounds;
+    raw.plot = layout.plot;
+    raw.markerSize = layout.markerSize;
+    for (double t : layout.y.ticks) {
+        const double y = mapValue(layout.y, t, layout.area.bottom(), layout.area.top());
+        raw.grid.append(QLineF(layout.plot.left(), y, layout.plot.right(), y));
+    }
+    for (int s = 0; s < model.series.size(); ++s) {
+        QPolygonF line;
+        QList<QPointF> points;
+        for (int k = 0; k < model.series[s].points.size(); ++k) {
+            if (!pointShown(model, s, k))
+                continue;
+            const QPointF p = pointPixel(layout, model, s, k);
+            points.append(p);
+            line.append(p);
+        }
+        raw.markers.append(points);
+        raw.colours.append(paletteColour(model.series[s].colour));
+        if (model.kind == ChartKind::Line)
+            raw.lines.append(line);
+        if (model.bestFit) {
+            if (const auto fit = bestFitSegment(model, s)) {
+                const auto px = [&](double x, double y) {
+                    return QPointF(mapValue(layout.x, x, layout.area.left(), layout.area.right()),
+                        mapValue(layout.y, y, layout.area.bottom(), layout.area.top()));
+                };
+                raw.fits.append(QLineF(px(fit->x1(), fit->y1()), px(fit->x2(), fit->y2())));
+            }
+        }
+    }
+    for (const ChartTextItem &item : layout.texts)
+        raw.texts.append({ item.rect, item.text, chartFont(item.percent), item.vertical });
+    for (const LegendEntry &entry : layout.legend) {
+        raw.lines.append(QPolygonF({ QPointF(entry.sample.left(), entry.sample.center().y()),
+            QPointF(entry.sample.right(), entry.sample.center().y()) }));
+        raw.markers.append({ entry.sample.center() });
+        raw.colours.append(paletteColour(model.series[entry.series].colour));
+    }
+    return raw;
+}
+
+void paintRaw(QPainter &painter, const RawChart &raw)
+{
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.fillRect(raw.bounds, Qt::white);
+    painter.setPen(QPen(QColor(192, 192, 192), 1));
+    for (const QLineF &line : raw.grid)
+        painter.drawLine(line);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(raw.plot);
+    for (qsizetype i = 0; i < raw.lines.size(); ++i) {
+        painter.setPen(QPen(raw.colours.value(i), 2));
+        painter.drawPolyline(raw.lines.at(i));
+    }
+    const double r = raw.markerSize / 2;
+    for (qsizetype i = 0; i < raw.markers.size(); ++i) {
+        painter.setPen(QPen(raw.colours.value(i), 1));
+        painter.setBrush(Qt::white);
+        for (const QPointF &p : raw.markers.at(i))
+            painter.drawEllipse(p, r, r);
+    }
+    painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
+    for (const QLineF &fit : raw.fits)
+        painter.drawLine(fit);
+    painter.setPen(Qt::black);
+    const int flags = Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip;
+    for (const RawChart::Text &t : raw.texts) {
+        painter.setFont(t.font);
+        if (!t.vertical) {
+            painter.drawText(t.rect, flags, t.text);
+            continue;
+        }
+        painter.save();
+        painter.translate(t.rect.center());
+        painter.rotate(-90);
+        painter.drawText(
+            QRectF(-t.rect.height() / 2, -t.rect.width() / 2, t.rect.height(), t.rect.width()),
+            flags, t.text);
+        painter.restore();
+    }
+}
+
+void compareChart(const char *name, const ChartModel &model, QSize size)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    const QRectF bounds(QPointF(0, 0), QSizeF(size));
+    const RawChart raw = rawChart(model, bounds);
+    int points = 0;
+    for (const ChartSeries &s : model.series)
+        points += int(s.points.size());
+    const auto [subject, baseline] = compare(
+        [&] {
+            QPainter painter(&image);
+            paintChart(painter, bounds, model, ChartStyle::Colour);
+        },
+        [&] {
+            QPainter painter(&image);
+            paintRaw(painter, raw);
+        });
+    char label[96];
+    std::snprintf(
+        label, sizeof label, "%s (%dx%d, %d points)", name, size.width(), size.height(), points);
+    printRatio(label, subject, baseline, "raw QPainter");
+}
+
+CorrelationTable correlationTable(int records)
+{
+    CorrelationTable table;
+    table.SetupTable(CorrelationTable::MaxCols, records + 2);
+    for (int c = 2; c < table.Cols(); ++c)
+        table.setCell(1, c, QStringLiteral("試験%1").arg(c - 1));
+    QDate day(1995, 1, 1);
+    for (int r = 2; r < table.Rows(); ++r) {
+        table.setCell(r, 1,
+            QStringLiteral("%1/%2/%3")
+                .arg(day.year() % 100, 2, 10, QChar(u'0'))
+                .arg(day.month(), 2, 10, QChar(u'0'))
+                .arg(day.day(), 2, 10, QChar(u'0')));
+        day = day.addDays(3);
+        for (int c = 2; c < table.Cols(); ++c)
+            table.setCell(r, c, QString::number(40 + (r * 13 + c * 7) % 60));
+    }
+    return table;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    SharedState state;
+    state.SubjectName = QStringLiteral("鈴木");
+    state.SubjectBirthDate = QStringLiteral("60/01/01");
+    state.ChartDate = QStringLiteral("95/07/01");
+    state.ChartSpan = 1;
+    std::printf("Chart rendering against raw QPainter calls (platform %s)\n\n",
+        qPrintable(QGuiApplication::platformName()));
+
+    RYBio month(state, nullptr);
+    compareChart("month chart", month.Graph1->model(), month.Graph1->size());
+
+    RYRel correlation(state, correlationTable(350), nullptr);
+    correlation.cmndBio[1]->click();
+    compareChart("correlation chart, 10 events x 350", correlation.grphRel->model(),
+        correlation.grphRel->size());
+
+    std::printf("\nCorrelation chart: cost per record\n");
+    for (const int records : { 50, 100, 200, 350 }) {
+        RYRel chart(state, correlationTable(records), nullptr);
+        chart.cmndBio[1]->click();
+        QImage image(chart.grphRel->size(), QImage::Format_ARGB32_Premultiplied);
+        const QRectF bounds(QPointF(0, 0), QSizeF(image.size()));
+        const auto [subject, baseline] = compare(
+            [&] {
+                QPainter painter(&image);
+                paintChart(painter, bounds, chart.grphRel->model(), ChartStyle::Colour);
+            },
+            [] {}, 5, 50'000'000);
+        std::printf("%6d records %10.1f us %8.2f us per record\n", records, subject.nsPerRun / 1000,
+            subject.nsPerRun / 1000 / records);
+    }
+    return 0;
+}
