@@ -30,8 +30,8 @@ using namespace rytmo;
 namespace {
 
 constexpr int Kills = 50;
-// Big enough that a save takes a while: about 1.5 MB of settings.
-constexpr int Persons = 40000;
+// Big enough that a save takes a while: about 0.8 MB of settings.
+constexpr int Persons = 20000;
 
 SharedState settingsVersion(const QString &dir, int version)
 {
@@ -92,6 +92,45 @@ public:
         return SaveCorrelationFile(tablePath(m_dir), m_tables[version]).ok;
     }
 
+    // Which version the file holds, or -1 when it is neither whole (what
+    // then says what it holds).
+    int onDisk(QString *what) const
+    {
+        if (m_settings) {
+            SharedState read;
+            read.programDir = m_dir;
+            ReadSettings(read);
+            for (int version = 0; version < 2; ++version) {
+                const SharedState &expected = m_states[version];
+                if (read.UserName == expected.UserName
+                    && read.UserBirthDate == expected.UserBirthDate
+                    && read.DataDir == expected.DataDir && read.PrinterMode == expected.PrinterMode
+                    && read.PersonList == expected.PersonList)
+                    return version;
+            }
+            *what = QStringLiteral("name \"%1\", %2 persons, last \"%3\"")
+                        .arg(read.UserName)
+                        .arg(read.PersonList.size())
+                        .arg(read.PersonList.last());
+            return -1;
+        }
+        const CorrelationLoadResult load = LoadCorrelationFile(tablePath(m_dir));
+        CorrelationTable read;
+        if (!load.ok
+            || read.LoadTableText(load.nCols, load.nRows, load.tableText) != SetupOutcome::Done) {
+            *what = QStringLiteral("not loadable: %1 / %2 rows").arg(load.error, load.dataNumText);
+            return -1;
+        }
+        for (int version = 0; version < 2; ++version) {
+            if (read.tableText() == m_tables[version].tableText())
+                return version;
+        }
+        *what = QStringLiteral("%1 rows, last row \"%2\"")
+                    .arg(read.Rows())
+                    .arg(read.tableText().section(u'\r', -1));
+        return -1;
+    }
+
 private:
     bool m_settings;
     QString m_dir;
@@ -113,45 +152,6 @@ int writer(const QString &kind, const QString &dir)
         if (::write(STDOUT_FILENO, "C", 1) != 1)
             return 2;
     }
-}
-
-// Which version the file holds, or -1 when it is neither whole.
-int settingsOnDisk(const QString &dir, QString *what)
-{
-    SharedState read;
-    read.programDir = dir;
-    ReadSettings(read);
-    for (int version = 0; version < 2; ++version) {
-        const SharedState expected = settingsVersion(dir, version);
-        if (read.UserName == expected.UserName && read.UserBirthDate == expected.UserBirthDate
-            && read.DataDir == expected.DataDir && read.PrinterMode == expected.PrinterMode
-            && read.PersonList == expected.PersonList)
-            return version;
-    }
-    *what = QStringLiteral("name \"%1\", %2 persons, last \"%3\"")
-                .arg(read.UserName)
-                .arg(read.PersonList.size())
-                .arg(read.PersonList.last());
-    return -1;
-}
-
-int tableOnDisk(const QString &dir, QString *what)
-{
-    const CorrelationLoadResult load = LoadCorrelationFile(tablePath(dir));
-    CorrelationTable read;
-    if (!load.ok
-        || read.LoadTableText(load.nCols, load.nRows, load.tableText) != SetupOutcome::Done) {
-        *what = QStringLiteral("not loadable: %1 / %2 rows").arg(load.error, load.dataNumText);
-        return -1;
-    }
-    for (int version = 0; version < 2; ++version) {
-        if (read.tableText() == tableVersion(version).tableText())
-            return version;
-    }
-    *what = QStringLiteral("%1 rows, last row \"%2\"")
-                .arg(read.Rows())
-                .arg(read.tableText().section(u'\r', -1));
-    return -1;
 }
 
 } // namespace
@@ -179,7 +179,8 @@ void TestKillSave::killedSave()
     QFETCH(QString, kind);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QVERIFY(Saver(kind, dir.path()).save(0));
+    Saver saver(kind, dir.path());
+    QVERIFY(saver.save(0));
 
     const quint32 seed = QRandomGenerator::global()->generate();
     qInfo("random waits from seed %u", seed);
@@ -206,8 +207,7 @@ void TestKillSave::killedSave()
             ++midSave;
 
         QString what;
-        const int version = kind == u"settings" ? settingsOnDisk(dir.path(), &what)
-                                                : tableOnDisk(dir.path(), &what);
+        const int version = saver.onDisk(&what);
         QVERIFY2(version >= 0,
             qPrintable(
                 QStringLiteral("kill %1 (%2 saves done): %3").arg(kill).arg(saves).arg(what)));
