@@ -1,6 +1,7 @@
 #include "ui/charts/biopri.h"
 
 #include "core/sharedstate.h"
+#include "ui/kit/controls.h"
 #include "ui/kit/hintbutton.h"
 #include "ui/kit/panel3d.h"
 #include "ui/kit/twips.h"
@@ -22,23 +23,18 @@ BioPri::BioPri(SharedState &state, QWidget *parent)
 
     const std::array<QString, 2> captions { Monochrome, Colour };
     for (int i = 0; i < 2; ++i) {
-        optPri[i] = new OptionButton3D(captions[i], this);
-        optPri[i]->setObjectName(QStringLiteral("optPri%1").arg(i));
-        placeTwips(optPri[i], 240, i == 0 ? 180 : 780, 1695, 495);
+        optPri[i] = placed<OptionButton3D>(this, QStringLiteral("optPri%1").arg(i), 240,
+            i == 0 ? 180 : 780, 1695, 495, captions[i]);
         connect(optPri[i], &QAbstractButton::toggled, this, [this, i](bool checked) {
             if (checked)
                 Responce = QString::number(i);
         });
     }
 
-    cmndOK = new HintButton(QStringLiteral("ＯＫ"), this);
-    cmndOK->setObjectName(QStringLiteral("cmndOK"));
-    placeTwips(cmndOK, 2040, 180, 855, 495);
+    cmndOK = placed<HintButton>(this, "cmndOK", 2040, 180, 855, 495, QStringLiteral("ＯＫ"));
     connect(cmndOK, &QPushButton::clicked, this, &BioPri::accept);
 
-    cmndEnd = new HintButton(QStringLiteral("Cancel"), this);
-    cmndEnd->setObjectName(QStringLiteral("cmndEnd"));
-    placeTwips(cmndEnd, 2040, 780, 855, 495);
+    cmndEnd = placed<HintButton>(this, "cmndEnd", 2040, 780, 855, 495, QStringLiteral("Cancel"));
     connect(cmndEnd, &QPushButton::clicked, this, &BioPri::reject);
 
     optPri[state.PrinterMode == Colour ? 1 : 0]->setChecked(true);

@@ -6,6 +6,7 @@
 #include "core/sharedstate.h"
 #include "ui/charts/biopri.h"
 #include "ui/data/getfile.h"
+#include "ui/kit/controls.h"
 #include "ui/kit/hintbutton.h"
 #include "ui/kit/messagebox.h"
 #include "ui/kit/panel3d.h"
@@ -19,16 +20,6 @@ namespace rytmo {
 namespace {
 const QString Caption = QStringLiteral("動作環境");
 const QString AnyFile = QStringLiteral("*.*");
-
-template <typename W>
-W *makeControl(QWidget *parent, const char *name, int left, int top, int width, int height,
-    const QString &caption = {})
-{
-    auto *w = new W(caption, parent);
-    w->setObjectName(QLatin1String(name));
-    placeTwips(w, left, top, width, height);
-    return w;
-}
 } // namespace
 
 BEnv::BEnv(SharedState &state, QWidget *parent)
@@ -38,28 +29,23 @@ BEnv::BEnv(SharedState &state, QWidget *parent)
     setObjectName(QStringLiteral("BEnv"));
     setWindowTitle(Caption);
     setClientSizeTwips(this, 5295, 3600);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0, 64, 0));
-    setPalette(pal);
+    setBackColour(this, QColor(0, 64, 0));
 
-    cmndOK = makeControl<HintButton>(this, "cmndOK", 3120, 120, 975, 375, QStringLiteral("OK"));
-    cmndCancel = makeControl<HintButton>(
-        this, "cmndCancel", 4200, 120, 975, 375, QStringLiteral("Cancel"));
-    pnlName = makeControl<Panel3D>(this, "pnlName", 120, 600, 1935, 435, QStringLiteral("氏名"));
-    txtName = makeControl<QLineEdit>(this, "txtName", 2160, 630, 3015, 405);
-    pnlBirthDay = makeControl<Panel3D>(
-        this, "pnlBirthDay", 120, 1080, 1935, 435, QStringLiteral("生年月日"));
-    txtBirthDay = makeControl<QLineEdit>(this, "txtBirthDay", 2160, 1080, 3015, 435);
-    Panel3D3
-        = makeControl<Panel3D>(this, "Panel3D3", 2160, 1560, 1335, 435, QStringLiteral("記入例"));
-    pnlBirthrmk = makeControl<Panel3D>(this, "pnlBirthrmk", 3480, 1560, 1695, 435);
-    cmndDataDir = makeControl<HintButton>(
+    cmndOK = placed<HintButton>(this, "cmndOK", 3120, 120, 975, 375, QStringLiteral("OK"));
+    cmndCancel
+        = placed<HintButton>(this, "cmndCancel", 4200, 120, 975, 375, QStringLiteral("Cancel"));
+    pnlName = placed<Panel3D>(this, "pnlName", 120, 600, 1935, 435, QStringLiteral("氏名"));
+    txtName = placed<QLineEdit>(this, "txtName", 2160, 630, 3015, 405);
+    pnlBirthDay
+        = placed<Panel3D>(this, "pnlBirthDay", 120, 1080, 1935, 435, QStringLiteral("生年月日"));
+    txtBirthDay = placed<QLineEdit>(this, "txtBirthDay", 2160, 1080, 3015, 435);
+    Panel3D3 = placed<Panel3D>(this, "Panel3D3", 2160, 1560, 1335, 435, QStringLiteral("記入例"));
+    pnlBirthrmk = placed<Panel3D>(this, "pnlBirthrmk", 3480, 1560, 1695, 435, QString());
+    cmndDataDir = placed<HintButton>(
         this, "cmndDataDir", 120, 2580, 1935, 435, QStringLiteral("データﾃﾞｨﾚｸﾄﾘ"));
-    txtDataDir = makeControl<QLineEdit>(this, "txtDataDir", 2160, 2580, 3015, 435);
-    cmndPri = makeControl<HintButton>(
-        this, "cmndPri", 120, 3060, 1935, 435, QStringLiteral("プリンタ"));
-    txtPriMode = makeControl<QLineEdit>(this, "txtPriMode", 2160, 3060, 3015, 435);
+    txtDataDir = placed<QLineEdit>(this, "txtDataDir", 2160, 2580, 3015, 435);
+    cmndPri = placed<HintButton>(this, "cmndPri", 120, 3060, 1935, 435, QStringLiteral("プリンタ"));
+    txtPriMode = placed<QLineEdit>(this, "txtPriMode", 2160, 3060, 3015, 435);
 
     connect(cmndOK, &QPushButton::clicked, this, &BEnv::accept);
     connect(cmndCancel, &QPushButton::clicked, this, &BEnv::reject);
