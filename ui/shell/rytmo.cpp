@@ -8,6 +8,7 @@
 #include "ui/charts/rybio.h"
 #include "ui/charts/ryrel.h"
 #include "ui/data/ryrelset.h"
+#include "ui/kit/controls.h"
 #include "ui/kit/hintbutton.h"
 #include "ui/kit/messagebox.h"
 #include "ui/kit/twips.h"
@@ -29,19 +30,10 @@ namespace {
 
 const QString Caption = QStringLiteral("バイオリズムと相関図");
 
-HintButton *button(QWidget *parent, const QString &name, const QString &caption, int left, int top,
-    int width, int height)
-{
-    auto *b = new HintButton(caption, parent);
-    b->setObjectName(name);
-    placeTwips(b, left, top, width, height);
-    return b;
-}
-
 HintButton *pictureButton(
-    QWidget *parent, const QString &name, const QString &picture, int left, int top)
+    QWidget *parent, const char *name, const QString &picture, int left, int top)
 {
-    HintButton *b = button(parent, name, {}, left, top, 375, 375);
+    auto *b = placed<HintButton>(parent, name, left, top, 375, 375, QString());
     b->setIcon(QIcon(picture));
     b->setIconSize(QSize(twips(375) - 6, twips(375) - 6));
     return b;
@@ -57,33 +49,21 @@ Rytmo::Rytmo(SharedState &state, QWidget *parent)
     setObjectName(QStringLiteral("rytmo"));
     setWindowTitle(Caption);
     setClientSizeTwips(this, 5550, 2160);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0, 128, 0));
-    setPalette(pal);
+    setBackColour(this, QColor(0, 128, 0));
 
     // Made first, so that the picture buttons lie on top of it.
-    Label1 = new QLabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setAutoFillBackground(true);
-    QPalette strip = Label1->palette();
-    strip.setColor(QPalette::Window, QColor(128, 255, 255));
-    Label1->setPalette(strip);
-    placeTwips(Label1, 120, 120, 5295, 255);
+    Label1 = placed<QLabel>(this, "Label1", 120, 120, 5295, 255);
+    setBackColour(Label1, QColor(128, 255, 255));
 
-    cmndBio = button(
-        this, QStringLiteral("cmndBio"), QStringLiteral("バイオリズム"), 120, 480, 1695, 735);
-    cmndRel
-        = button(this, QStringLiteral("cmndRel"), QStringLiteral("相関図"), 1920, 480, 1695, 735);
-    cmndBioBio = button(
-        this, QStringLiteral("cmndBioBio"), QStringLiteral("バイオ-バイオ"), 3720, 480, 1695, 735);
-    cmndEnv = button(this, QStringLiteral("cmndEnv"), QStringLiteral("環境"), 120, 1260, 1695, 735);
-    cmndEnd
-        = button(this, QStringLiteral("cmndEnd"), QStringLiteral("終了"), 3720, 1260, 1695, 735);
-    cmndGrtng = pictureButton(
-        this, QStringLiteral("cmndGrtng"), QStringLiteral(":/pictures/manual.png"), 4440, 60);
-    cmndVer = pictureButton(
-        this, QStringLiteral("cmndVer"), QStringLiteral(":/pictures/version.png"), 4920, 60);
+    cmndBio
+        = placed<HintButton>(this, "cmndBio", 120, 480, 1695, 735, QStringLiteral("バイオリズム"));
+    cmndRel = placed<HintButton>(this, "cmndRel", 1920, 480, 1695, 735, QStringLiteral("相関図"));
+    cmndBioBio = placed<HintButton>(
+        this, "cmndBioBio", 3720, 480, 1695, 735, QStringLiteral("バイオ-バイオ"));
+    cmndEnv = placed<HintButton>(this, "cmndEnv", 120, 1260, 1695, 735, QStringLiteral("環境"));
+    cmndEnd = placed<HintButton>(this, "cmndEnd", 3720, 1260, 1695, 735, QStringLiteral("終了"));
+    cmndGrtng = pictureButton(this, "cmndGrtng", QStringLiteral(":/pictures/manual.png"), 4440, 60);
+    cmndVer = pictureButton(this, "cmndVer", QStringLiteral(":/pictures/version.png"), 4920, 60);
 
     cmndBio->setHint(QStringLiteral("バイオリズムを計算し、表示します。\n"));
     cmndRel->setHint(QStringLiteral("バイオリズムといろいろなイベント、たとえば\n"
