@@ -2,12 +2,17 @@
 
 #include "core/settings.h"
 #include "core/textfile.h"
+#include "ui/charts/biopri.h"
+#include "ui/kit/hintbutton.h"
+#include "ui/kit/panel3d.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
@@ -99,6 +104,53 @@ std::shared_ptr<SeenMessage> answerNextMessage(QMessageBox::StandardButton butto
             pressMessageButton(modal, button);
         },
         timeoutMs);
+    return seen;
+}
+
+std::shared_ptr<ChooserAnswer> answerChooser(const QString &path)
+{
+    auto seen = std::make_shared<ChooserAnswer>();
+    onNextModal([path, seen](QWidget *chooser) {
+        auto *fullPath = chooser->findChild<QLineEdit *>(QStringLiteral("FullPath"));
+        auto *ok = chooser->findChild<QAbstractButton *>(QStringLiteral("cmdOk"));
+        auto *cancel = chooser->findChild<QAbstractButton *>(QStringLiteral("cmdCancel"));
+        if (!fullPath || !ok || !cancel) {
+            seen->caption
+                = QStringLiteral("<not the file chooser: %1>").arg(chooser->windowTitle());
+            chooser->close();
+            return;
+        }
+        seen->caption = chooser->windowTitle();
+        if (auto *type = chooser->findChild<QComboBox *>(QStringLiteral("FileType")))
+            seen->pattern = type->currentText();
+        if (path.isNull()) {
+            cancel->click();
+            return;
+        }
+        fullPath->setText(path);
+        ok->click();
+    });
+    return seen;
+}
+
+std::shared_ptr<QString> answerBioPri(int choice)
+{
+    auto seen = std::make_shared<QString>(QStringLiteral("<no print dialog>"));
+    onNextModal([choice, seen](QWidget *modal) {
+        auto *dialog = qobject_cast<BioPri *>(modal);
+        if (!dialog) {
+            *seen = QStringLiteral("<not the print dialog: %1>").arg(modal->windowTitle());
+            modal->close();
+            return;
+        }
+        *seen = dialog->windowTitle();
+        if (choice < 0) {
+            dialog->cmndEnd->click();
+            return;
+        }
+        dialog->optPri[choice]->setChecked(true);
+        dialog->cmndOK->click();
+    });
     return seen;
 }
 

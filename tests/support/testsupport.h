@@ -54,6 +54,22 @@ SeenMessage readMessage(QWidget *box);
 // Clicks a standard button of a message box.
 void pressMessageButton(QWidget *box, QMessageBox::StandardButton button);
 
+// What the file chooser answered by answerChooser showed: its caption and
+// file type.
+struct ChooserAnswer
+{
+    QString caption = QStringLiteral("<no chooser>");
+    QString pattern;
+};
+
+// Answers the next file chooser: confirms path, or cancels when path is
+// null.
+std::shared_ptr<ChooserAnswer> answerChooser(const QString &path);
+
+// Answers the next BioPri: -1 cancels, 0 or 1 selects that option and OKs.
+// Records the dialog's title.
+std::shared_ptr<QString> answerBioPri(int choice);
+
 // Sends a right button press and release to a widget.
 void rightPress(QWidget *widget);
 

@@ -14,6 +14,8 @@
 #include <QTest>
 
 using namespace rytmo;
+using rytmo::test::answerBioPri;
+using rytmo::test::answerChooser;
 using rytmo::test::ModalGuard;
 using rytmo::test::ProgramDir;
 
@@ -33,53 +35,6 @@ QStringList savedLines(const QString &dataDir, const QString &printer)
 QString withSlash(const QString &dir)
 {
     return dir.endsWith(u'/') ? dir : dir + u'/';
-}
-
-// Answers the next file chooser: confirms path, or cancels when path is
-// null. Records the chooser's caption.
-std::shared_ptr<QString> answerChooser(const QString &path)
-{
-    auto caption = std::make_shared<QString>(QStringLiteral("<no chooser>"));
-    test::onNextModal([path, caption](QWidget *chooser) {
-        *caption = chooser->windowTitle();
-        auto *fullPath = chooser->findChild<QLineEdit *>(QStringLiteral("FullPath"));
-        auto *ok = chooser->findChild<QAbstractButton *>(QStringLiteral("cmdOk"));
-        auto *cancel = chooser->findChild<QAbstractButton *>(QStringLiteral("cmdCancel"));
-        if (!fullPath || !ok || !cancel) {
-            *caption = QStringLiteral("<not the file chooser: %1>").arg(chooser->windowTitle());
-            chooser->close();
-            return;
-        }
-        if (path.isNull()) {
-            cancel->click();
-            return;
-        }
-        fullPath->setText(path);
-        ok->click();
-    });
-    return caption;
-}
-
-// Answers the next BioPri: -1 cancels, 0 or 1 selects that option and OKs.
-std::shared_ptr<QString> answerBioPri(int choice)
-{
-    auto seen = std::make_shared<QString>(QStringLiteral("<no print dialog>"));
-    test::onNextModal([choice, seen](QWidget *modal) {
-        auto *dialog = qobject_cast<BioPri *>(modal);
-        if (!dialog) {
-            *seen = QStringLiteral("<not the print dialog: %1>").arg(modal->windowTitle());
-            modal->close();
-            return;
-        }
-        *seen = dialog->windowTitle();
-        if (choice < 0) {
-            dialog->cmndEnd->click();
-            return;
-        }
-        dialog->optPri[choice]->setChecked(true);
-        dialog->cmndOK->click();
-    });
-    return seen;
 }
 
 } // namespace
@@ -318,10 +273,10 @@ void TestBEnv::dataDirFromChooser()
     BEnv dialog(program.state);
     dialog.show();
     QCOMPARE(dialog.txtDataDir->text(), QStringLiteral("/saved/"));
-    auto caption = answerChooser(chosen);
+    auto chooser = answerChooser(chosen);
     dialog.cmndDataDir->click();
 
-    QCOMPARE(*caption, QStringLiteral("データディレクトリ名"));
+    QCOMPARE(chooser->caption, QStringLiteral("データディレクトリ名"));
     QVERIFY(!guard.failed());
     QCOMPARE(dialog.txtDataDir->text(), shown);
     // DataDir holds the chooser's result at once, empty when cancelled;

@@ -12,7 +12,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
@@ -26,6 +25,9 @@
 #include <cmath>
 
 using namespace rytmo;
+using rytmo::test::answerBioPri;
+using rytmo::test::answerChooser;
+using rytmo::test::ChooserAnswer;
 using rytmo::test::ModalGuard;
 using rytmo::test::ProgramDir;
 
@@ -79,61 +81,6 @@ public:
 private:
     QTimer m_timer;
 };
-
-struct ChooserAnswer
-{
-    QString caption = QStringLiteral("<no chooser>");
-    QString pattern;
-};
-
-// Answers the next file chooser with path (null: Cancel).
-std::shared_ptr<ChooserAnswer> answerChooser(const QString &path)
-{
-    auto seen = std::make_shared<ChooserAnswer>();
-    test::onNextModal([path, seen](QWidget *chooser) {
-        auto *fullPath = chooser->findChild<QLineEdit *>(QStringLiteral("FullPath"));
-        auto *ok = chooser->findChild<QAbstractButton *>(QStringLiteral("cmdOk"));
-        auto *cancel = chooser->findChild<QAbstractButton *>(QStringLiteral("cmdCancel"));
-        if (!fullPath || !ok || !cancel) {
-            seen->caption
-                = QStringLiteral("<not the file chooser: %1>").arg(chooser->windowTitle());
-            chooser->close();
-            return;
-        }
-        seen->caption = chooser->windowTitle();
-        if (auto *type = chooser->findChild<QComboBox *>(QStringLiteral("FileType")))
-            seen->pattern = type->currentText();
-        if (path.isNull()) {
-            cancel->click();
-            return;
-        }
-        fullPath->setText(path);
-        ok->click();
-    });
-    return seen;
-}
-
-// Answers the next BioPri: -1 Cancel, 0 or 1 selects and OKs.
-std::shared_ptr<QString> answerBioPri(int choice)
-{
-    auto seen = std::make_shared<QString>(QStringLiteral("<no print dialog>"));
-    test::onNextModal([choice, seen](QWidget *modal) {
-        auto *dialog = qobject_cast<BioPri *>(modal);
-        if (!dialog) {
-            *seen = QStringLiteral("<not the print dialog: %1>").arg(modal->windowTitle());
-            modal->close();
-            return;
-        }
-        *seen = dialog->windowTitle();
-        if (choice < 0) {
-            dialog->cmndEnd->click();
-            return;
-        }
-        dialog->optPri[choice]->setChecked(true);
-        dialog->cmndOK->click();
-    });
-    return seen;
-}
 
 QStringList filesIn(const QString &dir)
 {
