@@ -10,7 +10,6 @@
 
 #include "bench/benchclock.h"
 #include "core/correlationtable.h"
-#include "core/textfile.h"
 #include "files/correlationfile.h"
 #include "files/scoreimport.h"
 
@@ -19,6 +18,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -108,14 +108,18 @@ int loadTable(const QString &dir)
     return table.Rows();
 }
 
-// The baseline: every byte read once and decoded once.
+// The baseline: every byte read once and decoded once, as CP932 (the
+// readers' own decoding first tries UTF-8, which this leaves out).
 qsizetype rawRead(const QStringList &paths)
 {
     qsizetype chars = 0;
     for (const QString &path : paths) {
         QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
-            chars += DecodeText(file.readAll()).size();
+        if (file.open(QIODevice::ReadOnly)) {
+            QStringDecoder decoder("windows-31j", QStringDecoder::Flag::Stateless);
+            const QString text = decoder(file.readAll());
+            chars += text.size();
+        }
     }
     return chars;
 }
@@ -235,23 +239,34 @@ int main(int argc, char **argv)
         opensUnderStrace(QStringLiteral("table"), 352, dir.path(), true),
         readCallsOf([&] { rawRead(tablePaths(dir.path())); }));
 
-    std::printf("\nCost per row (a straight line: the same time per row at every size)\n");
-    std::printf(
-        "%-28s %6s %12s %12s %14s\n", "", "rows", "total us", "us per row", "raw us per row");
-    for (const int rows : { 50, 100, 200, 350 }) {
-        makeScoreFiles(dir.path(), rows);
-        const auto [subject, raw] = compare([&] { importScores(dir.path()); },
-            [&] { rawRead(scorePaths(dir.path())); }, 5, 50'000'000);
-        std::printf("%-28s %6d %12.1f %12.2f %14.2f\n", "score import (rounds)", rows,
-            subject.nsPerRun / 1000, subject.nsPerRun / 1000 / rows, raw.nsPerRun / 1000 / rows);
-    }
-    for (const int rows : { 52, 102, 202, 352 }) {
-        makeTableFile(dir.path(), rows);
-        const auto [subject, raw] = compare([&] { loadTable(dir.path()); },
-            [&] { rawRead(tablePaths(dir.path())); }, 5, 50'000'000);
-        std::printf("%-28s %6d %12.1f %12.2f %14.2f\n", "correlation file (data rows)", rows - 2,
-            subject.nsPerRun / 1000, subject.nsPerRun / 1000 / (rows - 2),
-            raw.nsPerRun / 1000 / (rows - 2));
-    }
+    std::printf("\nCost per row: linear when the added cost per row stays the same\n");
+    std::printf("%-28s %6s %10s %10s %14s %10s\n", "", "rows", "total us", "us/row", "added us/row",
+        "raw us/row");
+    const auto sweep
+        = [&](const char *name, const QList<int> &sizes, int titleRows,
+              const std::function<void(int)> &make, const std::function<void()> &subject,
+              const std::function<void()> &baseline) {
+              double previous = 0;
+              int previousRows = 0;
+              for (const int size : sizes) {
+                  make(size);
+                  const auto [s, b] = compare(subject, baseline, 9, 100'000'000);
+                  const int rows = size - titleRows;
+                  const double us = s.nsPerRun / 1000;
+                  std::printf("%-28s %6d %10.1f %10.2f %14.2f %10.2f\n", name, rows, us, us / rows,
+                      previousRows ? (us - previous) / (rows - previousRows) : us / rows,
+                      b.nsPerRun / 1000 / rows);
+                  previous = us;
+                  previousRows = rows;
+              }
+          };
+    sweep(
+        "score import (rounds)", { 50, 100, 200, 350 }, 0,
+        [&](int n) { makeScoreFiles(dir.path(), n); }, [&] { importScores(dir.path()); },
+        [&] { rawRead(scorePaths(dir.path())); });
+    sweep(
+        "correlation file (rows)", { 52, 102, 202, 352 }, 2,
+        [&](int n) { makeTableFile(dir.path(), n); }, [&] { loadTable(dir.path()); },
+        [&] { rawRead(tablePaths(dir.path())); });
     return 0;
 }

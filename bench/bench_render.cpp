@@ -213,20 +213,35 @@ int main(int argc, char **argv)
     compareChart("correlation chart, 10 events x 350", correlation.grphRel->model(),
         correlation.grphRel->size());
 
-    std::printf("\nCorrelation chart: cost per record\n");
+    std::printf(
+        "\nCorrelation chart: cost per record (linear when the added cost stays the same)\n");
+    double previous = 0;
+    int previousRecords = 0;
     for (const int records : { 50, 100, 200, 350 }) {
         RYRel chart(state, correlationTable(records), nullptr);
         chart.cmndBio[1]->click();
         QImage image(chart.grphRel->size(), QImage::Format_ARGB32_Premultiplied);
         const QRectF bounds(QPointF(0, 0), QSizeF(image.size()));
+        const ChartModel &model = chart.grphRel->model();
+        const RawChart raw = rawChart(model, bounds);
         const auto [subject, baseline] = compare(
             [&] {
                 QPainter painter(&image);
-                paintChart(painter, bounds, chart.grphRel->model(), ChartStyle::Colour);
+                paintChart(painter, bounds, model, ChartStyle::Colour);
             },
-            [] {}, 5, 50'000'000);
-        std::printf("%6d records %10.1f us %8.2f us per record\n", records, subject.nsPerRun / 1000,
-            subject.nsPerRun / 1000 / records);
+            [&] {
+                QPainter painter(&image);
+                paintRaw(painter, raw);
+            },
+            9, 100'000'000);
+        const double us = subject.nsPerRun / 1000;
+        std::printf(
+            "%6d records %10.1f us %8.2f us/record  added %8.2f us/record  raw %8.2f us/record\n",
+            records, us, us / records,
+            previousRecords ? (us - previous) / (records - previousRecords) : us / records,
+            baseline.nsPerRun / 1000 / records);
+        previous = us;
+        previousRecords = records;
     }
     return 0;
 }
