@@ -19,7 +19,11 @@ declare -A maxlen=([settings]=8192 [correlationfile]=4096 [tabletext]=4096 [scor
                    [textdecode]=4096 [dates]=64 [textutils]=256 [personline]=128)
 # Files go to memory, not disk; no allocation stacks (they cost a third of
 # the time): a crash is re-run from its saved input with full reports.
-export TMPDIR=/dev/shm ASAN_OPTIONS=malloc_context_size=0:detect_leaks=1
+# A worker stopped by the time cap may leave its scratch directory behind:
+# all of them go in one folder of this run, removed at the end.
+scratch=$(mktemp -d /dev/shm/rytmo-longrun-XXXXXX 2>/dev/null || mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+export TMPDIR=$scratch ASAN_OPTIONS=malloc_context_size=0:detect_leaks=1
 export TZ=Asia/Tokyo LC_ALL=C.UTF-8 LANG=C.UTF-8
 
 for t in "${targets[@]}"; do
