@@ -9,11 +9,13 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
-#include <QTemporaryDir>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <signal.h>
+#include <unistd.h>
 
 namespace rytmo::fuzz {
 
@@ -48,16 +50,29 @@ inline QByteArray visible(const QString &text)
             ::rytmo::fuzz::fail(__FILE__, __LINE__, #rule, (detail));                              \
     } while (false)
 
-// One directory for the whole run of this process (libFuzzer's -jobs start
-// separate processes, so workers never share one).
+// One directory for the whole run of this process, named after its pid
+// (libFuzzer's -jobs start separate processes, so workers never share one).
+// libFuzzer ends without running destructors, so each process first removes
+// the directories of processes that are gone.
 inline const QString &scratchDir()
 {
-    static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/rytmo-fuzz-XXXXXX"));
-    static const QString path = dir.path();
-    if (!dir.isValid()) {
-        std::fprintf(stderr, "no scratch directory: %s\n", qPrintable(dir.errorString()));
-        std::abort();
-    }
+    static const QString path = [] {
+        const QString prefix = QStringLiteral("rytmo-fuzz-");
+        QDir temp(QDir::tempPath());
+        for (const QString &name : temp.entryList({ prefix + u'*' }, QDir::Dirs)) {
+            bool number = false;
+            const qint64 pid = name.mid(prefix.size()).toLongLong(&number);
+            if (number && pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+                QDir(temp.filePath(name)).removeRecursively();
+        }
+        const QString dir = temp.filePath(prefix + QString::number(::getpid()));
+        QDir(dir).removeRecursively();
+        if (!QDir().mkpath(dir)) {
+            std::fprintf(stderr, "no scratch directory %s\n", qPrintable(dir));
+            std::abort();
+        }
+        return dir;
+    }();
     return path;
 }
 
