@@ -57,8 +57,9 @@ else
 fi
 
 if [[ ${RYTMO_EXTRA:-1} != 0 ]]; then
+    # Unoptimised: it compiles a third faster, and the sanitizer runs are short.
     if stage "sanitizer build (ASan, UBSan)" \
-        env RYTMO_BUILD_DIR="$asan" "$root/scripts/build.sh" -DRYTMO_SANITIZE=ON; then
+        env RYTMO_BUILD_DIR="$asan" "$root/scripts/build.sh" -DRYTMO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug; then
         stage "sanitizer tests: core, files, ui" \
             ctest --test-dir "$asan" --output-on-failure -j"$jobs" -L '^(core|files|ui)$'
     else
