@@ -9,30 +9,7 @@
 set -uo pipefail
 cmake=${1:?} build=${2:?} source=${3:?} desktop=${4:?}
 
-work=$(mktemp -d)
-xvfb_pid=
-app_pid=
-cleanup() {
-    [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
-    [[ -n $xvfb_pid ]] && wait "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*"
-    [[ -s $work/app.log ]] && { echo "--- program output"; cat "$work/app.log"; }
-    exit 1
-}
-wait_for() {
-    local tenths=$1
-    shift
-    for ((i = 0; i < tenths; i++)); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
+source "$source/tests/e2e/xvfb.sh"
 
 prefix=$work/prefix
 "$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 \
@@ -71,25 +48,13 @@ for tool in Xvfb xdotool timeout; do
     fi
 done
 
-visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null; }
-gone() { [[ $(visible "$1" | wc -l) -eq 0 ]]; }
-running() { kill -0 "$app_pid" 2>/dev/null; }
-stopped() { ! running; }
-px() { echo $((($1 + 7) / 15)); }
-centre() { echo "$(px $(($1 + $3 / 2))) $(px $(($2 + $4 / 2)))"; }
 click() { # window left top width height (twips)
     local x y
     read -r x y <<<"$(centre "$2" "$3" "$4" "$5")"
     xdotool mousemove --window "$1" "$x" "$y" click 1
 }
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-wait_for 100 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$(head -n1 "$work/display")
-mkdir -p "$work/runtime" && chmod 700 "$work/runtime"
-export XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=xcb
-unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR QT_FONT_DPI
+start_xvfb
 
 # Started from elsewhere: the program finds its files by its own place.
 (cd / && exec "$bin/Rytmo") >"$work/app.log" 2>&1 &
