@@ -15,20 +15,7 @@ namespace {
 // fuzzer meets them often; everything else is read as UTF-8.
 QString tableTextOf(const QByteArray &bytes)
 {
-    static const char16_t special[] = { u'\r', u'\n', u'\t', u' ', u'\u3000', u'1' };
-    QString text;
-    QByteArray run;
-    for (const char b : bytes) {
-        const auto u = static_cast<unsigned char>(b);
-        if (u < 6) {
-            text += QString::fromUtf8(run);
-            run.clear();
-            text += QChar(special[u]);
-        } else {
-            run += b;
-        }
-    }
-    return text + QString::fromUtf8(run);
+    return fuzz::textWithSpecials(bytes, {u'\r', u'\n', u'\t', u' ', u'\u3000', u'1'});
 }
 
 QString where(const CorrelationTable &t, const char *step)

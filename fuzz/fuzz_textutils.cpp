@@ -15,20 +15,7 @@ namespace {
 // meets them often; everything else is read as UTF-8.
 QString textOf(const QByteArray &bytes)
 {
-    static const char16_t special[] = { u' ', u'\t', u'\u3000', u'\r', u'\n', u'a', u'b', u'あ' };
-    QString text;
-    QByteArray run;
-    for (const char b : bytes) {
-        const auto u = static_cast<unsigned char>(b);
-        if (u < 8) {
-            text += QString::fromUtf8(run);
-            run.clear();
-            text += QChar(special[u]);
-        } else {
-            run += b;
-        }
-    }
-    return text + QString::fromUtf8(run);
+    return fuzz::textWithSpecials(bytes, {u' ', u'\t', u'\u3000', u'\r', u'\n', u'a', u'b', u'あ'});
 }
 
 // The rules step by step, positions from 1.

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <cerrno>
+#include <initializer_list>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +36,26 @@ inline QByteArray visible(const QString &text)
         }
     }
     return out;
+}
+
+// Reads the fuzzer's bytes as UTF-8, except that a byte below
+// special.size() stands for special[byte]: the characters a target's rules
+// are about, so that the fuzzer meets them often.
+inline QString textWithSpecials(const QByteArray &bytes, std::initializer_list<char16_t> special)
+{
+    QString text;
+    QByteArray run;
+    for (const char b : bytes) {
+        const auto u = static_cast<unsigned char>(b);
+        if (u < special.size()) {
+            text += QString::fromUtf8(run);
+            run.clear();
+            text += QChar(*(special.begin() + u));
+        } else {
+            run += b;
+        }
+    }
+    return text + QString::fromUtf8(run);
 }
 
 [[noreturn]] inline void fail(const char *file, int line, const char *rule, const QString &detail)
