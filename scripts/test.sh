@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test; then builds again
-# with AddressSanitizer and UBSan and runs the core, files and ui tests
-# there, and builds the fuzz targets with clang and runs each for a short
-# while. Every stage runs even when an earlier one failed (a stage whose
+# Installs what is missing, checks that every include of the program points
+# down the layers (scripts/check-layers.sh), builds, and runs every test;
+# then builds again with AddressSanitizer and UBSan and runs the core, files
+# and ui tests there, and builds the fuzz targets with clang and runs each
+# for a short while. Every stage runs even when an earlier one failed (a stage whose
 # build failed is skipped); the summary at the end says what passed, and the
 # script exits non-zero if anything failed.
 #
@@ -49,6 +50,8 @@ skip() {
     seconds+=(0)
     results+=("skipped: $2")
 }
+
+stage "layers (include directions)" "$root/scripts/check-layers.sh"
 
 if stage "build" "$root/scripts/build.sh"; then
     stage "tests" ctest --test-dir "$build" --output-on-failure -j"$jobs" "$@"

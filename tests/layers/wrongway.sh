@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Runs check-layers.sh on a scratch tree with one include per case and checks
+# its verdict: a wrong-way include fails, naming the file and line; an
+# include down the stack passes.
+#   wrongway.sh PATH-TO-check-layers.sh
+set -uo pipefail
+check=$1
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+# file | include | expected: "pass" or the text the failure must show
+cases=(
+    'ui/kit/hintbutton.h|ui/shell/rytmo.h|ui/kit/hintbutton.h:3: ui/kit must not include ui/shell'
+    'ui/kit/twips.cpp|../shell/rytmo.h|ui/kit/twips.cpp:3: ui/kit must not include ui/shell'
+    'ui/kit/twips.cpp|core/dates.h|ui/kit/twips.cpp:3: ui/kit must not include core'
+    'core/dates.cpp|files/scoreimport.h|core/dates.cpp:3: core must not include files'
+    'core/dates.h|ui/kit/twips.h|core/dates.h:3: core must not include ui/kit'
+    'files/scoreimport.cpp|ui/data/bnamelst.h|files/scoreimport.cpp:3: files must not include ui/data'
+    'ui/data/bnamelst.cpp|ui/charts/chartview.h|ui/data/bnamelst.cpp:3: ui/data must not include ui/charts'
+    'ui/charts/rybio.cpp|ui/shell/onway.h|ui/charts/rybio.cpp:3: ui/charts must not include ui/shell'
+    'ui/shell/rytmo.cpp|app/main.h|ui/shell/rytmo.cpp:3: ui/shell must not include app'
+    'app/main.cpp|ui/charts/chartview.h|app/main.cpp:3: app must not include ui/charts'
+    'ui/data/getfile.cpp|tests/support/testsupport.h|ui/data/getfile.cpp:3: includes "tests/support/testsupport.h", which is in no layer'
+    'ui/extra/thing.h|core/dates.h|ui/extra: not a layer'
+    'ui/charts/rybio.cpp|ui/data/bnamelst.h|pass'
+    'ui/shell/rytmo.cpp|ui/kit/panel3d.h|pass'
+    'files/scoreimport.cpp|core/textfile.h|pass'
+    'app/main.cpp|ui/shell/rytmo.h|pass'
+    'app/main.cpp|core/sharedstate.h|pass'
+    'ui/kit/twips.cpp|ui/kit/twips.h|pass'
+    'ui/kit/twips.cpp|sub/local.h|pass'
+)
+
+failed=0
+for c in "${cases[@]}"; do
+    IFS='|' read -r file include expected <<<"$c"
+    tree=$scratch/tree
+    rm -rf "$tree"
+    mkdir -p "$tree/${file%/*}" "$tree/ui/kit/sub"
+    printf '#pragma once\n\n#include "%s"\n#include <QString>\n' "$include" >"$tree/$file"
+    : >"$tree/ui/kit/sub/local.h"
+    output=$(bash "$check" "$tree" 2>&1)
+    status=$?
+    if [[ $expected == pass ]]; then
+        if [[ $status -ne 0 ]]; then
+            echo "FAIL: $file including $include was refused:"
+            echo "$output"
+            failed=1
+        fi
+    elif [[ $status -eq 0 || $output != *"$expected"* ]]; then
+        echo "FAIL: $file including $include: status $status, wanted \"$expected\" in:"
+        echo "$output"
+        failed=1
+    fi
+done
+if [[ $failed -eq 0 ]]; then
+    echo "wrongway: all ${#cases[@]} cases gave the expected verdict"
+fi
+exit $failed
