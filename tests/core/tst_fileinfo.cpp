@@ -39,7 +39,8 @@ QString makeFile(const QString &path, qint64 size, const QDateTime &changed)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
-    file.write(QByteArray(size, 'x'));
+    if (file.write(QByteArray(size, 'x')) != size)
+        return file.errorString();
     file.close();
     if (!file.open(QIODevice::ReadWrite | QIODevice::Append))
         return file.errorString();

@@ -34,7 +34,7 @@ QString ProgramDir::path(const QString &name) const
 void ProgramDir::writeSettings(const QStringList &lines) const
 {
     const SaveResult saved = WriteTextLines(path(SettingsFileName), lines);
-    Q_ASSERT(saved.ok);
+    QVERIFY2(saved.ok, qPrintable(saved.error));
 }
 
 QByteArray ProgramDir::settingsBytes() const

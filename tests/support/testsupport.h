@@ -25,7 +25,8 @@ struct ProgramDir
     SharedState state;
 
     QString path(const QString &name) const;
-    // Writes the settings file (CP932, CR LF) from lines.
+    // Writes the settings file (CP932, CR LF) from lines; a failed write
+    // fails the running test.
     void writeSettings(const QStringList &lines) const;
     QByteArray settingsBytes() const;
 };

@@ -364,7 +364,7 @@ void TestChartOut::unwritableBitmap()
     QTemporaryDir out;
     QFile plain(out.filePath(QStringLiteral("plain")));
     QVERIFY(plain.open(QIODevice::WriteOnly));
-    plain.write("not a directory");
+    QVERIFY2(plain.write("not a directory") == 15, qPrintable(plain.errorString()));
     plain.close();
     QVERIFY(QDir(out.path()).mkdir(QStringLiteral("folder.bmp")));
     const QStringList before = filesIn(out.path());

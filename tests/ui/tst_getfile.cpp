@@ -25,17 +25,17 @@ namespace {
 
 const QString Heading = QStringLiteral("ﾌｧｲﾙｻｲｽﾞ(Byte)・ﾀｲﾑｽﾀﾝﾌﾟ");
 
-bool makeFile(const QString &path, qint64 size, const QDateTime &changed = {})
+void makeFile(const QString &path, qint64 size, const QDateTime &changed = {})
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(QByteArray(size, 'x'));
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path + u": " + file.errorString()));
+    QVERIFY2(
+        file.write(QByteArray(size, 'x')) == size, qPrintable(path + u": " + file.errorString()));
     file.close();
-    if (!changed.isValid())
-        return true;
-    return file.open(QIODevice::ReadWrite)
-        && file.setFileTime(changed, QFileDevice::FileModificationTime);
+    if (changed.isValid())
+        QVERIFY2(file.open(QIODevice::ReadWrite)
+                && file.setFileTime(changed, QFileDevice::FileModificationTime),
+            qPrintable(path + u": " + file.errorString()));
 }
 
 // A data directory with files of several kinds and two subdirectories.
@@ -48,8 +48,8 @@ struct DataDir
         makeFile(path(QStringLiteral("x.dat")), 10);
         makeFile(path(QStringLiteral("notes.txt")), 5);
         makeFile(path(QStringLiteral("README")), 0);
-        QDir(dir.path()).mkdir(QStringLiteral("sub"));
-        QDir(dir.path()).mkdir(QStringLiteral("Another"));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Another")));
         makeFile(path(QStringLiteral("sub/inner.dat")), 7);
     }
     QString path(const QString &name) const { return dir.filePath(name); }

@@ -248,7 +248,7 @@ QStringList column(const CorrelationTable &t, int col)
 
 // Writes a correlation data file of rows rows (2 title rows) with event
 // names in columns 2 and 3 and a date and two values per data row.
-QString writeTable(const ProgramDir &program, const QString &name, int rows)
+void writeTable(const QString &path, int rows)
 {
     CorrelationTable t;
     t.SetupTable(12, rows);
@@ -259,10 +259,8 @@ QString writeTable(const ProgramDir &program, const QString &name, int rows)
         t.setCell(r, 2, QString::number(50 + r));
         t.setCell(r, 3, QString::number(90 - r));
     }
-    const QString path = program.path(name);
     const SaveResult saved = SaveCorrelationFile(path, t);
-    Q_ASSERT(saved.ok);
-    return path;
+    QVERIFY2(saved.ok, qPrintable(saved.error));
 }
 
 // Loads a correlation data file through the read button.
@@ -692,8 +690,9 @@ void TestRYRelSet::toggleKeepsTitleRowsInView()
     ModalGuard guard;
     Window window;
     RYRelSet &dialog = *window;
-    QVERIFY(
-        loadThroughWindow(dialog, writeTable(window.program, QStringLiteral("thirty.dat"), 30)));
+    const QString path = window.program.path(QStringLiteral("thirty.dat"));
+    writeTable(path, 30);
+    QVERIFY(loadThroughWindow(dialog, path));
     QCOMPARE(dialog.table().Rows(), 30);
     QCOMPARE(dialog.table().currentCell(), (CellPos { 1, 1 }));
     CorrelationGrid *grid = dialog.grdRel;
@@ -814,7 +813,9 @@ void TestRYRelSet::cancelEmptiesResult()
     RYRelSet &dialog = *window;
     window.program.state.SubjectName = QStringLiteral("前の人");
     // A load leaves line 1 of the file in pnlItemNum.
-    QVERIFY(loadThroughWindow(dialog, writeTable(window.program, QStringLiteral("t.dat"), 5)));
+    const QString path = window.program.path(QStringLiteral("t.dat"));
+    writeTable(path, 5);
+    QVERIFY(loadThroughWindow(dialog, path));
     QCOMPARE(dialog.pnlItemNum, QStringLiteral(" 12 "));
     QCOMPARE(dialog.pnlDataNum, QStringLiteral(" 5 "));
 
@@ -1011,7 +1012,7 @@ void TestRYRelSet::loadProblems()
     if (!content.isEmpty()) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
+        QVERIFY2(file.write(content) == content.size(), qPrintable(file.errorString()));
     }
     ModalScript script;
     script.chooser(cancel ? QString() : path);
