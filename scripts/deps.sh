@@ -9,26 +9,42 @@ packages=(build-essential cmake qt6-base-dev qt6-base-dev-tools libgl-dev
           qt6-translations-l10n fonts-ipafont-mincho fonts-ipafont-gothic)
 if [[ "${1:-}" == test ]]; then
     packages+=(xvfb xdotool x11-utils imagemagick cups cups-bsd printer-driver-cups-pdf
-               poppler-utils clang libclang-rt-14-dev)
+               poppler-utils clang)
 fi
 
-missing=()
-for p in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-        missing+=("$p")
-    fi
-done
-
-if [[ ${#missing[@]} -eq 0 ]]; then
-    echo "deps: all required packages are installed"
-    exit 0
-fi
-
-echo "deps: installing ${missing[*]}"
 sudo_cmd=()
 if [[ $(id -u) -ne 0 ]]; then
     sudo_cmd=(sudo)
 fi
-export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
+updated=0
+installed=0
+
+# install_missing PACKAGE...: installs those of them that are not installed.
+install_missing() {
+    local p missing=()
+    for p in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$p")
+        fi
+    done
+    [[ ${#missing[@]} -ne 0 ]] || return 0
+    echo "deps: installing ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    if [[ $updated -eq 0 ]]; then
+        "${sudo_cmd[@]}" apt-get update -qq
+        updated=1
+    fi
+    "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
+    installed=1
+}
+
+install_missing "${packages[@]}"
+if [[ "${1:-}" == test ]]; then
+    # The fuzz build needs libFuzzer and the sanitizer runtimes of the clang
+    # that builds it; Debian names that package by clang's major version.
+    install_missing "libclang-rt-$(clang++ -dumpversion | cut -d. -f1)-dev"
+fi
+
+if [[ $installed -eq 0 ]]; then
+    echo "deps: all required packages are installed"
+fi
