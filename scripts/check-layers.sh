@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Fails on an #include "…" in the program's sources that points up or
-# sideways in the stack of layers, naming file and line. Includes are written
-# from the project root ("core/dates.h"), so the folder of the included file
-# is its layer; an include without a folder is one of the includer's own
-# files (or a generated one beside it).
+# Fails on an #include in the program's sources that points up or sideways
+# in the stack of layers, naming file and line. Includes are written from the
+# project root ("core/dates.h"), so the folder of the included file is its
+# layer; an include without a folder is one of the includer's own files (or a
+# generated one beside it).
 #
 #   check-layers.sh [ROOT]   ROOT defaults to this tree
 #
@@ -26,12 +26,14 @@ declare -A may=(
     [app]="core ui/shell"
 )
 
-# layer_of PATH: the layer a root-relative path lies in, or nothing.
+# layer_of PATH: sets layer to the layer a root-relative path lies in, or
+# to nothing.
 layer_of() {
     local l
+    layer=
     for l in "${layers[@]}"; do
         if [[ $1 == "$l"/* ]]; then
-            echo "$l"
+            layer=$l
             return
         fi
     done
@@ -43,22 +45,34 @@ bad=0
 # go unchecked.
 for dir in ui/*/; do
     dir=${dir%/}
-    if [[ -d $dir && -z $(layer_of "$dir/x") ]]; then
+    layer_of "$dir/x"
+    if [[ -d $dir && -z $layer ]]; then
         echo "$dir: not a layer in scripts/check-layers.sh"
         bad=1
     fi
 done
 
 pattern='^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)"'
+# The root is on the include path, so <ui/shell/rytmo.h> would reach a layer
+# too; other <…> includes are Qt's and the system's.
+angled='^[[:space:]]*#[[:space:]]*include[[:space:]]*<([^>]+)>'
 while IFS= read -r -d '' file; do
-    from=$(layer_of "$file")
+    layer_of "$file"
+    from=$layer
     [[ -n $from ]] || continue
-    n=0
-    while IFS= read -r line || [[ -n $line ]]; do
-        n=$((n + 1))
-        [[ $line =~ $pattern ]] || continue
-        target=${BASH_REMATCH[1]}
-        [[ $target == */* ]] || continue
+    while IFS=: read -r n line; do
+        if [[ $line =~ $pattern ]]; then
+            target=${BASH_REMATCH[1]}
+            written="\"$target\""
+            [[ $target == */* ]] || continue
+        elif [[ $line =~ $angled ]]; then
+            target=${BASH_REMATCH[1]}
+            written="<$target>"
+            layer_of "$target"
+            [[ -n $layer ]] || continue
+        else
+            continue
+        fi
         # Like the preprocessor: beside the includer first, then the root.
         if [[ $target == .* || -e ${file%/*}/$target ]]; then
             target=${file%/*}/$target
@@ -66,18 +80,19 @@ while IFS= read -r -d '' file; do
         if [[ $target == *..* || $target == ./* || $target == */./* ]]; then
             target=$(realpath -m --relative-to=. "$target")
         fi
-        to=$(layer_of "$target")
+        layer_of "$target"
+        to=$layer
         if [[ $to == "$from" ]]; then
             continue
         fi
         if [[ -z $to ]]; then
-            echo "$file:$n: includes \"${BASH_REMATCH[1]}\", which is in no layer"
+            echo "$file:$n: includes $written, which is in no layer"
             bad=1
         elif [[ " ${may[$from]} " != *" $to "* ]]; then
-            echo "$file:$n: $from must not include $to (\"${BASH_REMATCH[1]}\")"
+            echo "$file:$n: $from must not include $to ($written)"
             bad=1
         fi
-    done <"$file"
+    done < <(grep -nE '^[[:space:]]*#[[:space:]]*include' "$file")
 done < <(find core files ui app -type f \( -name '*.h' -o -name '*.cpp' \) -print0 2>/dev/null | sort -z)
 
 if [[ $bad -ne 0 ]]; then

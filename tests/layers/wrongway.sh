@@ -8,7 +8,8 @@ check=$1
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-# file | include | expected: "pass" or the text the failure must show
+# file | include (quoted unless written <…>) | expected: "pass" or the text
+# the failure must show
 cases=(
     'ui/kit/hintbutton.h|ui/shell/rytmo.h|ui/kit/hintbutton.h:3: ui/kit must not include ui/shell'
     'ui/kit/twips.cpp|../shell/rytmo.h|ui/kit/twips.cpp:3: ui/kit must not include ui/shell'
@@ -22,6 +23,8 @@ cases=(
     'app/main.cpp|ui/charts/chartview.h|app/main.cpp:3: app must not include ui/charts'
     'ui/data/getfile.cpp|tests/support/testsupport.h|ui/data/getfile.cpp:3: includes "tests/support/testsupport.h", which is in no layer'
     'ui/extra/thing.h|core/dates.h|ui/extra: not a layer'
+    'ui/kit/twips.h|<ui/shell/rytmo.h>|ui/kit/twips.h:3: ui/kit must not include ui/shell'
+    'core/dates.h|ui/kit/../../ui/kit/twips.h|core/dates.h:3: core must not include ui/kit'
     'ui/charts/rybio.cpp|ui/data/bnamelst.h|pass'
     'ui/shell/rytmo.cpp|ui/kit/panel3d.h|pass'
     'files/scoreimport.cpp|core/textfile.h|pass'
@@ -29,6 +32,8 @@ cases=(
     'app/main.cpp|core/sharedstate.h|pass'
     'ui/kit/twips.cpp|ui/kit/twips.h|pass'
     'ui/kit/twips.cpp|sub/local.h|pass'
+    'ui/kit/twips.cpp|<QtWidgets/QWidget>|pass'
+    'ui/charts/chartview.h|<core/dates.h>|pass'
 )
 
 failed=0
@@ -37,7 +42,8 @@ for c in "${cases[@]}"; do
     tree=$scratch/tree
     rm -rf "$tree"
     mkdir -p "$tree/${file%/*}" "$tree/ui/kit/sub"
-    printf '#pragma once\n\n#include "%s"\n#include <QString>\n' "$include" >"$tree/$file"
+    [[ $include == \<* ]] || include="\"$include\""
+    printf '#pragma once\n\n#include %s\n#include <QString>\n' "$include" >"$tree/$file"
     : >"$tree/ui/kit/sub/local.h"
     output=$(bash "$check" "$tree" 2>&1)
     status=$?
