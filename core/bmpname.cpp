@@ -6,9 +6,7 @@ QString BitmapFileName(const QString &chosenPath, PathStyle style)
 {
     static const QString Extension = QStringLiteral(".bmp");
 
-    qsizetype nameStart = chosenPath.lastIndexOf(u'/') + 1;
-    if (style == PathStyle::Windows)
-        nameStart = qMax(nameStart, chosenPath.lastIndexOf(u'\\') + 1);
+    const qsizetype nameStart = FileNameStart(chosenPath, style);
 
     const qsizetype dot = chosenPath.lastIndexOf(u'.');
     if (dot <= nameStart)

@@ -1,5 +1,7 @@
 #include "core/paths.h"
 
+#include <algorithm>
+
 namespace rytmo {
 
 PathStyle NativePathStyle()
@@ -51,6 +53,25 @@ QString JoinPath(const QString &dir, const QString &name, PathStyle style)
     while (skip < name.size() && name.at(skip) == sep)
         ++skip;
     return WithSeparator(dir, style) + name.mid(skip);
+}
+
+qsizetype FileNameStart(const QString &path, PathStyle style)
+{
+    qsizetype last = path.lastIndexOf(PathSeparator(style));
+    if (style == PathStyle::Windows)
+        last = std::max(last, path.lastIndexOf(u'/'));
+    return last + 1;
+}
+
+bool IsPatternName(const QString &path, PathStyle style)
+{
+    const QStringView name = QStringView(path).sliced(FileNameStart(path, style));
+    return name.contains(u'*') || name.contains(u'?');
+}
+
+QString PatternNameReason()
+{
+    return QStringLiteral("ファイル名に * や ? は使えません。ファイルを選んでください。");
 }
 
 } // namespace rytmo

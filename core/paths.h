@@ -30,4 +30,17 @@ QString UsableDataDir(
 // root: "/" + "x" is "/x"). An empty dir gives name unchanged.
 QString JoinPath(const QString &dir, const QString &name, PathStyle style = NativePathStyle());
 
+// Where the last component of path (its file name) starts: after the last
+// separator, Windows style taking "\" and "/"; 0 when there is none.
+qsizetype FileNameStart(const QString &path, PathStyle style = NativePathStyle());
+
+// True when the file name of path holds "*" or "?": the pattern the file
+// chooser's path box still shows when OK is pressed without picking a file.
+// Such a name is never created, written or read; its directory part may
+// still be used.
+bool IsPatternName(const QString &path, PathStyle style = NativePathStyle());
+
+// The reason line of the failure message for such a name.
+QString PatternNameReason();
+
 } // namespace rytmo

@@ -1,5 +1,7 @@
 #include "core/textfile.h"
 
+#include "core/paths.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -124,6 +126,10 @@ qsizetype Cp932Length(const QString &text)
 ReadResult ReadTextLines(const QString &path)
 {
     ReadResult result;
+    if (IsPatternName(path)) {
+        result.error = PatternNameReason();
+        return result;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         result.error = file.errorString();
@@ -150,6 +156,10 @@ SaveResult WriteTextLines(const QString &path, const QStringList &lines)
 SaveResult SaveBytes(const QString &path, const QByteArray &bytes)
 {
     SaveResult result;
+    if (IsPatternName(path)) {
+        result.error = PatternNameReason();
+        return result;
+    }
     QSaveFile file(path);
     // Unbuffered, so a short write (disk full, size limit) shows at the write
     // itself: a buffered QSaveFile can lose the error of its last flush and

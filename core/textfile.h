@@ -45,12 +45,14 @@ QByteArray EncodeText(const QString &text);
 // a CP932 form count two.
 qsizetype Cp932Length(const QString &text);
 
+// A path whose file name is a pattern (IsPatternName) is refused unread.
 ReadResult ReadTextLines(const QString &path);
 
 // Writes every line followed by CR LF.
 SaveResult WriteTextLines(const QString &path, const QStringList &lines);
 
-// Atomic write of raw bytes (QSaveFile).
+// Atomic write of raw bytes (QSaveFile). A path whose file name is a
+// pattern (IsPatternName) is refused: nothing is created or written.
 SaveResult SaveBytes(const QString &path, const QByteArray &bytes);
 
 } // namespace rytmo

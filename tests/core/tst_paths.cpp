@@ -24,6 +24,8 @@ private Q_SLOTS:
     void usableDataDir();
     void joinPath_data();
     void joinPath();
+    void patternName_data();
+    void patternName();
 };
 
 void TestPaths::separator()
@@ -191,6 +193,57 @@ void TestPaths::joinPath()
     QFETCH(QString, name);
     QFETCH(QString, expected);
     QCOMPARE(JoinPath(dir, name, style), expected);
+}
+
+void TestPaths::patternName_data()
+{
+    QTest::addColumn<PathStyle>("style");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<qsizetype>("nameStart");
+    QTest::addColumn<bool>("pattern");
+    // What the path box shows when OK is pressed without picking a file.
+    QTest::newRow("posix: any file")
+        << Posix << QStringLiteral("/home/data/*.*") << qsizetype(11) << true;
+    QTest::newRow("posix: bitmaps")
+        << Posix << QStringLiteral("/home/data/*.bmp") << qsizetype(11) << true;
+    QTest::newRow("posix: score files at the root")
+        << Posix << QStringLiteral("/*.dat") << qsizetype(1) << true;
+    QTest::newRow("posix: a question mark")
+        << Posix << QStringLiteral("/home/data/bio?.bmp") << qsizetype(11) << true;
+    QTest::newRow("posix: a star inside the name")
+        << Posix << QStringLiteral("/home/data/a*b") << qsizetype(11) << true;
+    QTest::newRow("posix: no directory part")
+        << Posix << QStringLiteral("*.*") << qsizetype(0) << true;
+    QTest::newRow("posix: plain file")
+        << Posix << QStringLiteral("/home/data/相関.dat") << qsizetype(11) << false;
+    QTest::newRow("posix: star in a directory only")
+        << Posix << QStringLiteral("/home/*/data.txt") << qsizetype(8) << false;
+    QTest::newRow("posix: question mark in a directory only")
+        << Posix << QStringLiteral("/tmp/a?b/bio.bmp") << qsizetype(9) << false;
+    QTest::newRow("posix: directory with a trailing separator")
+        << Posix << QStringLiteral("/home/data/") << qsizetype(11) << false;
+    QTest::newRow("posix: empty") << Posix << QString() << qsizetype(0) << false;
+    QTest::newRow("posix: a backslash is part of the name")
+        << Posix << QStringLiteral("/data/*\\x") << qsizetype(6) << true;
+    QTest::newRow("win: any file")
+        << Win << QStringLiteral("C:\\DATA\\*.*") << qsizetype(8) << true;
+    QTest::newRow("win: root") << Win << QStringLiteral("C:\\*.bmp") << qsizetype(3) << true;
+    QTest::newRow("win: slash separates too")
+        << Win << QStringLiteral("C:\\DATA/*.dat") << qsizetype(8) << true;
+    QTest::newRow("win: plain file")
+        << Win << QStringLiteral("C:\\DATA\\BIO.BMP") << qsizetype(8) << false;
+    QTest::newRow("win: star in a directory only")
+        << Win << QStringLiteral("C:\\*\\BIO") << qsizetype(5) << false;
+}
+
+void TestPaths::patternName()
+{
+    QFETCH(PathStyle, style);
+    QFETCH(QString, path);
+    QFETCH(qsizetype, nameStart);
+    QFETCH(bool, pattern);
+    QCOMPARE(FileNameStart(path, style), nameStart);
+    QCOMPARE(IsPatternName(path, style), pattern);
 }
 
 QTEST_APPLESS_MAIN(TestPaths)

@@ -1,5 +1,8 @@
 #include "core/textfile.h"
 
+#include "core/paths.h"
+
+#include <QDir>
 #include <QFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -47,6 +50,8 @@ private Q_SLOTS:
     void writeLines();
     void saveIntoMissingDirectoryFails();
     void shortWriteKeepsOldFile();
+    void patternNameNeverTouched_data();
+    void patternNameNeverTouched();
 };
 
 void TestTextFile::decode_data()
@@ -209,6 +214,44 @@ void TestTextFile::shortWriteKeepsOldFile()
 #else
     QSKIP("needs a file-size limit");
 #endif
+}
+
+void TestTextFile::patternNameNeverTouched_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("any file") << QStringLiteral("*.*");
+    QTest::newRow("bitmaps") << QStringLiteral("*.bmp");
+    QTest::newRow("question mark") << QStringLiteral("bio?.txt");
+}
+
+// A stray file under such a name (left by an older copy) is neither read
+// nor replaced, and nothing new appears beside it.
+void TestTextFile::patternNameNeverTouched()
+{
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(name);
+    const QByteArray old(" 12 \r\n 12 \r\n");
+    {
+        QFile stray(path);
+        QVERIFY(stray.open(QIODevice::WriteOnly));
+        QCOMPARE(stray.write(old), qint64(old.size()));
+    }
+    const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden);
+
+    const SaveResult saved = SaveBytes(path, "new\r\n");
+    QVERIFY(!saved.ok);
+    QCOMPARE(saved.error, PatternNameReason());
+    const SaveResult lines = WriteTextLines(path, { QStringLiteral("new") });
+    QVERIFY(!lines.ok);
+    QCOMPARE(readAll(path), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden), before);
+
+    const ReadResult read = ReadTextLines(path);
+    QVERIFY(!read.ok);
+    QCOMPARE(read.error, PatternNameReason());
+    QVERIFY(read.lines.isEmpty());
 }
 
 QTEST_APPLESS_MAIN(TestTextFile)

@@ -107,30 +107,56 @@ std::shared_ptr<SeenMessage> answerNextMessage(QMessageBox::StandardButton butto
     return seen;
 }
 
-std::shared_ptr<ChooserAnswer> answerChooser(const QString &path)
+void answerChooserWindow(
+    QWidget *chooser, const QString &path, ChooserAction action, ChooserAnswer &seen)
+{
+    auto *fullPath = chooser->findChild<QLineEdit *>(QStringLiteral("FullPath"));
+    auto *ok = chooser->findChild<QAbstractButton *>(QStringLiteral("cmdOk"));
+    auto *cancel = chooser->findChild<QAbstractButton *>(QStringLiteral("cmdCancel"));
+    if (chooser->objectName() != QStringLiteral("getfile") || !fullPath || !ok || !cancel) {
+        seen.caption = QStringLiteral("<not the file chooser: %1>").arg(chooser->windowTitle());
+        chooser->close();
+        return;
+    }
+    seen.caption = chooser->windowTitle();
+    if (auto *type = chooser->findChild<QComboBox *>(QStringLiteral("FileType")))
+        seen.pattern = type->currentText();
+    switch (action) {
+    case ChooserAction::Cancel:
+        cancel->click();
+        return;
+    case ChooserAction::SetPath:
+        fullPath->setText(path);
+        seen.fullPath = path;
+        ok->click();
+        return;
+    case ChooserAction::AsShown:
+        seen.fullPath = fullPath->text();
+        QTest::mouseClick(ok, Qt::LeftButton);
+        return;
+    }
+}
+
+namespace {
+
+std::shared_ptr<ChooserAnswer> answerChooserWith(const QString &path, ChooserAction action)
 {
     auto seen = std::make_shared<ChooserAnswer>();
-    onNextModal([path, seen](QWidget *chooser) {
-        auto *fullPath = chooser->findChild<QLineEdit *>(QStringLiteral("FullPath"));
-        auto *ok = chooser->findChild<QAbstractButton *>(QStringLiteral("cmdOk"));
-        auto *cancel = chooser->findChild<QAbstractButton *>(QStringLiteral("cmdCancel"));
-        if (!fullPath || !ok || !cancel) {
-            seen->caption
-                = QStringLiteral("<not the file chooser: %1>").arg(chooser->windowTitle());
-            chooser->close();
-            return;
-        }
-        seen->caption = chooser->windowTitle();
-        if (auto *type = chooser->findChild<QComboBox *>(QStringLiteral("FileType")))
-            seen->pattern = type->currentText();
-        if (path.isNull()) {
-            cancel->click();
-            return;
-        }
-        fullPath->setText(path);
-        ok->click();
-    });
+    onNextModal([path, action, seen](
+                    QWidget *chooser) { answerChooserWindow(chooser, path, action, *seen); });
     return seen;
+}
+
+} // namespace
+
+std::shared_ptr<ChooserAnswer> answerChooser(const QString &path)
+{
+    return answerChooserWith(path, path.isNull() ? ChooserAction::Cancel : ChooserAction::SetPath);
+}
+
+std::shared_ptr<ChooserAnswer> answerChooserAsShown()
+{
+    return answerChooserWith(QString(), ChooserAction::AsShown);
 }
 
 std::shared_ptr<QString> answerBioPri(int choice)
@@ -204,7 +230,7 @@ ModalGuard::ModalGuard(int graceMs)
         if (d->since.elapsed() > graceMs) {
             d->closed.append(modal->windowTitle());
             qWarning("ModalGuard: closing unexpected modal window \"%s\"",
-                     qPrintable(modal->windowTitle()));
+                qPrintable(modal->windowTitle()));
             if (auto *dialog = qobject_cast<QDialog *>(modal))
                 dialog->reject();
             else

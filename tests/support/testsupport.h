@@ -46,8 +46,8 @@ struct SeenMessage
 void onNextModal(std::function<void(QWidget *)> action, int timeoutMs = 5000);
 
 // Answers the next message box with button and records what it showed.
-std::shared_ptr<SeenMessage> answerNextMessage(QMessageBox::StandardButton button = QMessageBox::Ok,
-                                               int timeoutMs = 5000);
+std::shared_ptr<SeenMessage> answerNextMessage(
+    QMessageBox::StandardButton button = QMessageBox::Ok, int timeoutMs = 5000);
 
 // Reads a message box into a record without answering it.
 SeenMessage readMessage(QWidget *box);
@@ -61,11 +61,27 @@ struct ChooserAnswer
 {
     QString caption = QStringLiteral("<no chooser>");
     QString pattern;
+    QString fullPath; // FullPath as it stood at OK
 };
+
+enum class ChooserAction {
+    Cancel,
+    SetPath, // sets FullPath and presses OK
+    AsShown, // clicks OK with FullPath as it stands
+};
+
+// Answers a file chooser that is open now and records what it showed; a
+// window that is not the chooser is closed and named in seen.caption.
+void answerChooserWindow(
+    QWidget *chooser, const QString &path, ChooserAction action, ChooserAnswer &seen);
 
 // Answers the next file chooser: confirms path, or cancels when path is
 // null.
 std::shared_ptr<ChooserAnswer> answerChooser(const QString &path);
+
+// Answers the next file chooser with a click on its OK, its full path as it
+// stands (the directory and the pattern while no file is picked).
+std::shared_ptr<ChooserAnswer> answerChooserAsShown();
 
 // Answers the next BioPri: -1 cancels, 0 or 1 selects that option and OKs.
 // Records the dialog's title.

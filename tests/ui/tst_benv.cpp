@@ -52,6 +52,7 @@ private Q_SLOTS:
     void cancelWritesNothing();
     void dataDirFromChooser_data();
     void dataDirFromChooser();
+    void dataDirWithPatternLeftInPathBox();
     void printerMode_data();
     void printerMode();
     void unwritableSettingsKeepDialogOpen_data();
@@ -283,6 +284,29 @@ void TestBEnv::dataDirFromChooser()
     // the file is untouched until OK.
     QCOMPARE(program.state.DataDir, chosen.isNull() ? QString() : chosen);
     QCOMPARE(program.settingsBytes(), before);
+}
+
+// OK in the chooser as it opens (the program's directory and "*.*") picks
+// that directory, and OK stores it.
+void TestBEnv::dataDirWithPatternLeftInPathBox()
+{
+    ProgramDir program;
+    program.writeSettings(savedLines(QStringLiteral("/saved/"), Mono));
+    ModalGuard guard;
+
+    BEnv dialog(program.state);
+    dialog.show();
+    auto chooser = test::answerChooserAsShown();
+    QTest::mouseClick(dialog.cmndDataDir, Qt::LeftButton);
+    QVERIFY(!guard.failed());
+    QCOMPARE(chooser->caption, QStringLiteral("データディレクトリ名"));
+    QCOMPARE(chooser->fullPath, withSlash(program.state.programDir) + QStringLiteral("*.*"));
+    QCOMPARE(dialog.txtDataDir->text(), withSlash(program.state.programDir));
+
+    QTest::mouseClick(dialog.cmndOK, Qt::LeftButton);
+    const ReadResult file = ReadTextLines(program.path(SettingsFileName));
+    QVERIFY2(file.ok, qPrintable(file.error));
+    QCOMPARE(file.lines, savedLines(withSlash(program.state.programDir), Mono));
 }
 
 void TestBEnv::printerMode_data()

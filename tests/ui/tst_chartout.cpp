@@ -1,3 +1,4 @@
+#include "core/paths.h"
 #include "core/sharedstate.h"
 #include "tests/support/testsupport.h"
 #include "ui/charts/biopri.h"
@@ -119,6 +120,7 @@ private Q_SLOTS:
     void savesBitmap_data();
     void savesBitmap();
     void chooserCancelWritesNothing();
+    void patternLeftInPathBox();
     void unwritableBitmap_data();
     void unwritableBitmap();
     void outputButtons_data();
@@ -340,6 +342,49 @@ void TestChartOut::chooserCancelWritesNothing()
     QCOMPARE(chooser->caption, Bio + QStringLiteral("セーブ"));
     QCOMPARE(messages.seen.size(), 0);
     QCOMPARE(filesIn(program.dir.path()), before);
+    QVERIFY(!guard.failed());
+}
+
+// OK in the chooser without picking a file hands back the directory and
+// "*.bmp": no bitmap is written under that name, not even over a stray file
+// that has it, and no success is reported.
+void TestChartOut::patternLeftInPathBox()
+{
+    ProgramDir program;
+    QTemporaryDir out;
+    program.state.DataDir = out.path();
+    const QString pattern = out.filePath(QStringLiteral("*.bmp"));
+    {
+        QFile stray(pattern);
+        QVERIFY(stray.open(QIODevice::WriteOnly));
+        stray.write("old");
+    }
+    const QStringList before = filesIn(out.path());
+
+    ChartView view;
+    view.resize(300, 200);
+    view.setModel(sampleChart());
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+    ModalGuard guard;
+    MessageWatch messages;
+    auto chooser = test::answerChooserAsShown();
+    ChartOut(program.state, &view, QStringLiteral("File"), &view, Bio);
+
+    QCOMPARE(chooser->caption, Bio + QStringLiteral("セーブ"));
+    QCOMPARE(chooser->fullPath, QDir::toNativeSeparators(pattern));
+    QCOMPARE(messages.seen.size(), 1);
+    const test::SeenMessage &m = messages.seen[0];
+    QCOMPARE(m.text,
+        QStringLiteral("ファイル ") + QDir::toNativeSeparators(pattern) + QStringLiteral(" に\n")
+            + Bio + QStringLiteral("のグラフを出力できませんでした。\n") + PatternNameReason());
+    QCOMPARE(m.icon, QMessageBox::Warning);
+    QCOMPARE(m.title, Bio);
+    QCOMPARE(filesIn(out.path()), before);
+    QFile stray(pattern);
+    QVERIFY(stray.open(QIODevice::ReadOnly));
+    QCOMPARE(stray.readAll(), QByteArray("old"));
     QVERIFY(!guard.failed());
 }
 

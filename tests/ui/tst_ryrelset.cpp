@@ -1,4 +1,5 @@
 #include "core/correlationtable.h"
+#include "core/paths.h"
 #include "core/personline.h"
 #include "files/correlationfile.h"
 #include "files/scoreimport.h"
@@ -65,27 +66,13 @@ public:
     // presses its Cancel.
     void chooser(const QString &path)
     {
-        m_actions.append([this, path](QWidget *modal) {
-            auto *fullPath = modal->findChild<QLineEdit *>(QStringLiteral("FullPath"));
-            auto *ok = modal->findChild<QAbstractButton *>(QStringLiteral("cmdOk"));
-            auto *cancel = modal->findChild<QAbstractButton *>(QStringLiteral("cmdCancel"));
-            if (modal->objectName() != QStringLiteral("getfile") || !fullPath || !ok || !cancel) {
-                chooserTitles.append(
-                    QStringLiteral("<not the chooser: %1>").arg(modal->windowTitle()));
-                modal->close();
-                return;
-            }
-            chooserTitles.append(modal->windowTitle());
-            if (auto *type = modal->findChild<QComboBox *>(QStringLiteral("FileType")))
-                chooserPatterns.append(type->currentText());
-            if (path.isNull()) {
-                cancel->click();
-                return;
-            }
-            fullPath->setText(path);
-            ok->click();
-        });
+        addChooser(
+            path, path.isNull() ? test::ChooserAction::Cancel : test::ChooserAction::SetPath);
     }
+
+    // Clicks the file chooser's OK with its full path as it stands (the
+    // directory and the pattern while no file is picked), as a user does.
+    void chooserAsShown() { addChooser(QString(), test::ChooserAction::AsShown); }
 
     // Records a message box and presses button.
     void message(QMessageBox::StandardButton button = QMessageBox::Ok)
@@ -105,7 +92,22 @@ public:
     QStringList chooserPatterns;
     QList<SeenMessage> messages;
 
+    QStringList chooserPaths; // FullPath as it stood at OK
+
 private:
+    void addChooser(const QString &path, test::ChooserAction action)
+    {
+        m_actions.append([this, path, action](QWidget *modal) {
+            test::ChooserAnswer seen;
+            test::answerChooserWindow(modal, path, action, seen);
+            chooserTitles.append(seen.caption);
+            if (!seen.pattern.isEmpty())
+                chooserPatterns.append(seen.pattern);
+            if (!seen.fullPath.isNull())
+                chooserPaths.append(seen.fullPath);
+        });
+    }
+
     void poll()
     {
         QWidget *modal = QApplication::activeModalWidget();
@@ -300,6 +302,9 @@ private Q_SLOTS:
     void saveLoadRoundTrip();
     void saveLeavesOneFixedRow();
     void saveFailure();
+    void patternLeftInPathBox_data();
+    void patternLeftInPathBox();
+    void importWithPatternLeftInPathBox();
     void loadProblems_data();
     void loadProblems();
     void importThreeRounds();
@@ -970,6 +975,101 @@ void TestRYRelSet::saveFailure()
     QCOMPARE(seen.icon, QMessageBox::Warning);
     QVERIFY(!QFile::exists(path));
     QCOMPARE(dialog.table().fixedRows(), 1);
+    QVERIFY(!guard.failed());
+}
+
+void TestRYRelSet::patternLeftInPathBox_data()
+{
+    QTest::addColumn<bool>("save"); // 登録, else 読込
+    QTest::newRow("登録") << true;
+    QTest::newRow("読込") << false;
+}
+
+// OK in the chooser without picking a file hands back the directory and the
+// pattern. That is no file name: 登録 writes nothing and 読込 reads nothing,
+// even where a file of that very name exists (older copies wrote one).
+void TestRYRelSet::patternLeftInPathBox()
+{
+    QFETCH(bool, save);
+    ModalGuard guard;
+    Window window;
+    RYRelSet &dialog = *window;
+    const QString data = window.program.path(QStringLiteral("data"));
+    QVERIFY(QDir().mkpath(data));
+    window.program.state.DataDir = data;
+    const QString pattern = data + QStringLiteral("/*.*");
+    const QString old = window.program.path(QStringLiteral("data/old.dat"));
+    writeTable(old, 4);
+    QVERIFY(QFile::rename(old, pattern));
+    const QByteArray strayBytes = [&] {
+        QFile file(pattern);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    QVERIFY(strayBytes.startsWith(" 12 \r\n 4 \r\n"));
+    const QStringList entries = QDir(data).entryList(QDir::AllEntries | QDir::Hidden);
+
+    QTest::mouseClick(dialog.cmndInput, Qt::LeftButton);
+    type(dialog, QStringLiteral("国語"));
+    const QString typed = dialog.table().tableText();
+
+    ModalScript script;
+    script.chooserAsShown();
+    script.message();
+    QTest::mouseClick(save ? dialog.cmndOut : dialog.cmndRead, Qt::LeftButton);
+    QVERIFY(script.done());
+    QCOMPARE(script.chooserPaths, QStringList { pattern });
+    QCOMPARE(script.messages.size(), 1);
+    const SeenMessage &seen = script.messages.first();
+    if (save) {
+        QCOMPARE(seen.text, SaveFailedMessage(pattern, PatternNameReason()));
+        QCOMPARE(seen.title, QStringLiteral("相関データ"));
+    } else {
+        QCOMPARE(seen.text, OpenFailedMessage(pattern, PatternNameReason()));
+        QCOMPARE(seen.title, QStringLiteral("読込"));
+    }
+    QCOMPARE(seen.icon, QMessageBox::Warning);
+
+    QFile stray(pattern);
+    QVERIFY(stray.open(QIODevice::ReadOnly));
+    QCOMPARE(stray.readAll(), strayBytes);
+    QCOMPARE(QDir(data).entryList(QDir::AllEntries | QDir::Hidden), entries);
+    QCOMPARE(dialog.table().tableText(), typed);
+    QCOMPARE(dialog.table().Rows(), 12);
+    QCOMPARE(dialog.table().fixedRows(), 1);
+    QVERIFY(dialog.pnlItemNum.isEmpty());
+    VERIFY_EDITOR(dialog);
+    QVERIFY(!guard.failed());
+}
+
+// The import takes only the directory of what the chooser hands back, so
+// the pattern left in the path box does as well as a picked file.
+void TestRYRelSet::importWithPatternLeftInPathBox()
+{
+    ModalGuard guard;
+    Window window;
+    RYRelSet &dialog = *window;
+    const QString dir = window.program.path(QStringLiteral("score"));
+    QVERIFY(QDir().mkpath(dir));
+    window.program.state.DataDir = dir;
+    QVERIFY(writeRecords(dir + QStringLiteral("/Vorna.Dat"),
+        { fullRound(2, 0, "96/04/01", 1), fullRound(1, 0, "96/04/08", 3) }));
+    QVERIFY(writeRecords(dir + QStringLiteral("/Qesti.Dat"),
+        { halfRound("36", "45", "18", "1", "2"), halfRound("36", "41", "16", "0", "1"),
+            halfRound("36", "50", "20", "2", "0") }));
+
+    QTest::mouseClick(
+        dialog.optFile[1], Qt::LeftButton, {}, QPoint(8, dialog.optFile[1]->height() / 2));
+    ModalScript script;
+    script.chooserAsShown();
+    QTest::mouseClick(dialog.cmndRead, Qt::LeftButton);
+    QVERIFY(script.done());
+    QCOMPARE(script.chooserPaths, QStringList { dir + QStringLiteral("/*.dat") });
+    QVERIFY(script.messages.isEmpty());
+    const CorrelationTable &t = dialog.table();
+    QCOMPARE(t.Rows(), 4);
+    QCOMPARE(column(t, 1), QStringList({ "        No", "日付＼ｲﾍﾞﾝﾄ", "96/04/01", "96/04/08" }));
+    QCOMPARE(QStringList({ t.cell(2, 2), t.cell(2, 3), t.cell(2, 4), t.cell(2, 5) }),
+        QStringList({ "86", "34", "1", "3" }));
     QVERIFY(!guard.failed());
 }
 
