@@ -1,5 +1,7 @@
 #include "core/correlationtable.h"
 
+#include "core/textutils.h"
+
 #include <algorithm>
 
 namespace rytmo {
@@ -138,7 +140,8 @@ CellPos CorrelationTable::enterTarget() const
 
 CellPos CorrelationTable::enter(const QString &text)
 {
-    setCell(m_current.row, m_current.col, text);
+    // A pasted tab or line break would split the cell in the saved file.
+    setCell(m_current.row, m_current.col, OneCellText(text));
     if (m_rows > 0 && m_cols > 0)
         m_current = enterTarget();
     return m_current;

@@ -107,7 +107,8 @@ public:
     // column 1 of the next row; otherwise the next column of the same row.
     // From the last row the next row is (2, 1).
     CellPos enterTarget() const;
-    // Enter in the cell editor: the current cell takes text, then the current
+    // Enter in the cell editor: the current cell takes text (each tab, CR and
+    // LF in it as one blank, OneCellText), then the current
     // cell moves to enterTarget() (computed after the store, so a name typed
     // into row 1 counts). Returns the new current cell.
     CellPos enter(const QString &text);

@@ -90,4 +90,13 @@ QString CrToCrLf(const QString &text)
     return result;
 }
 
+QString OneCellText(QString text)
+{
+    for (QChar &c : text) {
+        if (c == u'\t' || c == u'\r' || c == u'\n')
+            c = u' ';
+    }
+    return text;
+}
+
 } // namespace rytmo

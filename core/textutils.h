@@ -30,4 +30,9 @@ QString GetWord(const QString &text, int n);
 // Adds a line feed after every carriage return, even one already followed by LF.
 QString CrToCrLf(const QString &text);
 
+// Text that stays one cell of a tab-separated line: each tab, CR and LF
+// becomes one half-width blank (a CR LF two). Used wherever outside text
+// (a pasted cell, a score-file date) becomes a cell.
+QString OneCellText(QString text);
+
 } // namespace rytmo

@@ -52,12 +52,7 @@ FullRound parseFullRound(const QByteArray &record)
     round.status = int16At(record, 2);
     // The date becomes one cell of the table text, where a tab or a line end
     // would split it and shift the row; a typed date holds none of them.
-    QString date = decodeField(QByteArrayView(record).sliced(4, 10));
-    for (QChar &c : date) {
-        if (c == u'\t' || c == u'\r' || c == u'\n')
-            c = u' ';
-    }
-    round.date = TrimRightBlanks(date);
+    round.date = TrimRightBlanks(OneCellText(decodeField(QByteArrayView(record).sliced(4, 10))));
     round.firstHalf = int32At(record, 210);
     return round;
 }

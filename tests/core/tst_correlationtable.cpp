@@ -45,6 +45,8 @@ private Q_SLOTS:
     void inputClearsFormerData();
     void enter_data();
     void enter();
+    void enterKeepsOneCell_data();
+    void enterKeepsOneCell();
     void addRow();
     void addIgnored_data();
     void addIgnored();
@@ -160,6 +162,41 @@ void TestCorrelationTable::enter()
     QCOMPARE(t.cell(row, col), typed);
     QCOMPARE(posText(next), posText({ nextRow, nextCol }));
     QCOMPARE(posText(t.currentCell()), posText({ nextRow, nextCol }));
+}
+
+void TestCorrelationTable::enterKeepsOneCell_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("names copied from a spreadsheet")
+        << 1 << 2 << QStringLiteral("国語\t数学") << QStringLiteral("国語 数学");
+    QTest::newRow("a value with its CR LF")
+        << 3 << 2 << QStringLiteral("70\r\n") << QStringLiteral("70  ");
+    QTest::newRow("a whole row") << 4 << 1 << QStringLiteral("95/07/27\t70\t80\n")
+                                 << QStringLiteral("95/07/27 70 80 ");
+    QTest::newRow("a bare CR") << 5 << 3 << QStringLiteral("1\r2") << QStringLiteral("1 2");
+}
+
+// A tab or line break stored as it was typed would split the cell in the
+// table text, shift the rest of its row and add rows.
+void TestCorrelationTable::enterKeepsOneCell()
+{
+    QFETCH(int, row);
+    QFETCH(int, col);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+
+    CorrelationTable t = inputTable(3);
+    QVERIFY(t.setCurrentCell(row, col));
+    t.enter(typed);
+    QCOMPARE(t.cell(row, col), stored);
+    QCOMPARE(t.tableText().count(u'\r'), 11);
+    QCOMPARE(t.tableText().count(u'\t'), 12 * 11);
+    CorrelationTable copy;
+    QCOMPARE(copy.LoadTableText(t.Cols(), t.Rows(), t.tableText()), SetupOutcome::Done);
+    QCOMPARE(cellsOf(copy), cellsOf(t));
 }
 
 void TestCorrelationTable::addRow()

@@ -107,6 +107,8 @@ private Q_SLOTS:
     void collapseBlanks();
     void crToCrLf_data();
     void crToCrLf();
+    void oneCellText_data();
+    void oneCellText();
     void blankRulesMatchStepByStepModel();
 };
 
@@ -301,6 +303,29 @@ void TestTextUtils::crToCrLf()
     QFETCH(QString, text);
     QFETCH(QString, expected);
     const QString got = CrToCrLf(text);
+    QVERIFY2(got == expected, differs(got, expected).constData());
+}
+
+void TestTextUtils::oneCellText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("plain") << QStringLiteral("国語") << QStringLiteral("国語");
+    QTest::newRow("cells copied from a spreadsheet")
+        << QStringLiteral("国語\t数学\t英語") << QStringLiteral("国語 数学 英語");
+    QTest::newRow("CR LF at the end") << QStringLiteral("70\r\n") << QStringLiteral("70  ");
+    QTest::newRow("bare LF") << QStringLiteral("a\nb") << QStringLiteral("a b");
+    QTest::newRow("bare CR") << QStringLiteral("a\rb") << QStringLiteral("a b");
+    QTest::newRow("two tabs stay two blanks") << QStringLiteral("\t\t") << QStringLiteral("  ");
+    QTest::newRow("other blanks untouched") << QStringLiteral("a　b c") << QStringLiteral("a　b c");
+}
+
+void TestTextUtils::oneCellText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    const QString got = OneCellText(text);
     QVERIFY2(got == expected, differs(got, expected).constData());
 }
 

@@ -14,6 +14,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -302,6 +303,7 @@ private Q_SLOTS:
     void saveLoadRoundTrip();
     void saveLeavesOneFixedRow();
     void saveFailure();
+    void pastedCellsReadBackAsShown();
     void patternLeftInPathBox_data();
     void patternLeftInPathBox();
     void importWithPatternLeftInPathBox();
@@ -975,6 +977,80 @@ void TestRYRelSet::saveFailure()
     QCOMPARE(seen.icon, QMessageBox::Warning);
     QVERIFY(!QFile::exists(path));
     QCOMPARE(dialog.table().fixedRows(), 1);
+    QVERIFY(!guard.failed());
+}
+
+// Cells copied from a spreadsheet reach the editor with their tabs and line
+// ends. The cell shows and keeps each as a blank, so the saved file reads
+// back as the table on screen: same rows, same cells.
+void TestRYRelSet::pastedCellsReadBackAsShown()
+{
+    ModalGuard guard;
+    Window window;
+    RYRelSet &dialog = *window;
+    QTest::mouseClick(dialog.cmndInput, Qt::LeftButton);
+    QCOMPARE(dialog.table().currentCell(), (CellPos { 1, 2 }));
+    const auto paste = [&](const QString &text) {
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(dialog.txtInput, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(dialog.txtInput, Qt::Key_Return);
+    };
+    paste(QStringLiteral("国語\t数学")); // (1, 2), on to (1, 3)
+    type(dialog, QStringLiteral("英語")); // (1, 3), on to (1, 4)
+    type(dialog, QString()); // no name: on to (2, 1)
+    paste(QStringLiteral("95/07/27\r\n")); // a cell copied with its line end
+    paste(QStringLiteral("70\n80")); // (2, 2)
+    paste(QStringLiteral("60\r")); // (2, 3)
+
+    const CorrelationTable &t = dialog.table();
+    QCOMPARE(t.cell(1, 2), QStringLiteral("国語 数学"));
+    QCOMPARE(t.cell(1, 3), QStringLiteral("英語"));
+    QCOMPARE(t.cell(2, 1), QStringLiteral("95/07/27  "));
+    QCOMPARE(t.cell(2, 2), QStringLiteral("70 80"));
+    QCOMPARE(t.cell(2, 3), QStringLiteral("60 "));
+    QCOMPARE(t.currentCell(), (CellPos { 2, 4 }));
+    QStringList shown;
+    QAbstractItemModel *model = dataView(dialog)->model();
+    for (int r = 0; r < t.Rows(); ++r) {
+        for (int c = 0; c < t.Cols(); ++c)
+            shown << model->index(r, c).data().toString();
+    }
+    QCOMPARE(shown.at(1 * 12 + 2), QStringLiteral("国語 数学"));
+
+    const QString path = window.program.path(QStringLiteral("貼付.dat"));
+    ModalScript saving;
+    saving.chooser(path);
+    saving.message();
+    QTest::mouseClick(dialog.cmndOut, Qt::LeftButton);
+    QVERIFY(saving.done());
+    QCOMPARE(saving.messages.first().text,
+        QStringLiteral("ファイル ") + path + QStringLiteral(" に\n格納しました。"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    QCOMPARE(lines.size(), 2 + 12 + 1); // the last CR LF ends the last line
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        QVERIFY2(lines.at(i).endsWith('\r') && lines.at(i).count('\r') == 1,
+            qPrintable(QStringLiteral("line %1").arg(i + 1)));
+        if (i >= 2)
+            QCOMPARE(lines.at(i).count('\t'), 11);
+    }
+
+    Window other;
+    RYRelSet &loaded = *other;
+    ModalScript loading;
+    loading.chooser(path);
+    QTest::mouseClick(loaded.cmndRead, Qt::LeftButton);
+    QVERIFY(loading.done());
+    QVERIFY(loading.messages.isEmpty());
+    QCOMPARE(loaded.table().Rows(), t.Rows());
+    QCOMPARE(loaded.table().Cols(), t.Cols());
+    QStringList back;
+    for (int r = 0; r < loaded.table().Rows(); ++r) {
+        for (int c = 0; c < loaded.table().Cols(); ++c)
+            back << loaded.table().cell(r, c);
+    }
+    QCOMPARE(back, shown);
     QVERIFY(!guard.failed());
 }
 
