@@ -154,4 +154,14 @@ PointTablesResult BuildPointTables(const CorrelationTable &table, const QString 
     return result;
 }
 
+QString UnreadableDateMessage(const PointTablesResult &result)
+{
+    // A record is named by its running number, as the data window shows it.
+    const QString what = result.badDateRow < 0
+        ? QStringLiteral("生年月日の")
+        : QStringLiteral("データ No.%1 の日付").arg(result.badDateRow - 1);
+    return what + u'「' + result.badDateText
+        + QStringLiteral("」は日付として読めません。\n相関図は表示できません。");
+}
+
 } // namespace rytmo

@@ -144,6 +144,8 @@ private Q_SLOTS:
     void chainWithoutChart_data();
     void chainWithoutChart();
     void chainDrawsChart();
+    void chainKeepsTableOnBadDate_data();
+    void chainKeepsTableOnBadDate();
 };
 
 void TestRYRel::windowAndControls()
@@ -820,6 +822,110 @@ void TestRYRel::chainDrawsChart()
     QVERIFY2(xs.at(0) == -0.8878857152003309, qPrintable(bits(xs.at(0))));
     QVERIFY2(xs.at(1) == 0.0, qPrintable(bits(xs.at(1))));
     QVERIFY(ys == (QList<double> { 70, 80 }));
+}
+
+void TestRYRel::chainKeepsTableOnBadDate_data()
+{
+    QTest::addColumn<QString>("birth");
+    QTest::addColumn<QString>("secondDate");
+    QTest::addColumn<QString>("message");
+
+    const QString tail = QStringLiteral("\n相関図は表示できません。");
+    QTest::newRow("record 2 in month 13")
+        << "60/01/01"
+        << "95/13/01"
+        << "データ No.2 の日付「95/13/01」は日付として読めません。" + tail;
+    QTest::newRow("record 2 letters")
+        << "60/01/01"
+        << "yesterday"
+        << "データ No.2 の日付「yesterday」は日付として読めません。" + tail;
+    QTest::newRow("birth date on 30 February")
+        << "60/02/30"
+        << "95/07/28"
+        << "生年月日の「60/02/30」は日付として読めません。" + tail;
+}
+
+// A table typed by hand and never saved, with a date that is not a date:
+// ＯＫ and はい refuse it while the data window is still open, so the table
+// is kept as typed; no busy panel and no chart window appear.
+void TestRYRel::chainKeepsTableOnBadDate()
+{
+    QFETCH(QString, birth);
+    QFETCH(QString, secondDate);
+    QFETCH(QString, message);
+    ProgramDir program;
+    program.writeSettings({ QStringLiteral("氏名= 山田"), QStringLiteral("生年月日= 60/01/01") });
+    setSubject(program.state, QStringLiteral("前"), QStringLiteral("50/05/05"));
+    ModalGuard guard(3000);
+    Rytmo menu(program.state);
+    menu.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+
+    ShownWindows shown;
+    SeenMessage question;
+    SeenMessage refusal;
+    bool stillOpen = false;
+    bool stillModal = false;
+    QString typedTable;
+    QString keptTable;
+    QString keptBirth;
+    QString itemNum = QStringLiteral("<not read>");
+    int fixedRows = -1;
+    onNextModal([&](QWidget *modal) {
+        auto *request = qobject_cast<RYRelSet *>(modal);
+        if (!request)
+            return;
+        QTest::mouseClick(request->cmndInput, Qt::LeftButton);
+        const QStringList typed { QStringLiteral("golf"), QString(), QStringLiteral("95/07/27"),
+            QStringLiteral("70"), QString(), secondDate, QStringLiteral("80"), QString(),
+            QStringLiteral("95/07/29"), QStringLiteral("90") };
+        for (const QString &text : typed) {
+            QTest::keyClicks(request->txtInput, text);
+            QTest::keyClick(request->txtInput, Qt::Key_Return);
+        }
+        request->txtBirthDay->selectAll();
+        QTest::keyClicks(request->txtBirthDay, birth);
+        typedTable = request->table().tableText();
+        onNextModal([&](QWidget *box) {
+            question = readMessage(box);
+            onNextModal([&](QWidget *second) {
+                refusal = readMessage(second);
+                pressMessageButton(second, QMessageBox::Ok);
+            });
+            pressMessageButton(box, QMessageBox::Yes);
+        });
+        QTest::mouseClick(request->cmndOK, Qt::LeftButton);
+        stillOpen = request->isVisible();
+        stillModal = QApplication::activeModalWidget() == request;
+        keptTable = request->table().tableText();
+        keptBirth = request->txtBirthDay->text();
+        itemNum = request->pnlItemNum;
+        fixedRows = request->table().fixedRows();
+        if (request->isVisible())
+            QTest::mouseClick(request->cmndEnd, Qt::LeftButton);
+    });
+    QTest::mouseClick(menu.cmndRel, Qt::LeftButton);
+
+    QVERIFY(!guard.failed());
+    QCOMPARE(question.title, QStringLiteral("相関図作成"));
+    QVERIFY(refusal.seen);
+    QCOMPARE(refusal.text, message);
+    QCOMPARE(refusal.title, Caption);
+    QCOMPARE(refusal.icon, QMessageBox::Warning);
+    QVERIFY(stillOpen);
+    QVERIFY(stillModal);
+    QVERIFY(typedTable.contains(u"\t" + secondDate + u"\t80\t"));
+    QCOMPARE(keptTable, typedTable);
+    QCOMPARE(keptBirth, birth);
+    QVERIFY(itemNum.isEmpty());
+    QCOMPARE(fixedRows, 1);
+    QCOMPARE(shown.names,
+        (QStringList { QStringLiteral("rytmo::RYRelSet"), QStringLiteral("QMessageBox"),
+            QStringLiteral("QMessageBox") }));
+    QVERIFY(!menu.busyPanel.isVisible());
+    // Nothing was confirmed: the person of the last chart stays.
+    QCOMPARE(program.state.SubjectName, QStringLiteral("前"));
+    QCOMPARE(program.state.SubjectBirthDate, QStringLiteral("50/05/05"));
 }
 
 QTEST_MAIN(TestRYRel)

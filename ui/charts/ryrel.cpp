@@ -39,16 +39,6 @@ QString cycleHint(const QString &name)
         + QStringLiteral("」との相関図を\n表示します。");
 }
 
-QString unreadableDate(const PointTablesResult &result)
-{
-    // A record is named by its running number, as the data window shows it.
-    const QString what = result.badDateRow < 0
-        ? QStringLiteral("生年月日の")
-        : QStringLiteral("データ No.%1 の日付").arg(result.badDateRow - 1);
-    return what + u'「' + result.badDateText
-        + QStringLiteral("」は日付として読めません。\n相関図は表示できません。");
-}
-
 } // namespace
 
 RYRel::RYRel(SharedState &state, const CorrelationTable &table, QWidget *busyPanel, QWidget *parent)
@@ -130,8 +120,8 @@ RYRel::RYRel(SharedState &state, const CorrelationTable &table, QWidget *busyPan
     if (!m_valid) {
         for (int k = 1; k <= 3; ++k)
             cmndBio[std::size_t(k)]->setEnabled(false);
-        showMessage(
-            parent ? parent : this, unreadableDate(built), Caption, MessageIcon::Exclamation);
+        showMessage(parent ? parent : this, UnreadableDateMessage(built), Caption,
+            MessageIcon::Exclamation);
     }
     update();
 }

@@ -1,5 +1,6 @@
 #include "ui/data/ryrelset.h"
 
+#include "core/pointtables.h"
 #include "core/sharedstate.h"
 #include "files/correlationfile.h"
 #include "files/scoreimport.h"
@@ -26,6 +27,7 @@ namespace {
 
 const QString Caption = QStringLiteral("相関データ設定");
 const QString ConfirmTitle = QStringLiteral("相関図作成");
+const QString ChartTitle = QStringLiteral("相関図");
 const QString AnyFile = QStringLiteral("*.*");
 const QString ScoreFiles = QStringLiteral("*.dat");
 
@@ -294,6 +296,13 @@ void RYRelSet::confirm()
             QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)
         return;
+    // Refused here, while the window still holds the table: the chart would
+    // refuse it only after the window, and a table never saved, were gone.
+    const PointTablesResult built = BuildPointTables(m_table, txtBirthDay->text());
+    if (built.outcome == PointTablesOutcome::BadDate) {
+        showMessage(this, UnreadableDateMessage(built), ChartTitle, MessageIcon::Exclamation);
+        return;
+    }
     pnlItemNum = QString::number(m_table.Cols());
     // The chart window copies every cell, title cells included.
     m_table.makePlain();

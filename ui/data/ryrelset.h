@@ -8,7 +8,9 @@
 // The table lives in a CorrelationTable, which makes every decision (sizes,
 // limits, Enter, add, delete, fixed rows); the grid grdRel only shows it.
 //
-// OK asks first; Yes stores SubjectName and SubjectBirthDate, sets
+// OK asks first. On Yes a record date or birth date that is not a date is
+// refused with a message naming it, and the window stays as it was;
+// otherwise Yes stores SubjectName and SubjectBirthDate, sets
 // pnlItemNum to the column count and hides the window with the table made
 // plain. Cancel and the close box empty pnlItemNum. Either way the window
 // keeps its table until it is destroyed, so the opener reads table() after
