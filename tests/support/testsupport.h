@@ -87,6 +87,10 @@ std::shared_ptr<ChooserAnswer> answerChooserAsShown();
 // Records the dialog's title.
 std::shared_ptr<QString> answerBioPri(int choice);
 
+// Types text into a widget as a user does: ASCII as key clicks, other text
+// (Japanese) as an input method commits it.
+void typeText(QWidget *widget, const QString &text);
+
 // Sends a right button press and release to a widget.
 void rightPress(QWidget *widget);
 

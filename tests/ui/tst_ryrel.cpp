@@ -117,6 +117,35 @@ SeenMessage hintOf(HintButton *button)
     return seen;
 }
 
+// Rows of a birth date and the date of record 2, one of them not a date,
+// with the message that refuses them.
+void addUnreadableDateRows()
+{
+    QTest::addColumn<QString>("birth");
+    QTest::addColumn<QString>("badDate");
+    QTest::addColumn<QString>("message");
+
+    const QString tail = QStringLiteral("\n相関図は表示できません。");
+    QTest::newRow("record 2 in month 13")
+        << "60/01/01"
+        << "95/13/01"
+        << "データ No.2 の日付「95/13/01」は日付として読めません。" + tail;
+    QTest::newRow("record 2 on 30 February")
+        << "60/01/01"
+        << "95/02/30"
+        << "データ No.2 の日付「95/02/30」は日付として読めません。" + tail;
+    QTest::newRow("record 2 letters")
+        << "60/01/01"
+        << "きのう"
+        << "データ No.2 の日付「きのう」は日付として読めません。" + tail;
+    QTest::newRow("birth date letters") << "xx"
+                                        << "95/07/28"
+                                        << "生年月日の「xx」は日付として読めません。" + tail;
+    QTest::newRow("birth date empty") << ""
+                                      << "95/07/28"
+                                      << "生年月日の「」は日付として読めません。" + tail;
+}
+
 } // namespace
 
 class TestRYRel : public QObject
@@ -585,29 +614,7 @@ void TestRYRel::outputButtons()
 
 void TestRYRel::unreadableDate_data()
 {
-    QTest::addColumn<QString>("birth");
-    QTest::addColumn<QString>("badDate");
-    QTest::addColumn<QString>("message");
-
-    const QString tail = QStringLiteral("\n相関図は表示できません。");
-    QTest::newRow("record 2 in month 13")
-        << "60/01/01"
-        << "95/13/01"
-        << "データ No.2 の日付「95/13/01」は日付として読めません。" + tail;
-    QTest::newRow("record 2 on 30 February")
-        << "60/01/01"
-        << "95/02/30"
-        << "データ No.2 の日付「95/02/30」は日付として読めません。" + tail;
-    QTest::newRow("record 2 letters")
-        << "60/01/01"
-        << "きのう"
-        << "データ No.2 の日付「きのう」は日付として読めません。" + tail;
-    QTest::newRow("birth date letters") << "xx"
-                                        << "95/07/28"
-                                        << "生年月日の「xx」は日付として読めません。" + tail;
-    QTest::newRow("birth date empty") << ""
-                                      << "95/07/28"
-                                      << "生年月日の「」は日付として読めません。" + tail;
+    addUnreadableDateRows();
 }
 
 void TestRYRel::unreadableDate()
@@ -826,23 +833,7 @@ void TestRYRel::chainDrawsChart()
 
 void TestRYRel::chainKeepsTableOnBadDate_data()
 {
-    QTest::addColumn<QString>("birth");
-    QTest::addColumn<QString>("secondDate");
-    QTest::addColumn<QString>("message");
-
-    const QString tail = QStringLiteral("\n相関図は表示できません。");
-    QTest::newRow("record 2 in month 13")
-        << "60/01/01"
-        << "95/13/01"
-        << "データ No.2 の日付「95/13/01」は日付として読めません。" + tail;
-    QTest::newRow("record 2 letters")
-        << "60/01/01"
-        << "yesterday"
-        << "データ No.2 の日付「yesterday」は日付として読めません。" + tail;
-    QTest::newRow("birth date on 30 February")
-        << "60/02/30"
-        << "95/07/28"
-        << "生年月日の「60/02/30」は日付として読めません。" + tail;
+    addUnreadableDateRows();
 }
 
 // A table typed by hand and never saved, with a date that is not a date:
@@ -851,7 +842,7 @@ void TestRYRel::chainKeepsTableOnBadDate_data()
 void TestRYRel::chainKeepsTableOnBadDate()
 {
     QFETCH(QString, birth);
-    QFETCH(QString, secondDate);
+    QFETCH(QString, badDate);
     QFETCH(QString, message);
     ProgramDir program;
     program.writeSettings({ QStringLiteral("氏名= 山田"), QStringLiteral("生年月日= 60/01/01") });
@@ -877,14 +868,16 @@ void TestRYRel::chainKeepsTableOnBadDate()
             return;
         QTest::mouseClick(request->cmndInput, Qt::LeftButton);
         const QStringList typed { QStringLiteral("golf"), QString(), QStringLiteral("95/07/27"),
-            QStringLiteral("70"), QString(), secondDate, QStringLiteral("80"), QString(),
+            QStringLiteral("70"), QString(), badDate, QStringLiteral("80"), QString(),
             QStringLiteral("95/07/29"), QStringLiteral("90") };
         for (const QString &text : typed) {
-            QTest::keyClicks(request->txtInput, text);
+            typeText(request->txtInput, text);
             QTest::keyClick(request->txtInput, Qt::Key_Return);
         }
+        request->txtBirthDay->setFocus();
         request->txtBirthDay->selectAll();
-        QTest::keyClicks(request->txtBirthDay, birth);
+        QTest::keyClick(request->txtBirthDay, Qt::Key_Delete);
+        typeText(request->txtBirthDay, birth);
         typedTable = request->table().tableText();
         onNextModal([&](QWidget *box) {
             question = readMessage(box);
@@ -914,7 +907,7 @@ void TestRYRel::chainKeepsTableOnBadDate()
     QCOMPARE(refusal.icon, QMessageBox::Warning);
     QVERIFY(stillOpen);
     QVERIFY(stillModal);
-    QVERIFY(typedTable.contains(u"\t" + secondDate + u"\t80\t"));
+    QVERIFY(typedTable.contains(u"\t" + badDate + u"\t80\t"));
     QCOMPARE(keptTable, typedTable);
     QCOMPARE(keptBirth, birth);
     QVERIFY(itemNum.isEmpty());

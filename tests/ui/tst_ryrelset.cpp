@@ -20,7 +20,6 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -180,16 +179,7 @@ void clickCell(RYRelSet &dialog, int row, int col)
 // text arrives as an input method would commit it.
 void type(RYRelSet &dialog, const QString &text, bool enter = true)
 {
-    bool ascii = true;
-    for (const QChar ch : text)
-        ascii = ascii && ch.unicode() < 0x80;
-    if (ascii) {
-        QTest::keyClicks(dialog.txtInput, text);
-    } else {
-        QInputMethodEvent commit;
-        commit.setCommitString(text);
-        QApplication::sendEvent(dialog.txtInput, &commit);
-    }
+    test::typeText(dialog.txtInput, text);
     if (enter)
         QTest::keyClick(dialog.txtInput, Qt::Key_Return);
 }
