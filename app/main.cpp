@@ -1,24 +1,85 @@
+#include "core/paths.h"
 #include "core/sharedstate.h"
 #include "ui/shell/rytmo.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include <cstdio>
+
+namespace {
+
+void nameProgram()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Rytmo"));
+    QCoreApplication::setApplicationVersion(rytmo::ProgramVersion);
+}
+
+// Qt's own Japanese texts, so that standard buttons read はい, いいえ and
+// キャンセル. Without them the program still runs, in Qt's English.
+void loadQtTexts(QTranslator &texts)
+{
+    if (texts.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&texts);
+}
+
+// --help and --version answer on standard output, without a window or a
+// display. Other arguments are left to Qt (-platform and the like). The
+// result is the exit status, or -1 when the program is to start.
+int answerCommandLine(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    nameProgram();
+    QTranslator qtTexts;
+    loadQtTexts(qtTexts);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "バイオリズムと相関図: 一人のバイオリズム、二人の比較、イベントの成績との相関を\n"
+        "グラフで表示します。オプションなしで起動すると、メインメニューが開きます。"));
+    // Own options rather than addHelpOption(), whose texts Qt has not
+    // translated.
+    const QCommandLineOption help(
+        { QStringLiteral("h"), QStringLiteral("help") }, QStringLiteral("この説明を表示します。"));
+    const QCommandLineOption version({ QStringLiteral("v"), QStringLiteral("version") },
+        QStringLiteral("バージョンを表示します。"));
+    parser.addOption(help);
+    parser.addOption(version);
+    parser.parse(QCoreApplication::arguments());
+    if (parser.isSet(help)) {
+        std::fputs(qPrintable(parser.helpText()), stdout);
+        return 0;
+    }
+    if (parser.isSet(version)) {
+        std::printf("%s %s\n", qPrintable(QCoreApplication::applicationName()),
+            qPrintable(QCoreApplication::applicationVersion()));
+        return 0;
+    }
+    return -1;
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Rytmo"));
+    if (argc > 1) {
+        const int answered = answerCommandLine(argc, argv);
+        if (answered >= 0)
+            return answered;
+    }
 
-    // Qt's own Japanese texts, so that standard buttons read はい, いいえ and
-    // キャンセル. Without them the program still runs, in Qt's English.
+    QApplication app(argc, argv);
+    nameProgram();
     QTranslator qtTexts;
-    if (qtTexts.load(
-            QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTexts);
+    loadQtTexts(qtTexts);
 
     rytmo::SharedState state;
     state.programDir = QCoreApplication::applicationDirPath();
+    state.userSettingsDir = rytmo::UserSettingsDir();
+    state.homeDir = QDir::homePath();
 
     rytmo::Rytmo menu(state);
     menu.show();

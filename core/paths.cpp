@@ -1,5 +1,11 @@
 #include "core/paths.h"
 
+#include "core/sharedstate.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
 #include <algorithm>
 
 namespace rytmo {
@@ -72,6 +78,39 @@ bool IsPatternName(const QString &path, PathStyle style)
 QString PatternNameReason()
 {
     return QStringLiteral("ファイル名に * や ? は使えません。ファイルを選んでください。");
+}
+
+bool IsWritableDirectory(const QString &dir)
+{
+    const QFileInfo info(dir);
+    return info.isDir() && info.isWritable();
+}
+
+QString InstalledDataDir(const QString &programDir)
+{
+    return QDir::cleanPath(programDir + QStringLiteral("/../share/rytmo"));
+}
+
+QString ManualFilePath(const QString &programDir, PathStyle style)
+{
+    const QString beside = JoinPath(programDir, ManualFileName, style);
+    if (style == PathStyle::Posix && !QFileInfo::exists(beside)) {
+        const QString installed = JoinPath(InstalledDataDir(programDir), ManualFileName, style);
+        if (QFileInfo::exists(installed))
+            return installed;
+    }
+    return beside;
+}
+
+bool IsSystemInstallation(const QString &programDir)
+{
+    return ManualFilePath(programDir) != JoinPath(programDir, ManualFileName);
+}
+
+QString UserSettingsDir()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/rytmo");
 }
 
 } // namespace rytmo

@@ -43,4 +43,23 @@ bool IsPatternName(const QString &path, PathStyle style = NativePathStyle());
 // The reason line of the failure message for such a name.
 QString PatternNameReason();
 
+// True when dir is an existing directory this process may create files in.
+bool IsWritableDirectory(const QString &dir);
+
+// The folder of a system installation's shared files: share/rytmo beside
+// the bin/ folder that holds the program.
+QString InstalledDataDir(const QString &programDir);
+
+// The manual beside the program (a portable folder or the build tree) or,
+// when it is not there, in the installation's share/rytmo. When neither
+// exists, the path beside the program, which the viewer then reports.
+QString ManualFilePath(const QString &programDir, PathStyle style = NativePathStyle());
+
+// True when the program was installed system-wide: its manual is not beside
+// it but in share/rytmo.
+bool IsSystemInstallation(const QString &programDir);
+
+// $XDG_CONFIG_HOME/rytmo (~/.config/rytmo when unset).
+QString UserSettingsDir();
+
 } // namespace rytmo

@@ -3,6 +3,9 @@
 #include "core/paths.h"
 #include "core/textutils.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace rytmo {
 
 namespace {
@@ -24,9 +27,24 @@ QString oneLine(QString value)
 }
 } // namespace
 
+bool ProgramDirIsOwn(const SharedState &state)
+{
+    return state.canWrite(state.programDir) && !IsSystemInstallation(state.programDir);
+}
+
 QString SettingsFilePath(const SharedState &state)
 {
-    return JoinPath(state.programDir, SettingsFileName);
+    const QString beside = JoinPath(state.programDir, SettingsFileName);
+    if (state.userSettingsDir.isEmpty() || QFileInfo::exists(beside) || ProgramDirIsOwn(state))
+        return beside;
+    return JoinPath(state.userSettingsDir, SettingsFileName);
+}
+
+QString FallbackDataDir(const SharedState &state)
+{
+    if (state.homeDir.isEmpty() || ProgramDirIsOwn(state))
+        return state.programDir;
+    return state.homeDir;
 }
 
 void ReadSettings(SharedState &state)
@@ -85,6 +103,9 @@ QStringList SettingsLines(const SharedState &state, int slotCount)
 SaveResult WriteSettings(SharedState &state, int slotCount)
 {
     state.SettingsPath = SettingsFilePath(state);
+    // The per-user folder does not exist before the first save.
+    if (state.SettingsPath != JoinPath(state.programDir, SettingsFileName))
+        QDir().mkpath(state.userSettingsDir);
     return WriteTextLines(state.SettingsPath, SettingsLines(state, slotCount));
 }
 

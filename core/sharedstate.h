@@ -3,6 +3,8 @@
 // The values every window shares for the whole run. One object is made in
 // main() and handed by reference to each window; there are no globals.
 
+#include "core/paths.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -39,6 +41,17 @@ public:
 
     // The directory the program file lives in (a temporary one in tests).
     QString programDir;
+
+    // Where the settings go when the program's folder is not the user's own,
+    // and where a chooser without a usable data directory starts then. Left
+    // empty (as in most tests), the program's folder serves for both.
+    QString userSettingsDir;
+    QString homeDir;
+
+    // Whether a directory may be written; tests replace it, because root
+    // may write everywhere whatever the permission bits say.
+    std::function<bool(const QString &)> canWrite
+        = [](const QString &dir) { return IsWritableDirectory(dir); };
 
     // Today's date; tests replace the clock.
     std::function<QDate()> clock = [] { return QDate::currentDate(); };

@@ -1,5 +1,8 @@
 #include "core/paths.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace rytmo;
@@ -26,6 +29,8 @@ private Q_SLOTS:
     void joinPath();
     void patternName_data();
     void patternName();
+    void manualFilePath_data();
+    void manualFilePath();
 };
 
 void TestPaths::separator()
@@ -244,6 +249,38 @@ void TestPaths::patternName()
     QFETCH(bool, pattern);
     QCOMPARE(FileNameStart(path, style), nameStart);
     QCOMPARE(IsPatternName(path, style), pattern);
+}
+
+void TestPaths::manualFilePath_data()
+{
+    QTest::addColumn<bool>("beside");
+    QTest::addColumn<bool>("shared");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("portable folder") << true << false << "bin/Rytmo.Doc";
+    QTest::newRow("both: the one beside") << true << true << "bin/Rytmo.Doc";
+    QTest::newRow("installed") << false << true << "share/rytmo/Rytmo.Doc";
+    QTest::newRow("none: the path beside") << false << false << "bin/Rytmo.Doc";
+}
+
+void TestPaths::manualFilePath()
+{
+    QFETCH(bool, beside);
+    QFETCH(bool, shared);
+    QFETCH(QString, expected);
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString bin = root.filePath(QStringLiteral("bin"));
+    QVERIFY(QDir().mkpath(bin));
+    QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("share/rytmo"))));
+    for (const auto &[wanted, name] :
+        { std::pair { beside, "bin/Rytmo.Doc" }, std::pair { shared, "share/rytmo/Rytmo.Doc" } }) {
+        QFile file(root.filePath(QString::fromLatin1(name)));
+        if (wanted)
+            QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QCOMPARE(ManualFilePath(bin, PathStyle::Posix), root.filePath(expected));
+    QCOMPARE(ManualFilePath(bin + u'/', PathStyle::Posix), root.filePath(expected));
+    QCOMPARE(IsSystemInstallation(bin), expected.startsWith(u"share"));
 }
 
 QTEST_APPLESS_MAIN(TestPaths)

@@ -83,6 +83,8 @@ class TestSettings : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void settingsPath();
+    void settingsLocation_data();
+    void settingsLocation();
     void writeExactBytes();
     void writeLines_data();
     void writeLines();
@@ -110,6 +112,95 @@ void TestSettings::settingsPath()
         ReadSettings(state);
         QCOMPARE(state.SettingsPath, dir.path() + sep() + QStringLiteral("Rytmo.ini"));
     }
+}
+
+void TestSettings::settingsLocation_data()
+{
+    // A program folder bin/ with the manual beside it (portable) or in
+    // share/rytmo (installed); the "writable" answer is injected, since root
+    // may write whatever the permission bits say.
+    QTest::addColumn<bool>("installed");
+    QTest::addColumn<bool>("fileBeside");
+    QTest::addColumn<bool>("writable");
+    QTest::addColumn<bool>("userDirSet");
+    QTest::addColumn<QString>("settingsIn");
+    QTest::addColumn<QString>("fallbackIn");
+    QTest::newRow("portable, first start") << false << false << true << true << "bin"
+                                           << "bin";
+    QTest::newRow("portable with its file") << false << true << true << true << "bin"
+                                            << "bin";
+    QTest::newRow("read-only folder, its file wins") << false << true << false << true << "bin"
+                                                     << "home";
+    QTest::newRow("read-only folder, no file") << false << false << false << true << "user"
+                                               << "home";
+    QTest::newRow("installed") << true << false << false << true << "user"
+                               << "home";
+    QTest::newRow("installed, run by root") << true << false << true << true << "user"
+                                            << "home";
+    QTest::newRow("installed, a file beside wins") << true << true << true << true << "bin"
+                                                   << "home";
+    QTest::newRow("no per-user folder known") << false << false << false << false << "bin"
+                                              << "home";
+}
+
+void TestSettings::settingsLocation()
+{
+    QFETCH(bool, installed);
+    QFETCH(bool, fileBeside);
+    QFETCH(bool, writable);
+    QFETCH(bool, userDirSet);
+    QFETCH(QString, settingsIn);
+    QFETCH(QString, fallbackIn);
+
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QMap<QString, QString> dirs {
+        { QStringLiteral("bin"), root.filePath(QStringLiteral("bin")) },
+        { QStringLiteral("user"), root.filePath(QStringLiteral("config/rytmo")) },
+        { QStringLiteral("home"), root.filePath(QStringLiteral("home")) },
+    };
+    const QString manualDir
+        = installed ? root.filePath(QStringLiteral("share/rytmo")) : dirs["bin"];
+    QVERIFY(QDir().mkpath(dirs["bin"]));
+    QVERIFY(QDir().mkpath(dirs["home"]));
+    QVERIFY(QDir().mkpath(manualDir));
+    QVERIFY(writeAll(manualDir + QStringLiteral("/Rytmo.Doc"), "manual\r\n"));
+    const QString beside = dirs["bin"] + QStringLiteral("/Rytmo.ini");
+    if (fileBeside)
+        QVERIFY(writeAll(beside, sj(QStringLiteral("氏名= 旧名\r\n"))));
+
+    SharedState state;
+    state.programDir = dirs["bin"];
+    if (userDirSet)
+        state.userSettingsDir = dirs["user"];
+    state.homeDir = dirs["home"];
+    state.canWrite = [writable](const QString &) { return writable; };
+
+    const QString expected = dirs[settingsIn] + QStringLiteral("/Rytmo.ini");
+    QCOMPARE(SettingsFilePath(state), expected);
+    QCOMPARE(QDir::cleanPath(FallbackDataDir(state)), dirs[fallbackIn]);
+
+    // The first OK creates the file, and the per-user folder with it, in
+    // the same format; nothing lands in the other place.
+    state.UserName = QStringLiteral("山田");
+    state.PersonList = { QStringLiteral("佐藤") };
+    const SaveResult saved = WriteSettings(state, 1);
+    QVERIFY2(saved.ok, qPrintable(saved.error));
+    QCOMPARE(state.SettingsPath, expected);
+    QCOMPARE(readAll(expected),
+        sj(QStringLiteral("氏名= 山田\r\n生年月日= \r\nDataDir= \r\nPrinter= \r\nName= 佐藤\r\n")));
+    if (settingsIn == u"user")
+        QVERIFY2(!QFileInfo::exists(beside), "a settings file was written beside the program");
+    else
+        QVERIFY2(!QFileInfo::exists(dirs["user"]), "a per-user folder was made");
+
+    SharedState again;
+    again.programDir = state.programDir;
+    again.userSettingsDir = state.userSettingsDir;
+    again.canWrite = state.canWrite;
+    ReadSettings(again);
+    QCOMPARE(again.SettingsPath, expected);
+    QCOMPARE(again.UserName, QStringLiteral("山田"));
 }
 
 void TestSettings::writeExactBytes()

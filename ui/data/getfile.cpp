@@ -2,6 +2,7 @@
 
 #include "core/fileinfo.h"
 #include "core/paths.h"
+#include "core/settings.h"
 #include "core/sharedstate.h"
 #include "ui/kit/controls.h"
 #include "ui/kit/fonts.h"
@@ -149,14 +150,14 @@ void Getfile::start(const QString &pattern)
 {
     FileType->setEditText(pattern);
     m_pattern = pattern;
-    setDirectory(UsableDataDir(m_state.DataDir, m_state.programDir));
+    setDirectory(UsableDataDir(m_state.DataDir, FallbackDataDir(m_state)));
 }
 
 void Getfile::setDirectory(const QString &directory)
 {
     QString path = QDir::cleanPath(QDir::fromNativeSeparators(directory));
     if (path.isEmpty())
-        path = QDir::cleanPath(m_state.programDir);
+        path = QDir::cleanPath(FallbackDataDir(m_state));
     path = QDir(path).absolutePath();
     // A data directory that has gone (an unplugged drive) shows the nearest
     // directory that is still there instead of failing.

@@ -69,7 +69,7 @@ void BEnv::showEvent(QShowEvent *event)
 
 void BEnv::chooseDataDir()
 {
-    // An empty DataDir makes the chooser start in the program's directory.
+    // An empty DataDir makes the chooser start in the fallback directory.
     m_state.DataDir.clear();
     m_state.DataDir = ChooseFile(m_state, this, QStringLiteral("データディレクトリ名"), AnyFile);
     update();
@@ -94,7 +94,7 @@ void BEnv::choosePrinterMode()
 
 void BEnv::accept()
 {
-    const QString dataDir = UsableDataDir(txtDataDir->text(), m_state.programDir);
+    const QString dataDir = UsableDataDir(txtDataDir->text(), FallbackDataDir(m_state));
 
     const QStringList before { m_state.UserName, m_state.UserBirthDate, m_state.DataDir,
         m_state.PrinterMode };

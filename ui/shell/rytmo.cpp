@@ -182,7 +182,7 @@ void Rytmo::runSettings()
 
 QString Rytmo::ManualPath(const QString &programDir, PathStyle style)
 {
-    return JoinPath(programDir, ManualFileName, style);
+    return ManualFilePath(programDir, style);
 }
 
 void Rytmo::showManual()

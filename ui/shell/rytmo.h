@@ -40,7 +40,8 @@ public:
     void showManual();
     void showVersion();
 
-    // The directory, a separator unless it already ends in one, the manual's name.
+    // The manual beside the program, or in share/rytmo of a system
+    // installation when it is not beside it.
     static QString ManualPath(const QString &programDir, PathStyle style = NativePathStyle());
 
     SharedState &state;
