@@ -9,7 +9,7 @@ packages=(build-essential cmake qt6-base-dev qt6-base-dev-tools libgl-dev
           qt6-translations-l10n fonts-ipafont-mincho fonts-ipafont-gothic)
 if [[ "${1:-}" == test ]]; then
     packages+=(xvfb xdotool x11-utils imagemagick cups cups-bsd printer-driver-cups-pdf
-               poppler-utils clang)
+               poppler-utils clang dpkg-dev lintian appstream desktop-file-utils)
 fi
 
 sudo_cmd=()

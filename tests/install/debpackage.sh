@@ -1,0 +1,148 @@
+#!/usr/bin/env bash
+# The Debian package on this machine: scripts/package.sh builds it, lintian
+# finds no error or warning, dpkg -i installs it, and /usr/bin/rytmo runs
+# under Xvfb as a user made for the test: the manual opens from
+# /usr/share/rytmo, the first OK of the settings dialog writes
+# ~/.config/rytmo/Rytmo.ini, 終了 ends it. Then dpkg -r and --purge must
+# leave no file of the package behind. The user and the package go again
+# however the test ends.
+#   debpackage.sh BUILD_DIR SOURCE_DIR
+# Exit status: 0 passed, 1 failed, 77 skipped (not root, no dpkg, no Xvfb,
+# or a rytmo package already installed, which the test will not replace).
+set -uo pipefail
+build=${1:?} source=${2:?}
+
+source "$source/tests/e2e/xvfb.sh"
+
+skip() {
+    echo "SKIP: $*"
+    exit 77
+}
+[[ $(id -u) -eq 0 ]] || skip "installing a package needs root"
+for tool in dpkg dpkg-query useradd userdel setpriv lintian appstreamcli desktop-file-validate \
+    iconv Xvfb xdotool timeout; do
+    command -v "$tool" >/dev/null || skip "$tool is not installed"
+done
+if dpkg-query -W -f='${Status}' rytmo 2>/dev/null | grep -q 'installed'; then
+    skip "a rytmo package is already installed here"
+fi
+
+user=rytmotest$$
+installed=
+made_user=
+remove_all() {
+    [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null
+    [[ -n $installed ]] && dpkg --purge rytmo >/dev/null 2>&1
+    [[ -n $made_user ]] && userdel --remove "$user" 2>/dev/null
+    cleanup
+}
+trap remove_all EXIT
+
+RYTMO_BUILD_DIR=$build "$source/scripts/package.sh" "$work/out" >"$work/package.log" 2>&1 \
+    || { cat "$work/package.log"; fail "scripts/package.sh failed"; }
+deb=$(tail -n1 "$work/package.log")
+[[ $(basename "$deb") == rytmo_2.0_amd64.deb ]] || fail "package named $(basename "$deb")"
+
+lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 \
+    || { cat "$work/lintian.log"; fail "lintian reports errors or warnings"; }
+
+installed=1
+dpkg -i "$deb" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg -i failed"; }
+dpkg-query -L rytmo | sort >"$work/files"
+
+[[ -x /usr/bin/rytmo ]] || fail "no /usr/bin/rytmo"
+cmp -s /usr/share/rytmo/Rytmo.Doc "$source/resources/Rytmo.Doc" \
+    || fail "/usr/share/rytmo/Rytmo.Doc is not the manual"
+desktop-file-validate /usr/share/applications/rytmo.desktop \
+    || fail "desktop-file-validate rejects the desktop entry"
+grep -qx 'Exec=rytmo' /usr/share/applications/rytmo.desktop || fail "the entry does not start rytmo"
+grep -qx 'Name\[ja\]=バイオリズムと相関図' /usr/share/applications/rytmo.desktop \
+    || fail "the entry has no Japanese name"
+appstreamcli validate --no-net /usr/share/metainfo/*.metainfo.xml >"$work/appstream.log" 2>&1 \
+    || { cat "$work/appstream.log"; fail "appstreamcli rejects the metainfo"; }
+for size in 16x16 22x22 24x24 32x32 48x48 64x64 128x128 256x256; do
+    [[ -f /usr/share/icons/hicolor/$size/apps/rytmo.png ]] || fail "no $size icon"
+done
+[[ -f /usr/share/icons/hicolor/scalable/apps/rytmo.svg ]] || fail "no scalable icon"
+zcat /usr/share/man/man1/rytmo.1.gz | grep -q '^\.TH RYTMO 1' || fail "no manual page rytmo(1)"
+
+useradd --create-home --shell /bin/sh "$user" || fail "useradd $user failed"
+made_user=1
+home=$(getent passwd "$user" | cut -d: -f6)
+as_user() {
+    setpriv --reuid="$user" --regid="$user" --init-groups \
+        env -i HOME="$home" USER="$user" PATH=/usr/bin:/bin LANG=C.UTF-8 "$@"
+}
+
+# The answers that need no window, and no display.
+version=$(as_user /usr/bin/rytmo --version) || fail "rytmo --version failed"
+[[ $version == 'Rytmo 2.0' ]] || fail "rytmo --version says: $version"
+as_user /usr/bin/rytmo --help | grep -q -- '--version' || fail "rytmo --help lists no --version"
+
+click() { # window left top width height (twips)
+    local x y
+    read -r x y <<<"$(centre "$2" "$3" "$4" "$5")"
+    xdotool mousemove --window "$1" "$x" "$y" click 1
+}
+
+start_xvfb
+runtime=$home/.runtime
+as_user mkdir -m 700 "$runtime"
+(cd / && exec setpriv --reuid="$user" --regid="$user" --init-groups \
+    env -i HOME="$home" USER="$user" PATH=/usr/bin:/bin LANG=C.UTF-8 DISPLAY="$DISPLAY" \
+    XDG_RUNTIME_DIR="$runtime" QT_QPA_PLATFORM=xcb /usr/bin/rytmo) >"$work/app.log" 2>&1 &
+app_pid=$!
+menu=$(timeout 15 xdotool search --sync --onlyvisible --name '^バイオリズムと相関図$' | head -n1)
+[[ -n $menu ]] || fail "the installed program showed no main menu"
+
+# The manual from the shared data folder, captioned with its path.
+click "$menu" 4440 60 375 375
+viewer=$(timeout 10 xdotool search --sync --onlyvisible --name '^/usr/share/rytmo/Rytmo\.Doc$' | head -n1)
+[[ -n $viewer ]] || fail "no manual viewer for /usr/share/rytmo/Rytmo.Doc"
+gone '^Rytmo$' || fail "the viewer says it cannot open the manual"
+xdotool windowfocus --sync "$viewer" 2>/dev/null
+xdotool key --clearmodifiers Escape
+wait_for 100 gone 'Rytmo\.Doc$' || fail "the manual viewer did not close"
+
+# First OK of the settings dialog: the per-user settings file and its folder.
+click "$menu" 120 1260 1695 735
+env=$(timeout 10 xdotool search --sync --onlyvisible --name '^動作環境$' | head -n1)
+[[ -n $env ]] || fail "the settings dialog did not open"
+click "$env" 2160 630 3015 405
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 20 Package
+click "$env" 2160 1080 3015 435
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 20 95/07/27
+click "$env" 3120 120 975 375
+wait_for 100 gone '^動作環境$' || fail "the settings dialog did not close on OK"
+settings=$home/.config/rytmo/Rytmo.ini
+wait_for 50 test -f "$settings" || fail "no ~/.config/rytmo/Rytmo.ini after OK"
+# No data directory given and /usr/bin not the user's: the home folder.
+printf '氏名= Package\r\n生年月日= 95/07/27\r\nDataDir= %s/\r\nPrinter= \r\n' "$home" \
+    | iconv -f UTF-8 -t CP932 >"$work/expected.ini"
+cmp "$settings" "$work/expected.ini" \
+    || fail "Rytmo.ini holds: $(iconv -f CP932 -t UTF-8 "$settings" | od -c | head -20)"
+[[ $(stat -c %U "$settings") == "$user" ]] || fail "Rytmo.ini does not belong to $user"
+[[ ! -e /usr/bin/Rytmo.ini ]] || fail "a settings file appeared in /usr/bin"
+
+click "$menu" 3720 1260 1695 735
+wait_for 100 stopped || fail "the program did not end after 終了"
+wait "$app_pid"
+status=$?
+app_pid=
+[[ $status -eq 0 ]] || fail "the program ended with status $status"
+
+# Removal leaves none of the package's files; folders it shares with other
+# packages (/usr/share/icons/...) may stay.
+dpkg -r rytmo >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg -r failed"; }
+dpkg --purge rytmo >>"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg --purge failed"; }
+installed=
+while read -r path; do
+    [[ -e $path && ! -d $path ]] && fail "$path is left after dpkg --purge"
+done <"$work/files"
+for dir in /usr/share/rytmo /usr/share/doc/rytmo; do
+    [[ ! -e $dir ]] || fail "$dir is left after dpkg --purge"
+done
+dpkg-query -W -f='${Status}' rytmo 2>/dev/null | grep -q 'installed' && fail "dpkg still lists rytmo"
+echo "PASS"
