@@ -10,7 +10,9 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace rytmo;
@@ -48,6 +50,7 @@ private Q_SLOTS:
     void okMakesDataDirUsable_data();
     void okMakesDataDirUsable();
     void okStoresTypedValues();
+    void okOfAnInstalledProgram();
     void okUnchangedRewritesSameFile();
     void cancelWritesNothing();
     void dataDirFromChooser_data();
@@ -198,6 +201,40 @@ void TestBEnv::okStoresTypedValues()
     expected[0] = QStringLiteral("氏名= 高橋");
     expected[1] = QStringLiteral("生年月日= not a date");
     QCOMPARE(file.lines, expected);
+}
+
+// The program's folder is not the user's: the first OK makes the per-user
+// folder and file, and an empty data directory becomes the home folder.
+void TestBEnv::okOfAnInstalledProgram()
+{
+    ProgramDir program;
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QString userDir = home.filePath(QStringLiteral(".config/rytmo"));
+    program.state.userSettingsDir = userDir;
+    program.state.homeDir = home.path();
+    program.state.canWrite = [](const QString &) { return false; };
+
+    BEnv dialog(program.state);
+    dialog.show();
+    dialog.txtName->setText(QStringLiteral("山田"));
+    dialog.txtBirthDay->setText(QStringLiteral("60/01/01"));
+    dialog.txtDataDir->clear();
+    dialog.cmndOK->click();
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(program.state.DataDir, withSlash(home.path()));
+
+    QVERIFY2(!QFileInfo::exists(program.path(SettingsFileName)), "written beside the program");
+    const ReadResult file = ReadTextLines(userDir + QStringLiteral("/Rytmo.ini"));
+    QVERIFY2(file.ok, qPrintable(file.error));
+    QCOMPARE(file.lines,
+        (QStringList { QStringLiteral("氏名= 山田"), QStringLiteral("生年月日= 60/01/01"),
+            QStringLiteral("DataDir= ") + withSlash(home.path()), QStringLiteral("Printer= ") }));
+
+    // The dialog opens again from that file.
+    BEnv again(program.state);
+    QCOMPARE(again.txtName->text(), QStringLiteral("山田"));
 }
 
 void TestBEnv::okUnchangedRewritesSameFile()

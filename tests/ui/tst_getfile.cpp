@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStorageInfo>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -112,6 +113,8 @@ private Q_SLOTS:
     void layout();
     void startDirectory_data();
     void startDirectory();
+    void startDirectoryOfAnInstalledProgram_data();
+    void startDirectoryOfAnInstalledProgram();
     void rootHasNoDoubledSeparator();
     void driveListShowsTheVolume();
     void patternFiltersFiles_data();
@@ -209,6 +212,40 @@ void TestGetfile::startDirectory()
     QTreeWidgetItem *current = chooser->Dir1->currentItem();
     QVERIFY(current);
     QCOMPARE(current->text(0), QFileInfo(expected).fileName());
+}
+
+void TestGetfile::startDirectoryOfAnInstalledProgram_data()
+{
+    QTest::addColumn<bool>("writable"); // may the user write the program's folder?
+    QTest::addColumn<QString>("dataDir"); // "@" stands for the data directory
+    QTest::addColumn<QString>("startsIn"); // "program", "home" or "data"
+
+    QTest::newRow("no data directory, own folder") << true << QString() << "program";
+    QTest::newRow("no data directory, folder not writable") << false << QString() << "home";
+    QTest::newRow("relative, folder not writable") << false << QStringLiteral("data/") << "home";
+    QTest::newRow("data directory, folder not writable") << false << QStringLiteral("@") << "data";
+}
+
+void TestGetfile::startDirectoryOfAnInstalledProgram()
+{
+    QFETCH(bool, writable);
+    QFETCH(QString, dataDir);
+    QFETCH(QString, startsIn);
+    ProgramDir program;
+    DataDir data;
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    program.state.userSettingsDir = home.filePath(QStringLiteral(".config/rytmo"));
+    program.state.homeDir = home.path();
+    program.state.canWrite = [writable](const QString &) { return writable; };
+    program.state.DataDir = QString(dataDir).replace(u'@', data.dir.path());
+    auto chooser = openChooser(program, QStringLiteral("*.*"));
+
+    const QMap<QString, QString> dirs { { QStringLiteral("program"), program.dir.path() },
+        { QStringLiteral("home"), home.path() }, { QStringLiteral("data"), data.dir.path() } };
+    const QString expected = QDir::toNativeSeparators(dirs[startsIn]);
+    QCOMPARE(chooser->directory(), expected);
+    QCOMPARE(chooser->FullPath->text(), expected + QDir::separator() + QStringLiteral("*.*"));
 }
 
 void TestGetfile::rootHasNoDoubledSeparator()
