@@ -1,7 +1,7 @@
 # Shared by the scripts that run the program on a display of their own;
 # sourced, not run. Gives a scratch folder $work, a cleanup on exit that
-# stops $app_pid and Xvfb, fail, wait_for, start_xvfb and a few xdotool
-# helpers.
+# stops $app_pid and Xvfb, fail, wait_for, start_xvfb, a few xdotool
+# helpers and the main-menu steps the install tests share.
 
 work=$(mktemp -d)
 xvfb_pid=
@@ -65,3 +65,51 @@ shown() { [[ $(visible_count "$1") -ge 1 ]]; }
 gone() { [[ $(visible_count "$1") -eq 0 ]]; }
 running() { kill -0 "$app_pid" 2>/dev/null; }
 stopped() { ! running; }
+
+# Clicks the centre of a control of window $1 given in twips.
+click() { # window left top width height
+    local x y
+    read -r x y <<<"$(centre "$2" "$3" "$4" "$5")"
+    xdotool mousemove --window "$1" "$x" "$y" click 1
+}
+
+# The main menu's manual button: the viewer must open captioned $2 (a
+# pattern) without the cannot-open message, and close on Escape.
+open_manual() { # menu caption
+    local viewer
+    click "$1" 4440 60 375 375
+    viewer=$(timeout 10 xdotool search --sync --onlyvisible --name "^$2\$" | head -n1)
+    [[ -n $viewer ]] || fail "no manual viewer captioned $2"
+    gone '^Rytmo$' || fail "the viewer says it cannot open the manual"
+    xdotool windowfocus --sync "$viewer" 2>/dev/null
+    xdotool key --clearmodifiers Escape
+    wait_for 100 gone 'Rytmo\.Doc$' || fail "the manual viewer did not close"
+}
+
+# 環境 from the main menu: types the name and birth date, presses OK and
+# waits for the dialog to close.
+settings_ok() { # menu name birthdate
+    local env
+    click "$1" 120 1260 1695 735
+    env=$(timeout 10 xdotool search --sync --onlyvisible --name '^動作環境$' | head -n1)
+    [[ -n $env ]] || fail "the settings dialog did not open"
+    click "$env" 2160 630 3015 405
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay 20 "$2"
+    click "$env" 2160 1080 3015 435
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay 20 "$3"
+    click "$env" 3120 120 975 375
+    wait_for 100 gone '^動作環境$' || fail "the settings dialog did not close on OK"
+}
+
+# 終了: the program $app_pid must end, with status 0.
+end_program() { # menu
+    local status
+    click "$1" 3720 1260 1695 735
+    wait_for 100 stopped || fail "the program did not end after 終了"
+    wait "$app_pid"
+    status=$?
+    app_pid=
+    [[ $status -eq 0 ]] || fail "the program ended with status $status"
+}

@@ -79,12 +79,6 @@ version=$(as_user /usr/bin/rytmo --version) || fail "rytmo --version failed"
 [[ $version == 'Rytmo 2.0' ]] || fail "rytmo --version says: $version"
 as_user /usr/bin/rytmo --help | grep -q -- '--version' || fail "rytmo --help lists no --version"
 
-click() { # window left top width height (twips)
-    local x y
-    read -r x y <<<"$(centre "$2" "$3" "$4" "$5")"
-    xdotool mousemove --window "$1" "$x" "$y" click 1
-}
-
 start_xvfb
 runtime=$home/.runtime
 as_user mkdir -m 700 "$runtime"
@@ -96,26 +90,10 @@ menu=$(timeout 15 xdotool search --sync --onlyvisible --name '^バイオリズ�
 [[ -n $menu ]] || fail "the installed program showed no main menu"
 
 # The manual from the shared data folder, captioned with its path.
-click "$menu" 4440 60 375 375
-viewer=$(timeout 10 xdotool search --sync --onlyvisible --name '^/usr/share/rytmo/Rytmo\.Doc$' | head -n1)
-[[ -n $viewer ]] || fail "no manual viewer for /usr/share/rytmo/Rytmo.Doc"
-gone '^Rytmo$' || fail "the viewer says it cannot open the manual"
-xdotool windowfocus --sync "$viewer" 2>/dev/null
-xdotool key --clearmodifiers Escape
-wait_for 100 gone 'Rytmo\.Doc$' || fail "the manual viewer did not close"
+open_manual "$menu" '/usr/share/rytmo/Rytmo\.Doc'
 
 # First OK of the settings dialog: the per-user settings file and its folder.
-click "$menu" 120 1260 1695 735
-env=$(timeout 10 xdotool search --sync --onlyvisible --name '^動作環境$' | head -n1)
-[[ -n $env ]] || fail "the settings dialog did not open"
-click "$env" 2160 630 3015 405
-xdotool key --clearmodifiers ctrl+a
-xdotool type --delay 20 Package
-click "$env" 2160 1080 3015 435
-xdotool key --clearmodifiers ctrl+a
-xdotool type --delay 20 95/07/27
-click "$env" 3120 120 975 375
-wait_for 100 gone '^動作環境$' || fail "the settings dialog did not close on OK"
+settings_ok "$menu" Package 95/07/27
 settings=$home/.config/rytmo/Rytmo.ini
 wait_for 50 test -f "$settings" || fail "no ~/.config/rytmo/Rytmo.ini after OK"
 # No data directory given and /usr/bin not the user's: the home folder.
@@ -126,12 +104,7 @@ cmp "$settings" "$work/expected.ini" \
 [[ $(stat -c %U "$settings") == "$user" ]] || fail "Rytmo.ini does not belong to $user"
 [[ ! -e /usr/bin/Rytmo.ini ]] || fail "a settings file appeared in /usr/bin"
 
-click "$menu" 3720 1260 1695 735
-wait_for 100 stopped || fail "the program did not end after 終了"
-wait "$app_pid"
-status=$?
-app_pid=
-[[ $status -eq 0 ]] || fail "the program ended with status $status"
+end_program "$menu"
 
 # Removal leaves none of the package's files; folders it shares with other
 # packages (/usr/share/icons/...) may stay.

@@ -48,12 +48,6 @@ for tool in Xvfb xdotool timeout; do
     fi
 done
 
-click() { # window left top width height (twips)
-    local x y
-    read -r x y <<<"$(centre "$2" "$3" "$4" "$5")"
-    xdotool mousemove --window "$1" "$x" "$y" click 1
-}
-
 start_xvfb
 
 # Started from elsewhere: the program finds its files by its own place.
@@ -63,36 +57,15 @@ menu=$(timeout 15 xdotool search --sync --onlyvisible --name '^バイオリズ�
 [[ -n $menu ]] || fail "the installed program showed no main menu"
 
 # The manual beside the program opens in the viewer, captioned with its path.
-click "$menu" 4440 60 375 375
-viewer=$(timeout 10 xdotool search --sync --onlyvisible --name "^$bin/Rytmo.Doc\$" | head -n1)
-[[ -n $viewer ]] || fail "no manual viewer for $bin/Rytmo.Doc"
-gone '^Rytmo$' || fail "the viewer says it cannot open the manual"
-xdotool windowfocus --sync "$viewer" 2>/dev/null
-xdotool key --clearmodifiers Escape
-wait_for 100 gone 'Rytmo\.Doc$' || fail "the manual viewer did not close"
+open_manual "$menu" "$bin/Rytmo.Doc"
 
 # First OK of the settings dialog: the settings file appears beside the program.
-click "$menu" 120 1260 1695 735
-env=$(timeout 10 xdotool search --sync --onlyvisible --name '^動作環境$' | head -n1)
-[[ -n $env ]] || fail "the settings dialog did not open"
-click "$env" 2160 630 3015 405
-xdotool key --clearmodifiers ctrl+a
-xdotool type --delay 20 Install
-click "$env" 2160 1080 3015 435
-xdotool key --clearmodifiers ctrl+a
-xdotool type --delay 20 95/07/27
-click "$env" 3120 120 975 375
-wait_for 100 gone '^動作環境$' || fail "the settings dialog did not close on OK"
+settings_ok "$menu" Install 95/07/27
 wait_for 50 test -f "$bin/Rytmo.ini" || fail "no bin/Rytmo.ini after OK"
 settings=$(iconv -f CP932 -t UTF-8 "$bin/Rytmo.ini" | tr -d '\r')
 grep -qx '氏名= Install' <<<"$settings" || fail "bin/Rytmo.ini holds no name line: $settings"
 grep -qx '生年月日= 95/07/27' <<<"$settings" || fail "bin/Rytmo.ini holds no birth date: $settings"
 grep -qx "DataDir= $bin/" <<<"$settings" || fail "the data directory is not bin/: $settings"
 
-click "$menu" 3720 1260 1695 735
-wait_for 100 stopped || fail "the program did not end after 終了"
-wait "$app_pid"
-status=$?
-app_pid=
-[[ $status -eq 0 ]] || fail "the program ended with status $status"
+end_program "$menu"
 echo "PASS"
