@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Starts the real program on a private Xvfb display and uses its main menu:
-# window size, a right-button hint, the name check of a first start, the
-# manual button without a manual, and "終了", which must end the program
-# with status 0 and write nothing.
+# --help and --version without a display; then the real program on a
+# private Xvfb display and its main menu: window size, a right-button hint,
+# the name check of a first start, the manual button without a manual, and
+# "終了", which must end the program with status 0 and write nothing.
 #   mainmenu.sh PATH/TO/Rytmo
 # Exit status: 0 passed, 1 failed, 77 skipped (no Xvfb or xdotool).
 set -uo pipefail
@@ -12,6 +12,15 @@ source "$(dirname "$0")/xvfb.sh"
 require_tools Xvfb xdotool timeout
 
 count_is() { [[ $(visible_count "$2") -eq $1 ]]; }
+
+# --version and --help answer without a display: no window is made.
+version=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$program" --version 2>&1) \
+    || fail "--version failed: $version"
+[[ $version == 'Rytmo 2.0' ]] || fail "--version says: $version"
+help=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$program" --help 2>&1) \
+    || fail "--help failed: $help"
+grep -q -- '-v, --version' <<<"$help" || fail "--help lists no --version: $help"
+grep -q 'バイオリズム' <<<"$help" || fail "--help has no Japanese description: $help"
 
 start_xvfb
 
