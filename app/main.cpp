@@ -8,6 +8,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -65,6 +66,12 @@ int answerCommandLine(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
+#ifdef SIGXFSZ
+    // Under a file-size limit a write past it must fail (EFBIG) and reach the
+    // save's own error message; by default the signal ends the program, and
+    // what the user typed with it.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     if (argc > 1) {
         const int answered = answerCommandLine(argc, argv);
         if (answered >= 0)
