@@ -1,8 +1,10 @@
 // Driver of the print test.
 //   printchart print 0|1    prints a three-line chart on the default printer
 //                           through ChartOut, answering BioPri with the style
-//                           (0 monochrome, 1 colour); exit 0 only when the
-//                           success message was shown.
+//                           (0 monochrome, 1 colour); writes the message it
+//                           got ("icon: information|exclamation", then the
+//                           text); exit 0 only when the success message was
+//                           shown, 1 for any other message.
 //   printchart measure PNG  prints "<max saturation> <dark pixels>" of a page
 //                           image: saturation as max-min of R, G, B (0..255),
 //                           dark pixels those clearly darker than paper.
@@ -85,9 +87,11 @@ int print(int style)
 
     ChartOut(state, &view, QStringLiteral("Printer"), &view, QStringLiteral("バイオリズム"));
 
-    QTextStream(stdout) << "message: " << QString(seen->text).replace(u'\n', u' ') << Qt::endl;
+    const bool information = seen->icon == QMessageBox::Information;
+    QTextStream(stdout) << "icon: " << (information ? "information" : "exclamation") << '\n'
+                        << seen->text << Qt::endl;
     const QString expected = QStringLiteral("プリンタに\nバイオリズムのグラフを出力しました。");
-    if (seen->text != expected || seen->icon != QMessageBox::Information)
+    if (seen->text != expected || !information)
         return 1;
     const QString mode = style == 0 ? QStringLiteral("モノクロ") : QStringLiteral("カラー");
     return state.PrinterMode == mode ? 0 : 2;

@@ -1,7 +1,10 @@
 #!/bin/bash
 # Prints one chart in each style on a private CUPS whose default printer is
 # a cups-pdf queue, then checks each PDF: one page, something drawn, no
-# colour in the monochrome page and colour in the colour page.
+# colour in the monochrome page and colour in the colour page. Then the
+# queue refuses jobs (cupsreject) and the daemon is stopped: each time the
+# program must say that nothing was printed, and why, and CUPS must hold no
+# new job.
 #   printtest.sh PRINTCHART_PROGRAM
 # Needs root, cupsd, lpadmin, lpstat (cups, cups-client), cups-filters,
 # ghostscript, printer-driver-cups-pdf and pdfinfo/pdftoppm (poppler-utils).
@@ -51,9 +54,12 @@ wait_pdf() {
     return 1
 }
 
+jobs_known() { timeout 10 lpstat -W all -o 2>/dev/null | wc -l; }
+
 count=0
 for style in 0 1; do
-    timeout 60 "$driver" print "$style" 2>>"$work/log/driver.err" || fail "style $style: the chart was not printed"
+    timeout 60 "$driver" print "$style" >"$work/message" 2>>"$work/log/driver.err" ||
+        fail "style $style: the chart was not printed: $(cat "$work/message")"
     count=$((count + 1))
     pdf=$(wait_pdf $count) || fail "style $style: no PDF within 60 s"
     pages=$(pdfinfo "$pdf" | awk '/^Pages:/ {print $2}')
@@ -69,4 +75,36 @@ for style in 0 1; do
         [ "$saturation" -ge 128 ] || fail "colour page has no colour (saturation $saturation)"
     fi
 done
+# Runs the driver where printing must fail; $1 is the exact message wanted
+# up to the reason, which follows on a line of its own and is left in $reason.
+refused() {
+    local head=$1 status text
+    timeout 60 "$driver" print 0 >"$work/message" 2>>"$work/log/driver.err"
+    status=$?
+    echo "message: $(tail -n +2 "$work/message" | tr '\n' ' ')"
+    [[ $status -eq 1 ]] || fail "driver status $status, expected 1 (a message other than success)"
+    [[ $(head -n1 "$work/message") == "icon: exclamation" ]] || fail "not an exclamation message"
+    text=$(tail -n +2 "$work/message")
+    [[ $text == "$head"$'\n'* ]] || fail "message does not begin with: $head"
+    reason=${text#"$head"$'\n'}
+    [[ -n $reason && $reason != *$'\n'* ]] || fail "no reason on the last line"
+}
+
+# A queue that refuses jobs: CUPS answers, but makes no job.
+before=$(jobs_known)
+timeout 30 cupsreject "$queue" || fail "cupsreject failed"
+refused "プリンタ $queue に"$'\n'"バイオリズムのグラフを出力できませんでした。"
+echo "refusing queue: $reason"
+[[ $reason == プリンタが印刷を受け付けていません。* ]] || fail "the reason is not the refusal: $reason"
+[[ $(jobs_known) -eq $before ]] || fail "CUPS holds a new job although the queue refuses jobs"
+timeout 30 cupsaccept "$queue" || fail "cupsaccept failed"
+
+# No daemon at all.
+"$here/cupsd.sh" stop "$work"
+pdfs=$(ls -1 "$work"/out/*.pdf 2>/dev/null | wc -l)
+refused "既定のプリンタがありません。"$'\n'"バイオリズムのグラフを印刷できませんでした。"
+echo "stopped daemon: $reason"
+[[ $reason == 印刷システムに接続できません。* ]] || fail "the reason is not the missing print system: $reason"
+[[ $(ls -1 "$work"/out/*.pdf 2>/dev/null | wc -l) -eq $pdfs ]] || fail "a PDF appeared without a print system"
+
 echo "PASS"

@@ -5,6 +5,7 @@
 #include "ui/charts/boboset.h"
 #include "ui/charts/chartout.h"
 #include "ui/charts/chartview.h"
+#include "ui/charts/printsystem.h"
 #include "ui/charts/ryrel.h"
 #include "ui/data/ryrelset.h"
 #include "ui/kit/hintbutton.h"
@@ -105,6 +106,39 @@ qint64 differingPixels(const QImage &a, const QImage &b)
     return count;
 }
 
+// Answers for the print system as told, and keeps what it was handed:
+// the PDF is read while it exists, during the call.
+class AnsweringPrintSystem : public PrintSystem
+{
+public:
+    PrintQueue queue;
+    PrintJob job;
+    int lookups = 0;
+    struct Handed
+    {
+        QString printer;
+        QString title;
+        bool monochrome = false;
+        QByteArray pdf;
+        QString path;
+    };
+    QList<Handed> handed;
+
+    PrintQueue defaultPrinter() override
+    {
+        ++lookups;
+        return queue;
+    }
+    PrintJob printPdf(
+        const QString &printer, const QString &path, const QString &title, bool monochrome) override
+    {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        handed.append({ printer, title, monochrome, file.readAll(), path });
+        return job;
+    }
+};
+
 } // namespace
 
 class TestChartOut : public QObject
@@ -128,6 +162,8 @@ private Q_SLOTS:
     void printCancelled();
     void noDefaultPrinter_data();
     void noDefaultPrinter();
+    void printAnswer_data();
+    void printAnswer();
     void printChartOnPage_data();
     void printChartOnPage();
     void chartWindowsOutput_data();
@@ -522,11 +558,95 @@ void TestChartOut::noDefaultPrinter()
     QCOMPARE(messages.seen.size(), 1);
     QCOMPARE(messages.seen[0].icon, QMessageBox::Warning);
     QCOMPARE(messages.seen[0].title, QStringLiteral("バイオ－バイオ"));
-    QCOMPARE(messages.seen[0].text,
-        QStringLiteral(
-            "既定のプリンタがありません。\nバイオ－バイオのグラフを印刷できませんでした。"));
+    // Nobody listens at CUPS' socket: said so on a line of its own.
+    const QString head = QStringLiteral(
+        "既定のプリンタがありません。\nバイオ－バイオのグラフを印刷できませんでした。\n");
+    QVERIFY2(messages.seen[0].text.startsWith(head), qPrintable(messages.seen[0].text));
+    QVERIFY2(messages.seen[0]
+                 .text.mid(head.size())
+                 .startsWith(QStringLiteral("印刷システムに接続できません。")),
+        qPrintable(messages.seen[0].text));
     // The choice made in the dialog stays, as after any OK there.
     QCOMPARE(program.state.PrinterMode, mode);
+    QVERIFY(!guard.failed());
+}
+
+void TestChartOut::printAnswer_data()
+{
+    QTest::addColumn<QString>("printer");
+    QTest::addColumn<QString>("lookupError");
+    QTest::addColumn<int>("jobId");
+    QTest::addColumn<QString>("jobError");
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<bool>("handedOver");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("success");
+
+    const QString refused
+        = QStringLiteral("プリンタが印刷を受け付けていません。（not accepting jobs）");
+    QTest::newRow("job taken, monochrome")
+        << "pdfq"
+        << "" << 17 << "" << 0 << true << "プリンタに\nバイオリズムのグラフを出力しました。"
+        << true;
+    QTest::newRow("job taken, colour")
+        << "pdfq"
+        << "" << 1 << "" << 1 << true << "プリンタに\nバイオリズムのグラフを出力しました。" << true;
+    QTest::newRow("queue refuses the job")
+        << "pdfq"
+        << "" << 0 << refused << 1 << true
+        << "プリンタ pdfq に\nバイオリズムのグラフを出力できませんでした。\n" + refused << false;
+    QTest::newRow("no default printer")
+        << ""
+        << "" << 0 << "" << 0 << false
+        << "既定のプリンタがありません。\nバイオリズムのグラフを印刷できませんでした。" << false;
+    QTest::newRow("print system not reachable")
+        << ""
+        << "印刷システムに接続できません。（Host is down）" << 0 << "" << 0 << false
+        << "既定のプリンタがありません。\nバイオリズムのグラフを印刷できませんでした。\n"
+           "印刷システムに接続できません。（Host is down）"
+        << false;
+}
+
+void TestChartOut::printAnswer()
+{
+    QFETCH(QString, printer);
+    QFETCH(QString, lookupError);
+    QFETCH(int, jobId);
+    QFETCH(QString, jobError);
+    QFETCH(int, choice);
+    QFETCH(bool, handedOver);
+    QFETCH(QString, message);
+    QFETCH(bool, success);
+
+    ProgramDir program;
+    ChartView view;
+    view.setModel(sampleChart());
+    view.show();
+    AnsweringPrintSystem printing;
+    printing.queue = { printer, lookupError };
+    printing.job = { jobId, jobError };
+    ModalGuard guard;
+    MessageWatch messages;
+
+    answerBioPri(choice);
+    ChartOut(program.state, &view, QStringLiteral("Printer"), &view, Bio, printing);
+
+    QCOMPARE(printing.lookups, 1);
+    QCOMPARE(printing.handed.size(), handedOver ? 1 : 0);
+    if (handedOver) {
+        const auto &handed = printing.handed[0];
+        QCOMPARE(handed.printer, printer);
+        QCOMPARE(handed.title, Bio);
+        QCOMPARE(handed.monochrome, choice == 0);
+        QVERIFY2(handed.pdf.startsWith("%PDF"), "not a PDF");
+        QCOMPARE(handed.pdf.count("/Type /Page\n"), 1);
+        // The page was a scratch file, gone once the job is handed over.
+        QVERIFY(!QFile::exists(handed.path));
+    }
+    QCOMPARE(messages.seen.size(), 1);
+    QCOMPARE(messages.seen[0].text, message);
+    QCOMPARE(messages.seen[0].title, Bio);
+    QCOMPARE(messages.seen[0].icon, success ? QMessageBox::Information : QMessageBox::Warning);
     QVERIFY(!guard.failed());
 }
 

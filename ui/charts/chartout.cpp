@@ -4,6 +4,7 @@
 #include "core/sharedstate.h"
 #include "core/textfile.h"
 #include "ui/charts/biopri.h"
+#include "ui/charts/cupsprintsystem.h"
 #include "ui/data/getfile.h"
 #include "ui/kit/messagebox.h"
 
@@ -14,6 +15,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTemporaryDir>
 
 namespace rytmo {
 
@@ -45,7 +47,23 @@ void saveToFile(SharedState &state, QWidget *parent, ChartView *chart, const QSt
         MessageIcon::Information);
 }
 
-void print(SharedState &state, QWidget *parent, ChartView *chart, const QString &title)
+// The page as Qt would have sent it to printerName (its paper, margins and
+// orientation), written to a PDF file instead.
+void setUpPdf(QPrinter &printer, const QString &printerName, const QString &path)
+{
+    const QPrinterInfo info = QPrinterInfo::printerInfo(printerName);
+    if (!info.isNull()) {
+        const QPrinter native(info, QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageLayout(native.pageLayout());
+    } else {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+    }
+    printer.setOutputFileName(path);
+}
+
+void print(SharedState &state, QWidget *parent, ChartView *chart, const QString &title,
+    PrintSystem &printing)
 {
     QString responce;
     {
@@ -57,23 +75,41 @@ void print(SharedState &state, QWidget *parent, ChartView *chart, const QString 
         return;
     const ChartStyle style = responce == u"1" ? ChartStyle::Colour : ChartStyle::Monochrome;
 
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) {
-        showMessage(parent,
-            QStringLiteral("既定のプリンタがありません。\n") + title
-                + QStringLiteral("のグラフを印刷できませんでした。"),
-            title, MessageIcon::Exclamation);
+    const PrintQueue queue = printing.defaultPrinter();
+    if (queue.name.isEmpty()) {
+        QString text = QStringLiteral("既定のプリンタがありません。\n") + title
+            + QStringLiteral("のグラフを印刷できませんでした。");
+        if (!queue.error.isEmpty())
+            text += u'\n' + queue.error;
+        showMessage(parent, text, title, MessageIcon::Exclamation);
         return;
     }
+    auto failed = [&](const QString &reason) {
+        showMessage(parent,
+            QStringLiteral("プリンタ ") + queue.name + QStringLiteral(" に\n") + title + NotDone
+                + u'\n' + reason,
+            title, MessageIcon::Exclamation);
+    };
 
-    QPrinter printer(info, QPrinter::HighResolution);
+    // Qt's own printing to CUPS drops CUPS' answer; the page is drawn by Qt
+    // into a file and handed over here, where the answer is seen.
+    QTemporaryDir scratch;
+    if (!scratch.isValid()) {
+        failed(QStringLiteral("一時フォルダを作れませんでした。\n") + scratch.errorString());
+        return;
+    }
+    const QString pdf = scratch.filePath(QStringLiteral("chart.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    setUpPdf(printer, queue.name, pdf);
     printer.setDocName(title);
     const OutputResult printed = PrintChart(printer, *chart, style);
     if (!printed.ok) {
-        showMessage(parent,
-            QStringLiteral("プリンタ ") + info.printerName() + QStringLiteral(" に\n") + title
-                + NotDone + u'\n' + printed.error,
-            title, MessageIcon::Exclamation);
+        failed(printed.error);
+        return;
+    }
+    const PrintJob job = printing.printPdf(queue.name, pdf, title, style == ChartStyle::Monochrome);
+    if (job.id <= 0) {
+        failed(job.error);
         return;
     }
     showMessage(
@@ -85,12 +121,19 @@ void print(SharedState &state, QWidget *parent, ChartView *chart, const QString 
 void ChartOut(SharedState &state, QWidget *parent, const QString &destination, ChartView *chart,
     const QString &title)
 {
+    CupsPrintSystem cups;
+    ChartOut(state, parent, destination, chart, title, cups);
+}
+
+void ChartOut(SharedState &state, QWidget *parent, const QString &destination, ChartView *chart,
+    const QString &title, PrintSystem &printing)
+{
     if (!chart)
         return;
     if (destination == u"File")
         saveToFile(state, parent, chart, title);
     else if (destination == u"Printer")
-        print(state, parent, chart, title);
+        print(state, parent, chart, title, printing);
 }
 
 void ChartOutButton(

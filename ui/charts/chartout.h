@@ -16,12 +16,18 @@ class QWidget;
 
 namespace rytmo {
 
+class PrintSystem;
 class SharedState;
 
 // destination is "File" or "Printer"; title names the chart in the chooser's
 // caption and in the messages ("バイオリズム", "相関図", "バイオ－バイオ").
+// Prints through CUPS.
 void ChartOut(SharedState &state, QWidget *parent, const QString &destination, ChartView *chart,
     const QString &title);
+// The same, printing through printing: the page goes to it as a PDF file,
+// and only a job it confirmed is reported as printed.
+void ChartOut(SharedState &state, QWidget *parent, const QString &destination, ChartView *chart,
+    const QString &title, PrintSystem &printing);
 
 // For a window's cmndOut[index]: 0 saves a file, 1 prints.
 void ChartOutButton(
