@@ -1,5 +1,6 @@
 #include "ui/charts/chartlayout.h"
 
+#include <QSet>
 #include <QTest>
 
 #include <cmath>
@@ -13,8 +14,39 @@ QString joined(const AxisScale &scale)
 {
     QStringList texts;
     for (double t : scale.ticks)
-        texts << tickLabel(t, scale.decimals);
+        texts << tickLabel(scale, t);
     return texts.join(u',');
+}
+
+constexpr double Largest = std::numeric_limits<double>::max();
+
+// What every scale must hold for the data [low, high]: at least two finite
+// ticks, strictly ascending, from min to max and covering the data, labels
+// no longer than longest and all different.
+void checkScale(const AxisScale &scale, double low, double high, int maxTicks, int longest)
+{
+    const QString ticks = joined(scale);
+    QVERIFY2(
+        scale.ticks.size() >= 2 && scale.ticks.size() <= std::max(2, maxTicks), qPrintable(ticks));
+    for (qsizetype i = 0; i < scale.ticks.size(); ++i) {
+        QVERIFY2(std::isfinite(scale.ticks[i]), qPrintable(ticks));
+        if (i > 0)
+            QVERIFY2(scale.ticks[i - 1] < scale.ticks[i], qPrintable(ticks));
+    }
+    QVERIFY(scale.min == scale.ticks.first() && scale.max == scale.ticks.last());
+    QVERIFY2(scale.min <= low && scale.max >= high, qPrintable(ticks));
+    QStringList labels;
+    for (double t : scale.ticks) {
+        labels << tickLabel(scale, t);
+        QVERIFY2(labels.last().size() <= longest, qPrintable(labels.last()));
+    }
+    QCOMPARE(QSet<QString>(labels.cbegin(), labels.cend()).size(), labels.size());
+    // The data maps into the axis, not to infinity or off it.
+    for (double v : { low, high }) {
+        const double px = mapValue(scale, v, 400, 0);
+        QVERIFY2(
+            px >= -1e-9 && px <= 400 + 1e-9, qPrintable(QStringLiteral("%1 at %2").arg(v).arg(px)));
+    }
 }
 
 ChartModel lineChart(int points, const QStringList &labels = {})
@@ -46,6 +78,12 @@ private Q_SLOTS:
     void fixed();
     void labels_data();
     void labels();
+    void extremeScales_data();
+    void extremeScales();
+    void extremeFixed_data();
+    void extremeFixed();
+    void extremeLayout_data();
+    void extremeLayout();
     void mapping();
     void thinning_data();
     void thinning();
@@ -167,6 +205,156 @@ void TestChartLayout::labels()
     QFETCH(int, decimals);
     QFETCH(QString, text);
     QCOMPARE(tickLabel(value, decimals), text);
+}
+
+void TestChartLayout::extremeScales_data()
+{
+    const double tiny = std::numeric_limits<double>::denorm_min();
+    QTest::addColumn<double>("low");
+    QTest::addColumn<double>("high");
+    QTest::addColumn<int>("maxTicks");
+    QTest::addColumn<int>("longest");
+    QTest::addColumn<QString>("ticks"); // empty: only the rules are checked
+
+    QTest::newRow("1e308 both ways")
+        << -1e308 << 1e308 << 9 << 10
+        << "-1.0e+308,-7.5e+307,-5.0e+307,-2.5e+307,0,2.5e+307,5.0e+307,7.5e+307,1.0e+308";
+    QTest::newRow("1e308 both ways, few ticks") << -1e308 << 1e308 << 3 << 10 << "-1e+308,0,1e+308";
+    QTest::newRow("all doubles") << -Largest << Largest << 9 << 10 << "";
+    QTest::newRow("all doubles, two ticks") << -Largest << Largest << 2 << 10 << "";
+    QTest::newRow("up to the largest") << 1e308 << Largest << 5 << 10 << "";
+    QTest::newRow("the largest alone") << Largest << Largest << 5 << 10 << "";
+    QTest::newRow("the lowest alone") << -Largest << -Largest << 5 << 11 << "";
+    QTest::newRow("around 1e300") << 1.2e300 << 9.7e300 << 6 << 10
+                                  << "0,2e+300,4e+300,6e+300,8e+300,1e+301";
+    QTest::newRow("1e300 alone") << 1e300 << 1e300 << 5 << 10
+                                 << "9.00e+299,9.50e+299,1.00e+300,1.05e+300,1.10e+300";
+    QTest::newRow("tiny") << 1e-300 << 3e-300 << 5 << 10
+                          << "1.0e-300,1.5e-300,2.0e-300,2.5e-300,3.0e-300";
+    QTest::newRow("subnormal") << 5 * tiny << 1000 * tiny << 5 << 10 << "";
+    QTest::newRow("subnormal alone") << tiny << tiny << 5 << 10 << "";
+    QTest::newRow("one double apart") << 1e300 << std::nextafter(1e300, Largest) << 5 << 24 << "";
+    QTest::newRow("tiny spread for many ticks") << 1.0 << 1.0 + 1e-15 << 1000 << 24 << "";
+    QTest::newRow("ten digits stay plain") << 0.0 << 1e9 << 3 << 10 << "0,500000000,1000000000";
+    QTest::newRow("eleven digits are short") << 0.0 << 1e10 << 3 << 10 << "0,5e+09,1e+10";
+}
+
+void TestChartLayout::extremeScales()
+{
+    QFETCH(double, low);
+    QFETCH(double, high);
+    QFETCH(int, maxTicks);
+    QFETCH(int, longest);
+    QFETCH(QString, ticks);
+    const AxisScale scale = scaledAxis(low, high, maxTicks);
+    checkScale(scale, low, high, maxTicks, longest);
+    if (!ticks.isEmpty())
+        QCOMPARE(joined(scale), ticks);
+}
+
+void TestChartLayout::extremeFixed_data()
+{
+    QTest::addColumn<double>("min");
+    QTest::addColumn<double>("max");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("ticks");
+    QTest::newRow("1e308 both ways") << -1e308 << 1e308 << 5 << "-1e+308,-5e+307,0,5e+307,1e+308";
+    QTest::newRow("all doubles") << -Largest << Largest << 3 << "-1.8e+308,0,1.8e+308";
+    QTest::newRow("1e300") << 0.0 << 1e300 << 3 << "0,5e+299,1e+300";
+    QTest::newRow("tiny thirds") << 0.0 << 3e-300 << 4 << "0,1e-300,2e-300,3e-300";
+}
+
+void TestChartLayout::extremeFixed()
+{
+    QFETCH(double, min);
+    QFETCH(double, max);
+    QFETCH(int, count);
+    QFETCH(QString, ticks);
+    const AxisScale scale = fixedAxis(FixedAxis { min, max, count });
+    checkScale(scale, min, max, count, 10);
+    QVERIFY(scale.min == min && scale.max == max);
+    QCOMPARE(joined(scale), ticks);
+}
+
+void TestChartLayout::extremeLayout_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QList<double>>("values");
+    QTest::addColumn<QList<double>>("xs");
+
+    const QList<double> cycle { -0.9, -0.3, 0.2, 0.8 };
+    QTest::newRow("scatter, 1e308 both ways")
+        << int(ChartKind::Scatter) << QList<double> { 1e308, -1e308, 5, 1e307 } << cycle;
+    QTest::newRow("scatter, all doubles")
+        << int(ChartKind::Scatter) << QList<double> { Largest, -Largest, Largest, 0 } << cycle;
+    QTest::newRow("scatter, near 1e300")
+        << int(ChartKind::Scatter) << QList<double> { 1.2e300, 3.4e300, 9.9e300, 5e300 } << cycle;
+    QTest::newRow("scatter, tiny")
+        << int(ChartKind::Scatter) << QList<double> { 1e-300, 2e-300, 3e-300, 1.5e-300 } << cycle;
+    QTest::newRow("scatter, extreme across")
+        << int(ChartKind::Scatter) << QList<double> { 1, 2, 3, 4 }
+        << QList<double> { -Largest, 1e300, Largest, 0 };
+    QTest::newRow("line, 1e308 both ways")
+        << int(ChartKind::Line) << QList<double> { 1e308, -1e308, 0, 1e308 } << cycle;
+    QTest::newRow("line, near 1e300")
+        << int(ChartKind::Line) << QList<double> { 1.2e300, 3.4e300, 9.9e300, 5e300 } << cycle;
+}
+
+void TestChartLayout::extremeLayout()
+{
+    QFETCH(int, kind);
+    QFETCH(QList<double>, values);
+    QFETCH(QList<double>, xs);
+
+    ChartModel model;
+    model.kind = ChartKind(kind);
+    model.bestFit = model.kind == ChartKind::Scatter;
+    model.graphTitle = QStringLiteral("バイオリズム相関図");
+    model.bottomTitle = QStringLiteral("体力");
+    model.leftTitle = QStringLiteral("値");
+    model.setShape(2, int(values.size()));
+    for (int i = 0; i < 2; ++i) {
+        model.series[i].legend = QStringLiteral("項目%1").arg(i + 1);
+        for (int k = 0; k < values.size(); ++k)
+            model.series[i].points[k]
+                = { values[k] / (i + 1), xs[k], QString::number(k + 1), true };
+    }
+    // The correlation chart's size.
+    const QRectF bounds(0, 0, 601, 401);
+    const ChartLayout layout = layoutChart(model, bounds);
+
+    QVERIFY(layout.hasPlot);
+    QVERIFY2(bounds.contains(layout.plot),
+        qPrintable(QStringLiteral("plot %1,%2 %3x%4")
+                       .arg(layout.plot.x())
+                       .arg(layout.plot.y())
+                       .arg(layout.plot.width())
+                       .arg(layout.plot.height())));
+    // It keeps a plot's size: short labels leave most of the width to it.
+    QVERIFY2(
+        layout.plot.width() > bounds.width() / 2, qPrintable(QString::number(layout.plot.width())));
+    QVERIFY(layout.plot.height() > bounds.height() / 2);
+    for (const ChartTextItem &text : layout.texts) {
+        QVERIFY2(bounds.contains(text.rect), qPrintable(text.text));
+        if (text.role == ChartTextItem::Role::YLabel || text.role == ChartTextItem::Role::XLabel)
+            QVERIFY2(text.text.size() <= 10, qPrintable(text.text));
+    }
+    if (model.kind == ChartKind::Scatter)
+        checkScale(layout.x, *std::min_element(xs.cbegin(), xs.cend()),
+            *std::max_element(xs.cbegin(), xs.cend()), 11, 10);
+    for (int i = 0; i < 2; ++i) {
+        for (int k = 0; k < values.size(); ++k) {
+            const QPointF p = pointPixel(layout, model, i, k);
+            QVERIFY2(layout.plot.contains(p),
+                qPrintable(QStringLiteral("point %1 of series %2 at %3,%4")
+                               .arg(k)
+                               .arg(i)
+                               .arg(p.x())
+                               .arg(p.y())));
+        }
+        if (const auto segment = bestFitSegment(model, i))
+            QVERIFY(std::isfinite(segment->y1()) && std::isfinite(segment->y2()));
+    }
 }
 
 void TestChartLayout::mapping()

@@ -170,6 +170,8 @@ private Q_SLOTS:
     void unreadableDate_data();
     void unreadableDate();
     void tableIsCopied();
+    void extremeScores_data();
+    void extremeScores();
     void chainWithoutChart_data();
     void chainWithoutChart();
     void chainDrawsChart();
@@ -655,6 +657,80 @@ void TestRYRel::unreadableDate()
     QCOMPARE(window.exec(), int(QDialog::Rejected));
     QVERIFY2(shown.names.isEmpty(), qPrintable(shown.names.join(u',')));
     QVERIFY(!guard.failed());
+}
+
+void TestRYRel::extremeScores_data()
+{
+    QTest::addColumn<QStringList>("scores");
+    QTest::newRow("1e308 both ways") << QStringList { "1e308", "-1e308", "5", "1e308" };
+    QTest::newRow("largest doubles")
+        << QStringList { "1.7976931348623157e308", "-1.7976931348623157e308", "0", "1" };
+    QTest::newRow("near 1e300") << QStringList { "1.2e300", "3.4e300", "9.9e300", "5e300" };
+    QTest::newRow("near 1e-300") << QStringList { "1e-300", "2e-300", "3e-300", "1.5e-300" };
+}
+
+// Scores at the ends of what a number can be: the chart keeps its frame
+// inside the view, with short axis labels and every point inside the frame.
+void TestRYRel::extremeScores()
+{
+    QFETCH(QStringList, scores);
+    ProgramDir program;
+    setSubject(program.state);
+    QList<QStringList> records;
+    for (qsizetype j = 0; j < scores.size(); ++j)
+        records << QStringList { QStringLiteral("95/07/%1").arg(10 + 5 * j), scores[j] };
+    RYRel window(program.state, tableOf(3, 6, { QStringLiteral("国語") }, records), nullptr);
+    window.show();
+    QTest::mouseClick(window.cmndBio[1], Qt::LeftButton);
+    ChartView *view = window.grphRel;
+    QVERIFY(view->isVisible());
+    const ChartModel &model = view->model();
+    QCOMPARE(model.series.size(), 1);
+
+    const QRectF bounds(QPointF(0, 0), QSizeF(view->size()));
+    const ChartLayout layout = layoutChart(model, bounds);
+    QVERIFY2(bounds.contains(layout.plot),
+        qPrintable(QStringLiteral("plot %1,%2 %3x%4 in %5x%6")
+                       .arg(layout.plot.x())
+                       .arg(layout.plot.y())
+                       .arg(layout.plot.width())
+                       .arg(layout.plot.height())
+                       .arg(bounds.width())
+                       .arg(bounds.height())));
+    QVERIFY(layout.plot.width() > bounds.width() / 2 && layout.plot.height() > bounds.height() / 2);
+    QCOMPARE(view->plotRect(), layout.area);
+    int yLabels = 0;
+    for (const ChartTextItem &text : layout.texts) {
+        if (text.role != ChartTextItem::Role::YLabel)
+            continue;
+        ++yLabels;
+        QVERIFY2(text.text.size() <= 11 && bounds.contains(text.rect), qPrintable(text.text));
+    }
+    QVERIFY2(yLabels >= 2, "fewer than two labels on the vertical axis");
+    for (int k = 0; k < model.series[0].points.size(); ++k)
+        QVERIFY(layout.plot.contains(pointPixel(layout, model, 0, k)));
+
+    // The frame as drawn: its four sides in the frame's grey along most of
+    // their length.
+    const QImage image = view->heldImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb frame = qRgb(90, 90, 90);
+    const QRect plot = layout.plot.toRect();
+    auto share = [&](QPoint from, QPoint step, int count) {
+        int hits = 0;
+        for (int i = 0; i < count; ++i) {
+            const QPoint p = from + step * i;
+            hits += image.rect().contains(p) && (image.pixel(p) | 0xff000000u) == frame ? 1 : 0;
+        }
+        return double(hits) / count;
+    };
+    QVERIFY(share(plot.topLeft(), QPoint(1, 0), plot.width()) > 0.9);
+    QVERIFY(share(QPoint(plot.left(), plot.top() + int(layout.plot.height()) - 1), QPoint(1, 0),
+                plot.width())
+        > 0.9);
+    QVERIFY(share(plot.topLeft(), QPoint(0, 1), plot.height()) > 0.9);
+    QVERIFY(share(QPoint(plot.left() + int(layout.plot.width()) - 1, plot.top()), QPoint(0, 1),
+                plot.height())
+        > 0.8);
 }
 
 // The window keeps its own copy: the data window may go away at once.

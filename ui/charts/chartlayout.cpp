@@ -29,7 +29,12 @@ struct Step
     double value(qint64 i) const
     {
         const double n = double(i) * f;
-        return e >= 0 ? n * std::pow(10.0, e) : n / std::pow(10.0, -e);
+        if (e >= 0)
+            return n * std::pow(10.0, e);
+        // Below 1e-308 the power itself would overflow: divided in two steps.
+        if (e < -300)
+            return n / std::pow(10.0, -e / 2) / std::pow(10.0, -e + e / 2);
+        return n / std::pow(10.0, -e);
     }
     double size() const { return value(1); }
     int decimals() const { return std::max(0, (f == 2.5 ? 1 : 0) - e); }
@@ -47,6 +52,134 @@ Step niceStepParts(double rough)
                 return step;
         }
         ++e;
+    }
+}
+
+constexpr double Largest = std::numeric_limits<double>::max();
+// Tick numbers beyond this no longer step one by one in a double.
+constexpr double LargestTickIndex = 9007199254740992.0; // 2^53
+// Longest plain tick label, in characters; longer ones take the short form.
+constexpr qsizetype LongestPlainLabel = 10;
+
+// count ticks evenly from low to high, both included, also where high - low
+// is beyond the largest double.
+QList<double> evenTicks(double low, double high, int count)
+{
+    QList<double> ticks;
+    const double span = high - low;
+    for (int i = 0; i < count; ++i) {
+        if (i == count - 1) {
+            ticks.append(high);
+        } else if (std::isfinite(span * i)) {
+            ticks.append(low + span * i / (count - 1));
+        } else {
+            const double share = double(i) / (count - 1);
+            ticks.append(low * (1 - share) + high * share);
+        }
+    }
+    // Rounding may merge ticks of a range only a few doubles wide.
+    ticks.erase(std::unique(ticks.begin(), ticks.end()), ticks.end());
+    if (ticks.size() < 2)
+        ticks = { low, high };
+    return ticks;
+}
+
+// Multiples of a nice step covering [low, high] (low < high, both finite),
+// at most maxTicks of them; none where the multiples would not be finite,
+// distinct or within reach of exact tick numbers.
+std::optional<std::pair<QList<double>, Step>> niceTicks(double low, double high, int maxTicks)
+{
+    const double span = high - low;
+    const double rough
+        = std::isfinite(span) ? span / (maxTicks - 1) : (high / 2 - low / 2) / (maxTicks - 1) * 2;
+    Step step = niceStepParts(rough);
+    for (;;) {
+        const double size = step.size();
+        if (!(size > 0) || !std::isfinite(size) || !std::isfinite(size * 1.0001))
+            return std::nullopt;
+        // The small allowance keeps a value that lies on a tick, like -0.9
+        // with step 0.1, from adding a whole step for its last bit.
+        const double first = std::floor(low / size + 1e-9);
+        const double last = std::ceil(high / size - 1e-9);
+        if (!(std::abs(first) <= LargestTickIndex && std::abs(last) <= LargestTickIndex))
+            return std::nullopt;
+        if (last - first + 1 <= maxTicks) {
+            QList<double> ticks;
+            for (qint64 i = qint64(first); i <= qint64(last); ++i)
+                ticks.append(step.value(i));
+            // A tick on the data's end may come out a rounding above it.
+            const double slack = size * 1e-6;
+            const bool usable = ticks.size() >= 2 && ticks.first() <= low + slack
+                && ticks.last() >= high - slack && std::isfinite(ticks.first())
+                && std::isfinite(ticks.last())
+                && std::adjacent_find(ticks.cbegin(), ticks.cend(), std::greater_equal<double>())
+                    == ticks.cend();
+            if (!usable)
+                return std::nullopt;
+            return std::make_pair(ticks, step);
+        }
+        step = niceStepParts(size * 1.0001);
+    }
+}
+
+// Half the smallest distance between two neighbouring ticks (halves, so
+// that the distance of -1e308 and 1e308 does not overflow).
+double smallestHalfGap(const QList<double> &ticks)
+{
+    double gap = std::numeric_limits<double>::infinity();
+    for (qsizetype i = 1; i < ticks.size(); ++i)
+        gap = std::min(gap, ticks[i] / 2 - ticks[i - 1] / 2);
+    return gap;
+}
+
+// value / 10^exponent for exponents a double cannot hold as a power of ten.
+double scaledDown(double value, int exponent)
+{
+    const int half = exponent / 2;
+    return value / std::pow(10.0, half) / std::pow(10.0, exponent - half);
+}
+
+// value as mantissa and exponent with decimals digits after the point;
+// "0" for a tick that is zero but for rounding.
+QString shortLabel(double value, int decimals, double halfGap)
+{
+    if (std::abs(value) / 2 <= halfGap * 1e-9)
+        return QStringLiteral("0");
+    return QString::number(value, 'e', decimals);
+}
+
+// How far the short label of value with decimals digits is from value,
+// in parts of the smallest tick distance.
+double shortLabelError(double value, int decimals, double halfGap)
+{
+    const QString label = shortLabel(value, decimals, halfGap);
+    const qsizetype e = label.indexOf(u'e');
+    if (e < 0)
+        return std::abs(value) / 2 / halfGap;
+    const int exponent = label.mid(e + 1).toInt();
+    const double mantissa = label.left(e).toDouble();
+    return std::abs(mantissa - scaledDown(value, exponent)) / (2 * scaledDown(halfGap, exponent));
+}
+
+// Plain labels unless one would be long or two would read the same; then
+// the short form with as few mantissa digits as put every label within a
+// hundredth of a tick step.
+void chooseLabelForm(AxisScale &scale)
+{
+    QStringList plain;
+    for (double t : scale.ticks)
+        plain.append(tickLabel(t, scale.decimals));
+    scale.exponent = std::any_of(plain.cbegin(), plain.cend(), [](const QString &label) {
+        return label.size() > LongestPlainLabel;
+    }) || std::adjacent_find(plain.cbegin(), plain.cend()) != plain.cend();
+    if (!scale.exponent)
+        return;
+    const double halfGap = smallestHalfGap(scale.ticks);
+    for (scale.decimals = 0; scale.decimals < 16; ++scale.decimals) {
+        const bool close = std::all_of(scale.ticks.cbegin(), scale.ticks.cend(),
+            [&](double t) { return shortLabelError(t, scale.decimals, halfGap) <= 1e-2; });
+        if (close)
+            break;
     }
 }
 
@@ -143,29 +276,24 @@ AxisScale scaledAxis(double low, double high, int maxTicks)
     if (low > high)
         std::swap(low, high);
     if (low == high) {
-        const double d = low == 0 ? 1 : std::abs(low) / 10;
-        low -= d;
-        high += d;
+        // Values too small to be told from 0 are treated as 0.
+        const double d
+            = std::abs(low) >= std::numeric_limits<double>::min() ? std::abs(low) / 10 : 1;
+        low = std::max(-Largest, low - d);
+        high = std::min(Largest, high + d);
     }
 
-    Step step = niceStepParts((high - low) / (maxTicks - 1));
-    qint64 first = 0;
-    qint64 last = 0;
-    for (;;) {
-        // The small allowance keeps a value that lies on a tick, like -0.9
-        // with step 0.1, from adding a whole step for its last bit.
-        first = qint64(std::floor(low / step.size() + 1e-9));
-        last = qint64(std::ceil(high / step.size() - 1e-9));
-        if (last - first + 1 <= maxTicks)
-            break;
-        step = niceStepParts(step.size() * 1.0001);
-    }
     AxisScale scale;
-    for (qint64 i = first; i <= last; ++i)
-        scale.ticks.append(step.value(i));
+    if (auto nice = niceTicks(low, high, maxTicks)) {
+        scale.ticks = nice->first;
+        scale.decimals = nice->second.decimals();
+    } else {
+        scale.ticks = evenTicks(low, high, std::clamp(maxTicks, 2, 5));
+        scale.decimals = 0;
+    }
     scale.min = scale.ticks.first();
     scale.max = scale.ticks.last();
-    scale.decimals = step.decimals();
+    chooseLabelForm(scale);
     return scale;
 }
 
@@ -177,12 +305,10 @@ AxisScale fixedAxis(const FixedAxis &axis)
         return scaledAxis(low, high, std::max(2, axis.ticks));
     if (low > high)
         std::swap(low, high);
-    const int count = std::max(2, axis.ticks);
     AxisScale scale;
     scale.min = low;
     scale.max = high;
-    for (int i = 0; i < count; ++i)
-        scale.ticks.append(i == count - 1 ? high : low + (high - low) * i / (count - 1));
+    scale.ticks = evenTicks(low, high, std::max(2, axis.ticks));
     // As few decimals as write every tick exactly; thirds and the like get two.
     scale.decimals = 2;
     for (int d = 0; d <= 4; ++d) {
@@ -195,6 +321,7 @@ AxisScale fixedAxis(const FixedAxis &axis)
             break;
         }
     }
+    chooseLabelForm(scale);
     return scale;
 }
 
@@ -207,11 +334,24 @@ QString tickLabel(double value, int decimals)
     return text;
 }
 
+QString tickLabel(const AxisScale &scale, double value)
+{
+    return scale.exponent ? shortLabel(value, scale.decimals, smallestHalfGap(scale.ticks))
+                          : tickLabel(value, scale.decimals);
+}
+
 double mapValue(const AxisScale &scale, double value, double from, double to)
 {
     if (scale.max == scale.min)
         return (from + to) / 2;
-    return from + (value - scale.min) / (scale.max - scale.min) * (to - from);
+    double offset = value - scale.min;
+    double span = scale.max - scale.min;
+    if (!std::isfinite(offset) || !std::isfinite(span)) {
+        // A range wider than the largest double: the same ratio from halves.
+        offset = value / 2 - scale.min / 2;
+        span = scale.max / 2 - scale.min / 2;
+    }
+    return from + offset / span * (to - from);
 }
 
 int labelStep(const QList<double> &centres, const QList<double> &widths, double gap)
@@ -262,7 +402,11 @@ std::optional<QLineF> bestFitSegment(const ChartModel &model, int series)
     const auto line = BestFitLine(points);
     if (!line)
         return std::nullopt;
-    return QLineF(low, line->a + line->b * low, high, line->a + line->b * high);
+    const QLineF segment(low, line->a + line->b * low, high, line->a + line->b * high);
+    // Values near the largest double overflow on the way; such a line cannot be drawn.
+    if (!std::isfinite(segment.y1()) || !std::isfinite(segment.y2()))
+        return std::nullopt;
+    return segment;
 }
 
 double xPixel(const ChartLayout &layout, const ChartModel &model, double x)
@@ -384,7 +528,7 @@ ChartLayout layoutChart(const ChartModel &model, const QRectF &bounds)
         for (double t : layout.y.ticks) {
             yCentres.append(-mapValue(layout.y, t, areaBottom, areaTop)); // ascending
             yHeights.append(labelHeight);
-            yTexts.append(tickLabel(t, layout.y.decimals));
+            yTexts.append(tickLabel(layout.y, t));
             yLabelWidth = std::max(yLabelWidth, textWidth(labelFont, yTexts.last()));
         }
         const int yStep = labelStep(yCentres, yHeights, 1);
@@ -445,7 +589,7 @@ ChartLayout layoutChart(const ChartModel &model, const QRectF &bounds)
                 xWidths.clear();
                 double widest = 0;
                 for (double t : layout.x.ticks) {
-                    xTexts.append(tickLabel(t, layout.x.decimals));
+                    xTexts.append(tickLabel(layout.x, t));
                     xWidths.append(textWidth(labelFont, xTexts.last()));
                     widest = std::max(widest, xWidths.last());
                 }

@@ -32,7 +32,8 @@ struct AxisScale
     double min = -1;
     double max = 1;
     QList<double> ticks; // ascending, both ends included
-    int decimals = 0;    // decimals of the tick labels
+    int decimals = 0; // decimals of the tick labels (of the mantissa in the short form)
+    bool exponent = false; // labels in the short form, such as 1.2e+300
 };
 
 // The smallest step of the form 1, 2, 2.5 or 5 times a power of ten that is
@@ -41,7 +42,10 @@ double niceStep(double rough);
 
 // A scale on nice values that covers [low, high] with at most maxTicks ticks
 // (at least 2). A single value or equal values get a range around them, a
-// range that holds nothing finite gets -1 .. 1.
+// range that holds nothing finite gets -1 .. 1. Where nice values would run
+// past the largest double (or lose their steps in rounding) the ticks go
+// evenly from low to high instead: for finite data every tick is finite,
+// and there are always at least two.
 AxisScale scaledAxis(double low, double high, int maxTicks);
 
 // The fixed range as given: ticks evenly from min to max, both included.
@@ -49,6 +53,9 @@ AxisScale fixedAxis(const FixedAxis &axis);
 
 // A tick value as written on the axis: a plain decimal, never "-0".
 QString tickLabel(double value, int decimals);
+// A tick of scale as written on the axis: plain, or in the short form when
+// the plain labels would be longer than a few digits (1e300, 1e-300).
+QString tickLabel(const AxisScale &scale, double value);
 
 // Pixel position of value on an axis drawn from pixel `from` (scale.min)
 // to pixel `to` (scale.max); `to` is smaller than `from` for a vertical axis.
