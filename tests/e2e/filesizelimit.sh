@@ -38,21 +38,17 @@ menu=$(timeout 15 xdotool search --sync --onlyvisible --name '^バイオリズ�
 [[ -n $menu ]] || fail "main menu window did not appear"
 echo "main menu: window $menu"
 
-read -r x y <<<"$(centre 120 1260 1695 735)"
-xdotool mousemove --window "$menu" "$x" "$y" click 1
+click_control "$menu" 120 1260 1695 735
 dialog=$(timeout 10 xdotool search --sync --onlyvisible --name '^動作環境$' | head -n1)
 [[ -n $dialog ]] || fail "the settings dialog did not open after 環境"
 echo "settings dialog: window $dialog"
 
 # OK: the save crosses the limit.
-read -r x y <<<"$(centre 3120 120 975 375)"
-xdotool mousemove --window "$dialog" "$x" "$y" click 1
+click_control "$dialog" 3120 120 975 375
 saw_message() { stopped || count_is 2 '^動作環境$'; }
 wait_for 100 saw_message
 if stopped; then
-    wait "$app_pid"
-    status=$?
-    app_pid=
+    reap_program
     fail "the program died during the save (status $status)"
 fi
 count_is 2 '^動作環境$' || fail "no save-failure message after OK"
@@ -69,15 +65,11 @@ wait_for 100 count_is 1 '^動作環境$' || fail "the message did not close"
 running || fail "the program ended after the message"
 
 # Cancel, then 終了: a clean end.
-read -r x y <<<"$(centre 4200 120 975 375)"
-xdotool mousemove --window "$dialog" "$x" "$y" click 1
+click_control "$dialog" 4200 120 975 375
 wait_for 100 gone '^動作環境$' || fail "Cancel did not close the settings dialog"
-read -r x y <<<"$(centre 3720 1260 1695 735)"
-xdotool mousemove --window "$menu" "$x" "$y" click 1
+click_control "$menu" 3720 1260 1695 735
 wait_for 100 stopped || fail "the program did not end after 終了"
-wait "$app_pid"
-status=$?
-app_pid=
+reap_program
 [[ $status -eq 0 ]] || fail "the program ended with status $status"
 cmp -s "$work/before.ini" "$work/program/Rytmo.ini" || fail "the settings file changed after the failed save"
 

@@ -78,12 +78,9 @@ gone '^Rytmo$' || fail "the missing-manual message came back"
 gone 'Rytmo\.Doc$' || fail "the manual viewer came back"
 
 # "終了" ends the program at once, with status 0, saving nothing.
-read -r x y <<<"$(centre 3720 1260 1695 735)"
-xdotool mousemove --window "$window" "$x" "$y" click 1
+click_control "$window" 3720 1260 1695 735
 wait_for 100 stopped || fail "the program did not end after 終了"
-wait "$app_pid"
-status=$?
-app_pid=
+reap_program
 [[ $status -eq 0 ]] || fail "the program ended with status $status"
 [[ ! -e $work/program/Rytmo.ini ]] || fail "終了 wrote a settings file"
 

@@ -58,6 +58,20 @@ start_xvfb() {
 px() { echo $((($1 + 7) / 15)); }
 # Centre of a control given in twips as left, top, width, height.
 centre() { echo "$(px $(($1 + $3 / 2))) $(px $(($2 + $4 / 2)))"; }
+# Left click on the centre of such a control in window $1.
+click_control() {
+    local window=$1 x y
+    shift
+    read -r x y <<<"$(centre "$@")"
+    xdotool mousemove --window "$window" "$x" "$y" click 1
+}
+# Waits for the program, which has ended or is ending, and leaves its exit
+# status in $status.
+reap_program() {
+    wait "$app_pid"
+    status=$?
+    app_pid=
+}
 
 visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null; }
 visible_count() { visible "$1" | wc -l; }
