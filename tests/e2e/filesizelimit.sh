@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Starts the real program under a file-size limit (ulimit -f) on a private
-# Xvfb display and saves the settings through 環境 and its OK: the new
-# settings file is larger than the limit. The program must stay alive, show
-# its save-failure message (a second window titled 動作環境) and leave the
-# old settings file as it was; then 終了 ends it with status 0.
+# Xvfb display and saves twice past the limit: the settings through 環境 and
+# its OK, then the biorhythm chart as a bitmap through ﾌｧｲﾙ. Each time the
+# program must stay alive, show its save-failure message (a second window of
+# the same title as the window that saved) and leave the old file as it was;
+# then 終了 ends it with status 0.
 #   filesizelimit.sh PATH/TO/Rytmo
 # Exit status: 0 passed, 1 failed, 77 skipped (no Xvfb or xdotool).
 set -uo pipefail
@@ -64,9 +65,45 @@ xdotool key --clearmodifiers Return
 wait_for 100 count_is 1 '^動作環境$' || fail "the message did not close"
 running || fail "the program ended after the message"
 
-# Cancel, then 終了: a clean end.
 click_control "$dialog" 4200 120 975 375
 wait_for 100 gone '^動作環境$' || fail "Cancel did not close the settings dialog"
+
+# The chart as a bitmap of some 480 KB over an old one: バイオリズム, ＯＫ in
+# its request dialog, ﾌｧｲﾙ, a name typed into the chooser's path box, ＯＫ.
+printf 'BM an old picture' >"$work/program/chart.bmp"
+cp "$work/program/chart.bmp" "$work/before.bmp"
+click_control "$menu" 120 480 1695 735
+request=$(timeout 10 xdotool search --sync --onlyvisible --name '^バイオリズム設定$' | head -n1)
+[[ -n $request ]] || fail "the biorhythm request dialog did not open"
+click_control "$request" 5040 120 855 495
+chart=$(timeout 15 xdotool search --sync --onlyvisible --name '^バイオリズム$' | head -n1)
+[[ -n $chart ]] || fail "the biorhythm chart did not open"
+click_control "$chart" 6720 2100 735 435
+chooser=$(timeout 10 xdotool search --sync --onlyvisible --name '^バイオリズムセーブ$' | head -n1)
+[[ -n $chooser ]] || fail "no file chooser after ﾌｧｲﾙ"
+click_control "$chooser" 120 600 4695 405
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 10 "$work/program/chart"
+click_control "$chooser" 2400 60 1215 435
+saw_chart_message() { stopped || count_is 2 '^バイオリズム$'; }
+wait_for 150 saw_chart_message
+if stopped; then
+    reap_program
+    fail "the program died while saving the bitmap (status $status)"
+fi
+count_is 2 '^バイオリズム$' || fail "no save-failure message after saving the bitmap"
+message=$(visible '^バイオリズム$' | grep -v -x "$chart" | head -n1)
+echo "bitmap save-failure message: window $message"
+cmp -s "$work/before.bmp" "$work/program/chart.bmp" || fail "the old bitmap was changed"
+left=$(find "$work/program" -mindepth 1 -not -name Rytmo -not -name Rytmo.ini -not -name chart.bmp)
+[[ -z $left ]] || fail "the failed bitmap save left files behind: $left"
+xdotool windowfocus --sync "$message" 2>/dev/null
+xdotool key --clearmodifiers Return
+wait_for 100 count_is 1 '^バイオリズム$' || fail "the bitmap message did not close"
+click_control "$chart" 8400 2100 735 435
+wait_for 100 gone '^バイオリズム$' || fail "終了 did not close the chart"
+
+# 終了 in the main menu: a clean end.
 click_control "$menu" 3720 1260 1695 735
 wait_for 100 stopped || fail "the program did not end after 終了"
 reap_program
