@@ -30,6 +30,30 @@ cp "$program" "$work/program/Rytmo"
 cp "$work/program/Rytmo.ini" "$work/before.ini"
 (( $(stat -c %s "$work/before.ini") > 3072 )) || fail "the settings file is too small to cross the limit"
 
+# After a save past the limit from window $2 (title $1): the program lives,
+# a message of the same title is up, file $3 of the program directory is
+# byte for byte copy $4, nothing else was left there; then the message is
+# answered.
+save_refused() {
+    local title="^$1\$" window=$2 name=$3 old=$4 message left
+    seen() { stopped || count_is 2 "$title"; }
+    wait_for 150 seen
+    if stopped; then
+        reap_program
+        fail "the program died while saving $name (status $status)"
+    fi
+    count_is 2 "$title" || fail "no save-failure message after saving $name"
+    message=$(visible "$title" | grep -v -x "$window" | head -n1)
+    echo "$name: save-failure message, window $message"
+    cmp -s "$old" "$work/program/$name" || fail "the old $name was changed"
+    left=$(find "$work/program" -mindepth 1 -not -name Rytmo -not -name Rytmo.ini -not -name chart.bmp)
+    [[ -z $left ]] || fail "the failed save of $name left files behind: $left"
+    xdotool windowfocus --sync "$message" 2>/dev/null
+    xdotool key --clearmodifiers Return
+    wait_for 100 count_is 1 "$title" || fail "the message about $name did not close"
+    running || fail "the program ended after the message about $name"
+}
+
 # The limit is set by the shell that then becomes the program, as a user's
 # login limit would be: the program sees it from its first instruction.
 bash -c 'ulimit -f 1 && exec "$0"' "$work/program/Rytmo" >"$work/app.log" 2>&1 &
@@ -46,24 +70,7 @@ echo "settings dialog: window $dialog"
 
 # OK: the save crosses the limit.
 click_control "$dialog" 3120 120 975 375
-saw_message() { stopped || count_is 2 '^動作環境$'; }
-wait_for 100 saw_message
-if stopped; then
-    reap_program
-    fail "the program died during the save (status $status)"
-fi
-count_is 2 '^動作環境$' || fail "no save-failure message after OK"
-message=$(visible '^動作環境$' | grep -v -x "$dialog" | head -n1)
-echo "save-failure message: window $message"
-
-cmp -s "$work/before.ini" "$work/program/Rytmo.ini" || fail "the old settings file was changed"
-left=$(find "$work/program" -mindepth 1 -not -name Rytmo -not -name Rytmo.ini)
-[[ -z $left ]] || fail "the failed save left files behind: $left"
-
-xdotool windowfocus --sync "$message" 2>/dev/null
-xdotool key --clearmodifiers Return
-wait_for 100 count_is 1 '^動作環境$' || fail "the message did not close"
-running || fail "the program ended after the message"
+save_refused '動作環境' "$dialog" Rytmo.ini "$work/before.ini"
 
 click_control "$dialog" 4200 120 975 375
 wait_for 100 gone '^動作環境$' || fail "Cancel did not close the settings dialog"
@@ -85,21 +92,7 @@ click_control "$chooser" 120 600 4695 405
 xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 10 "$work/program/chart"
 click_control "$chooser" 2400 60 1215 435
-saw_chart_message() { stopped || count_is 2 '^バイオリズム$'; }
-wait_for 150 saw_chart_message
-if stopped; then
-    reap_program
-    fail "the program died while saving the bitmap (status $status)"
-fi
-count_is 2 '^バイオリズム$' || fail "no save-failure message after saving the bitmap"
-message=$(visible '^バイオリズム$' | grep -v -x "$chart" | head -n1)
-echo "bitmap save-failure message: window $message"
-cmp -s "$work/before.bmp" "$work/program/chart.bmp" || fail "the old bitmap was changed"
-left=$(find "$work/program" -mindepth 1 -not -name Rytmo -not -name Rytmo.ini -not -name chart.bmp)
-[[ -z $left ]] || fail "the failed bitmap save left files behind: $left"
-xdotool windowfocus --sync "$message" 2>/dev/null
-xdotool key --clearmodifiers Return
-wait_for 100 count_is 1 '^バイオリズム$' || fail "the bitmap message did not close"
+save_refused 'バイオリズム' "$chart" chart.bmp "$work/before.bmp"
 click_control "$chart" 8400 2100 735 435
 wait_for 100 gone '^バイオリズム$' || fail "終了 did not close the chart"
 
