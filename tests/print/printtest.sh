@@ -92,6 +92,8 @@ refused() {
 
 # A queue that refuses jobs: CUPS answers, but makes no job.
 before=$(jobs_known)
+echo "jobs known to CUPS: $before"
+[[ $before -ge 2 ]] || fail "CUPS does not list the two jobs just printed"
 timeout 30 cupsreject "$queue" || fail "cupsreject failed"
 refused "プリンタ $queue に"$'\n'"バイオリズムのグラフを出力できませんでした。"
 echo "refusing queue: $reason"
