@@ -63,44 +63,39 @@ menu=$(timeout 15 xdotool search --sync --onlyvisible --name '^バイオリズ�
 [[ -n $menu ]] || fail "main menu window did not appear"
 echo "main menu: window $menu"
 
-click_control "$menu" 120 1260 1695 735
+click "$menu" 120 1260 1695 735
 dialog=$(timeout 10 xdotool search --sync --onlyvisible --name '^動作環境$' | head -n1)
 [[ -n $dialog ]] || fail "the settings dialog did not open after 環境"
 echo "settings dialog: window $dialog"
 
 # OK: the save crosses the limit.
-click_control "$dialog" 3120 120 975 375
+click "$dialog" 3120 120 975 375
 save_refused '動作環境' "$dialog" Rytmo.ini "$work/before.ini"
 
-click_control "$dialog" 4200 120 975 375
+click "$dialog" 4200 120 975 375
 wait_for 100 gone '^動作環境$' || fail "Cancel did not close the settings dialog"
 
 # The chart as a bitmap of some 480 KB over an old one: バイオリズム, ＯＫ in
 # its request dialog, ﾌｧｲﾙ, a name typed into the chooser's path box, ＯＫ.
 printf 'BM an old picture' >"$work/program/chart.bmp"
 cp "$work/program/chart.bmp" "$work/before.bmp"
-click_control "$menu" 120 480 1695 735
+click "$menu" 120 480 1695 735
 request=$(timeout 10 xdotool search --sync --onlyvisible --name '^バイオリズム設定$' | head -n1)
 [[ -n $request ]] || fail "the biorhythm request dialog did not open"
-click_control "$request" 5040 120 855 495
+click "$request" 5040 120 855 495
 chart=$(timeout 15 xdotool search --sync --onlyvisible --name '^バイオリズム$' | head -n1)
 [[ -n $chart ]] || fail "the biorhythm chart did not open"
-click_control "$chart" 6720 2100 735 435
+click "$chart" 6720 2100 735 435
 chooser=$(timeout 10 xdotool search --sync --onlyvisible --name '^バイオリズムセーブ$' | head -n1)
 [[ -n $chooser ]] || fail "no file chooser after ﾌｧｲﾙ"
-click_control "$chooser" 120 600 4695 405
-xdotool key --clearmodifiers ctrl+a
-xdotool type --delay 10 "$work/program/chart"
-click_control "$chooser" 2400 60 1215 435
+type_into "$chooser" 120 600 4695 405 "$work/program/chart"
+click "$chooser" 2400 60 1215 435
 save_refused 'バイオリズム' "$chart" chart.bmp "$work/before.bmp"
-click_control "$chart" 8400 2100 735 435
+click "$chart" 8400 2100 735 435
 wait_for 100 gone '^バイオリズム$' || fail "終了 did not close the chart"
 
 # 終了 in the main menu: a clean end.
-click_control "$menu" 3720 1260 1695 735
-wait_for 100 stopped || fail "the program did not end after 終了"
-reap_program
-[[ $status -eq 0 ]] || fail "the program ended with status $status"
+end_program "$menu"
 cmp -s "$work/before.ini" "$work/program/Rytmo.ini" || fail "the settings file changed after the failed save"
 
 echo "PASS"

@@ -78,10 +78,7 @@ gone '^Rytmo$' || fail "the missing-manual message came back"
 gone 'Rytmo\.Doc$' || fail "the manual viewer came back"
 
 # "終了" ends the program at once, with status 0, saving nothing.
-click_control "$window" 3720 1260 1695 735
-wait_for 100 stopped || fail "the program did not end after 終了"
-reap_program
-[[ $status -eq 0 ]] || fail "the program ended with status $status"
+end_program "$window"
 [[ ! -e $work/program/Rytmo.ini ]] || fail "終了 wrote a settings file"
 
 echo "PASS"

@@ -58,13 +58,6 @@ start_xvfb() {
 px() { echo $((($1 + 7) / 15)); }
 # Centre of a control given in twips as left, top, width, height.
 centre() { echo "$(px $(($1 + $3 / 2))) $(px $(($2 + $4 / 2)))"; }
-# Left click on the centre of such a control in window $1.
-click_control() {
-    local window=$1 x y
-    shift
-    read -r x y <<<"$(centre "$@")"
-    xdotool mousemove --window "$window" "$x" "$y" click 1
-}
 # Waits for the program, which has ended or is ending, and leaves its exit
 # status in $status.
 reap_program() {
@@ -87,6 +80,13 @@ click() { # window left top width height
     xdotool mousemove --window "$1" "$x" "$y" click 1
 }
 
+# Replaces the text of the text box of window $1 given in twips by $6.
+type_into() { # window left top width height text
+    click "$1" "$2" "$3" "$4" "$5"
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay 20 "$6"
+}
+
 # The main menu's manual button: the viewer must open captioned $2 (a
 # pattern) without the cannot-open message, and close on Escape.
 open_manual() { # menu caption
@@ -107,12 +107,8 @@ settings_ok() { # menu name birthdate
     click "$1" 120 1260 1695 735
     env=$(timeout 10 xdotool search --sync --onlyvisible --name '^動作環境$' | head -n1)
     [[ -n $env ]] || fail "the settings dialog did not open"
-    click "$env" 2160 630 3015 405
-    xdotool key --clearmodifiers ctrl+a
-    xdotool type --delay 20 "$2"
-    click "$env" 2160 1080 3015 435
-    xdotool key --clearmodifiers ctrl+a
-    xdotool type --delay 20 "$3"
+    type_into "$env" 2160 630 3015 405 "$2"
+    type_into "$env" 2160 1080 3015 435 "$3"
     click "$env" 3120 120 975 375
     wait_for 100 gone '^動作環境$' || fail "the settings dialog did not close on OK"
 }
@@ -122,8 +118,6 @@ end_program() { # menu
     local status
     click "$1" 3720 1260 1695 735
     wait_for 100 stopped || fail "the program did not end after 終了"
-    wait "$app_pid"
-    status=$?
-    app_pid=
+    reap_program
     [[ $status -eq 0 ]] || fail "the program ended with status $status"
 }
