@@ -5,6 +5,10 @@
 // markers, best-fit lines, grid lines and texts (laid out once, outside the
 // timing) with plain QPainter calls into the same image.
 //
+// Then the repaint of a chart that did not change, as an expose of the
+// chart asks for it: the correlation chart's view against a plain copy of
+// an image of the same size.
+//
 // Runs on whatever platform Qt is given; offscreen is the default.
 
 #include "bench/benchclock.h"
@@ -27,6 +31,24 @@ using namespace rytmo;
 using namespace rytmo::bench;
 
 namespace {
+
+class PaintCount : public QObject
+{
+public:
+    explicit PaintCount(int &count)
+        : m_count(count)
+    {
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++m_count;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    int &m_count;
+};
 
 // What the baseline draws, in the renderer's own places.
 struct RawChart
@@ -169,6 +191,25 @@ void compareChart(const char *name, const ChartModel &model, QSize size)
     printRatio(label, subject, baseline, "raw QPainter");
 }
 
+// The repaint of a widget that did not change (its paint event, children
+// and the flush to the window system), against one QPainter::drawImage of
+// an image of its pixel size into another.
+void comparePaint(const char *name, QWidget *widget)
+{
+    const QSize pixels = (QSizeF(widget->size()) * widget->devicePixelRatioF()).toSize();
+    QImage source(pixels, QImage::Format_RGB32);
+    source.fill(Qt::white);
+    QImage target(pixels, QImage::Format_RGB32);
+    const auto [subject, baseline] = compare([&] { widget->repaint(); },
+        [&] {
+            QPainter painter(&target);
+            painter.drawImage(0, 0, source);
+        });
+    char label[96];
+    std::snprintf(label, sizeof label, "%s (%dx%d)", name, pixels.width(), pixels.height());
+    printRatio(label, subject, baseline, "image copy");
+}
+
 CorrelationTable correlationTable(int records)
 {
     CorrelationTable table;
@@ -212,6 +253,21 @@ int main(int argc, char **argv)
     correlation.cmndBio[1]->click();
     compareChart("correlation chart, 10 events x 350", correlation.grphRel->model(),
         correlation.grphRel->size());
+
+    std::printf("\nRepaint of an unchanged chart\n");
+    {
+        RYRel shown(state, correlationTable(350), nullptr);
+        shown.show();
+        shown.cmndBio[1]->click();
+        QCoreApplication::processEvents();
+        ChartView *view = shown.grphRel;
+        int paints = 0;
+        PaintCount count(paints);
+        view->installEventFilter(&count);
+        comparePaint("correlation chart view", view);
+        if (paints == 0)
+            std::printf("(the chart was not painted: the figure means nothing)\n");
+    }
 
     std::printf(
         "\nCorrelation chart: cost per record (linear when the added cost stays the same)\n");
