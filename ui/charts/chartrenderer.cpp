@@ -3,14 +3,19 @@
 #include "ui/charts/chartlayout.h"
 #include "ui/kit/panel3d.h"
 
+#include <QHash>
+#include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
 #include <QPolygonF>
 #include <QRectF>
+#include <QSet>
 
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace rytmo {
 
@@ -31,18 +36,18 @@ constexpr double BestFitLineWidth = 1.5;
 // Dash patterns in units of the pen width; index 0 is a solid line.
 QList<qreal> dashPattern(int index)
 {
-    static const std::array<QList<qreal>, 10> patterns{{
+    static const std::array<QList<qreal>, 10> patterns { {
         {},
-        {6, 3},
-        {1, 2},
-        {6, 2, 1, 2},
-        {6, 2, 1, 2, 1, 2},
-        {12, 4},
-        {12, 3, 4, 3},
-        {3, 3},
-        {12, 2, 1, 2, 1, 2, 1, 2},
-        {9, 3, 3, 3, 3, 3},
-    }};
+        { 6, 3 },
+        { 1, 2 },
+        { 6, 2, 1, 2 },
+        { 6, 2, 1, 2, 1, 2 },
+        { 12, 4 },
+        { 12, 3, 4, 3 },
+        { 3, 3 },
+        { 12, 2, 1, 2, 1, 2, 1, 2 },
+        { 9, 3, 3, 3, 3, 3 },
+    } };
     return patterns[std::size_t(((index % 10) + 10) % 10)];
 }
 
@@ -85,8 +90,9 @@ void paintText(QPainter &painter, const ChartTextItem &item)
     painter.save();
     painter.translate(item.rect.center());
     painter.rotate(-90);
-    painter.drawText(QRectF(-item.rect.height() / 2, -item.rect.width() / 2, item.rect.height(), item.rect.width()),
-                     flags, item.text);
+    painter.drawText(QRectF(-item.rect.height() / 2, -item.rect.width() / 2, item.rect.height(),
+                         item.rect.width()),
+        flags, item.text);
     painter.restore();
 }
 
@@ -127,10 +133,12 @@ void paintFrameAndTicks(QPainter &painter, const ChartLayout &layout, const Char
     const QRectF &plot = layout.plot;
     painter.setPen(QPen(FrameColour, 1));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRectF(plot.left() + 0.5, plot.top() + 0.5, plot.width() - 1, plot.height() - 1));
+    painter.drawRect(
+        QRectF(plot.left() + 0.5, plot.top() + 0.5, plot.width() - 1, plot.height() - 1));
     const QRectF &area = layout.area;
     for (double t : layout.y.ticks) {
-        const double y = sharp(std::min(mapValue(layout.y, t, area.bottom(), area.top()), plot.bottom() - 1));
+        const double y
+            = sharp(std::min(mapValue(layout.y, t, area.bottom(), area.top()), plot.bottom() - 1));
         painter.drawLine(QPointF(plot.left() - 4, y), QPointF(plot.left(), y));
     }
     auto tick = [&](double x) {
@@ -146,7 +154,137 @@ void paintFrameAndTicks(QPainter &painter, const ChartLayout &layout, const Char
     }
 }
 
-void paintSeries(QPainter &painter, const ChartLayout &layout, const ChartModel &model, ChartStyle style)
+// Places the markers of one chart. On a painter that draws onto pixels at a
+// plain scale each shape is rendered once per colour, size and phase and
+// copied to its places; otherwise every marker is drawn as its path.
+class MarkerPlacer
+{
+public:
+    MarkerPlacer(QPainter &painter, MarkerDrawing drawing)
+        : m_painter(painter)
+    {
+        const QTransform t = painter.deviceTransform();
+        const QPaintEngine *engine = painter.paintEngine();
+        m_stamped = drawing == MarkerDrawing::Stamped && engine
+            && engine->type() == QPaintEngine::Raster && painter.device()
+            && painter.device()->devicePixelRatio() == 1 && t == painter.worldTransform()
+            && t.type() <= QTransform::TxScale && t.m11() == t.m22() && t.m11() > 0;
+        m_scale = t.m11();
+        m_transform = t;
+    }
+
+    // Points of a new series may share a place with those of the last one.
+    void newSeries()
+    {
+        m_marked.clear();
+        m_markedAt.clear();
+    }
+
+    // A place that the series has already marked is not marked again, so
+    // that smoothed edges look the same as for a single point.
+    void place(const QPointF &centre, int marker, double size, const QColor &colour,
+        const QColor &background)
+    {
+        if (!m_stamped) {
+            if (m_markedAt.contains(centre))
+                return;
+            m_markedAt.append(centre);
+            paintMarker(m_painter, centre, marker, size, colour, background);
+            return;
+        }
+        const QPointF device = m_transform.map(centre);
+        const qint64 qx = std::llround(device.x() * Phases);
+        const qint64 qy = std::llround(device.y() * Phases);
+        const qint64 ix = floorDiv(qx, Phases);
+        const qint64 iy = floorDiv(qy, Phases);
+        if (!fitsInt(ix) || !fitsInt(iy))
+            return; // far outside any device; clipped away in any case
+        if (m_marked.contains({ qx, qy }))
+            return;
+        m_marked.insert({ qx, qy });
+        const int px = int(qx - ix * Phases);
+        const int py = int(qy - iy * Phases);
+        const QImage stamp = stampFor(
+            { ((marker % 10) + 10) % 10, px, py, colour.rgba(), background.rgba(), size });
+        m_queue.append({ QPoint(int(ix) - halfWidth(size), int(iy) - halfWidth(size)), stamp });
+    }
+
+    // Draws the copies placed since the last call.
+    void finish()
+    {
+        if (m_queue.isEmpty())
+            return;
+        m_painter.save();
+        // Device pixels: the copies go where they were rendered for.
+        m_painter.setWorldTransform(QTransform());
+        for (const Queued &q : std::as_const(m_queue))
+            m_painter.drawImage(q.at, q.stamp);
+        m_painter.restore();
+        m_queue.clear();
+    }
+
+private:
+    static constexpr int Phases = 4; // sub-pixel positions per device pixel and axis
+
+    struct Key
+    {
+        int marker;
+        int px, py;
+        QRgb colour, background;
+        double size;
+        bool operator==(const Key &) const = default;
+        friend size_t qHash(const Key &k, size_t seed = 0)
+        {
+            return qHashMulti(seed, k.marker, k.px, k.py, k.colour, k.background, k.size);
+        }
+    };
+
+    struct Queued
+    {
+        QPoint at;
+        QImage stamp; // shared with the stamp in the cache
+    };
+
+    static qint64 floorDiv(qint64 a, qint64 b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+    static bool fitsInt(qint64 v) { return v > -(1LL << 30) && v < (1LL << 30); }
+
+    // Device pixels from a copy's centre pixel to its edge: the largest
+    // shape reaches 1.2 radii plus the pen and its mitre, and smoothing
+    // adds one pixel.
+    int halfWidth(double size) const
+    {
+        return int(std::ceil((size / 2 * 1.25 + 1.5) * m_scale)) + 1;
+    }
+
+    const QImage &stampFor(const Key &key)
+    {
+        auto found = m_stamps.find(key);
+        if (found != m_stamps.end())
+            return found.value();
+        const int half = halfWidth(key.size);
+        QImage stamp(2 * half + 2, 2 * half + 2, QImage::Format_ARGB32_Premultiplied);
+        stamp.fill(Qt::transparent);
+        QPainter painter(&stamp);
+        painter.translate(half + double(key.px) / Phases, half + double(key.py) / Phases);
+        painter.scale(m_scale, m_scale);
+        paintMarker(painter, QPointF(0, 0), key.marker, key.size, QColor::fromRgba(key.colour),
+            QColor::fromRgba(key.background));
+        painter.end();
+        return m_stamps.insert(key, stamp).value();
+    }
+
+    QPainter &m_painter;
+    bool m_stamped = false;
+    double m_scale = 1;
+    QTransform m_transform;
+    QHash<Key, QImage> m_stamps;
+    QList<Queued> m_queue;
+    QSet<std::pair<qint64, qint64>> m_marked; // in quarter device pixels
+    QList<QPointF> m_markedAt;
+};
+
+void paintSeries(QPainter &painter, const ChartLayout &layout, const ChartModel &model,
+    ChartStyle style, MarkerPlacer &markers)
 {
     const QRectF &plot = layout.plot;
 
@@ -160,9 +298,9 @@ void paintSeries(QPainter &painter, const ChartLayout &layout, const ChartModel 
             painter.setPen(seriesPen(model, i, style, BestFitLineWidth));
             const QRectF &area = layout.area;
             const QPointF a(xPixel(layout, model, segment->x1()),
-                            mapValue(layout.y, segment->y1(), area.bottom(), area.top()));
+                mapValue(layout.y, segment->y1(), area.bottom(), area.top()));
             const QPointF b(xPixel(layout, model, segment->x2()),
-                            mapValue(layout.y, segment->y2(), area.bottom(), area.top()));
+                mapValue(layout.y, segment->y2(), area.bottom(), area.top()));
             painter.drawLine(a, b);
         }
         painter.restore();
@@ -193,23 +331,20 @@ void paintSeries(QPainter &painter, const ChartLayout &layout, const ChartModel 
     }
     for (int i = 0; i < model.series.size(); ++i) {
         const ChartSeries &series = model.series[i];
-        // A position is marked once however many points share it, so that
-        // smoothed edges look the same as for a single point.
-        QList<QPointF> drawn;
+        markers.newSeries();
+        const QColor colour = seriesColour(series, style);
         for (int k = 0; k < series.points.size(); ++k) {
-            if (!pointShown(model, i, k))
-                continue;
-            const QPointF at = pointPixel(layout, model, i, k);
-            if (drawn.contains(at))
-                continue;
-            drawn.append(at);
-            paintMarker(painter, at, series.marker, layout.markerSize, seriesColour(series, style), PlotFill);
+            if (pointShown(model, i, k))
+                markers.place(pointPixel(layout, model, i, k), series.marker, layout.markerSize,
+                    colour, PlotFill);
         }
     }
+    markers.finish();
     painter.restore();
 }
 
-void paintLegendSamples(QPainter &painter, const ChartLayout &layout, const ChartModel &model, ChartStyle style)
+void paintLegendSamples(QPainter &painter, const ChartLayout &layout, const ChartModel &model,
+    ChartStyle style, MarkerPlacer &markers)
 {
     const bool lines = model.kind == ChartKind::Line || model.bestFit;
     for (const LegendEntry &entry : layout.legend) {
@@ -217,10 +352,14 @@ void paintLegendSamples(QPainter &painter, const ChartLayout &layout, const Char
         const QPointF centre = entry.sample.center();
         if (lines) {
             painter.setPen(seriesPen(model, entry.series, style,
-                                     model.kind == ChartKind::Line ? SeriesLineWidth : BestFitLineWidth));
-            painter.drawLine(QPointF(entry.sample.left(), centre.y()), QPointF(entry.sample.right(), centre.y()));
+                model.kind == ChartKind::Line ? SeriesLineWidth : BestFitLineWidth));
+            painter.drawLine(QPointF(entry.sample.left(), centre.y()),
+                QPointF(entry.sample.right(), centre.y()));
         }
-        paintMarker(painter, centre, series.marker, layout.markerSize, seriesColour(series, style), ChartFill);
+        markers.newSeries();
+        markers.place(
+            centre, series.marker, layout.markerSize, seriesColour(series, style), ChartFill);
+        markers.finish();
     }
 }
 
@@ -234,8 +373,8 @@ QPolygonF regularShape(const QPointF &c, double r, std::initializer_list<QPointF
 
 } // namespace
 
-void paintMarker(QPainter &painter, const QPointF &centre, int marker, double size, const QColor &colour,
-                 const QColor &background)
+void paintMarker(QPainter &painter, const QPointF &centre, int marker, double size,
+    const QColor &colour, const QColor &background)
 {
     const double r = size / 2;
     const int shape = ((marker % 10) + 10) % 10;
@@ -262,12 +401,14 @@ void paintMarker(QPainter &painter, const QPointF &centre, int marker, double si
     case 7: // filled triangle, point up
         painter.setPen(outline);
         painter.setBrush(filled);
-        painter.drawPolygon(regularShape(centre, t, {{0, -1}, {0.866, 0.5}, {-0.866, 0.5}}));
+        painter.drawPolygon(
+            regularShape(centre, t, { { 0, -1 }, { 0.866, 0.5 }, { -0.866, 0.5 } }));
         break;
     case 6: // filled diamond
         painter.setPen(outline);
         painter.setBrush(filled);
-        painter.drawPolygon(regularShape(centre, r * 1.15, {{0, -1}, {1, 0}, {0, 1}, {-1, 0}}));
+        painter.drawPolygon(
+            regularShape(centre, r * 1.15, { { 0, -1 }, { 1, 0 }, { 0, 1 }, { -1, 0 } }));
         break;
     case 5: // open circle
         painter.setPen(openOutline);
@@ -282,12 +423,14 @@ void paintMarker(QPainter &painter, const QPointF &centre, int marker, double si
     case 3: // filled triangle, point down
         painter.setPen(outline);
         painter.setBrush(filled);
-        painter.drawPolygon(regularShape(centre, t, {{0, 1}, {0.866, -0.5}, {-0.866, -0.5}}));
+        painter.drawPolygon(
+            regularShape(centre, t, { { 0, 1 }, { 0.866, -0.5 }, { -0.866, -0.5 } }));
         break;
     case 2: // open diamond
         painter.setPen(openOutline);
         painter.setBrush(hollow);
-        painter.drawPolygon(regularShape(centre, r * 1.1, {{0, -1}, {1, 0}, {0, 1}, {-1, 0}}));
+        painter.drawPolygon(
+            regularShape(centre, r * 1.1, { { 0, -1 }, { 1, 0 }, { 0, 1 }, { -1, 0 } }));
         break;
     case 1: { // diagonal cross
         QPen pen(colour, 2, Qt::SolidLine, Qt::FlatCap);
@@ -308,7 +451,8 @@ void paintMarker(QPainter &painter, const QPointF &centre, int marker, double si
     painter.restore();
 }
 
-void paintChart(QPainter &painter, const QRectF &rect, const ChartModel &model, ChartStyle style)
+void paintChart(QPainter &painter, const QRectF &rect, const ChartModel &model, ChartStyle style,
+    MarkerDrawing drawing)
 {
     const ChartLayout layout = layoutChart(model, rect);
     painter.save();
@@ -322,9 +466,10 @@ void paintChart(QPainter &painter, const QRectF &rect, const ChartModel &model, 
     if (layout.hasPlot) {
         painter.fillRect(layout.plot, PlotFill);
         paintGrid(painter, layout, model);
-        paintSeries(painter, layout, model, style);
+        MarkerPlacer markers(painter, drawing);
+        paintSeries(painter, layout, model, style, markers);
         paintFrameAndTicks(painter, layout, model);
-        paintLegendSamples(painter, layout, model, style);
+        paintLegendSamples(painter, layout, model, style, markers);
     }
     for (const ChartTextItem &item : layout.texts)
         paintText(painter, item);

@@ -1,7 +1,7 @@
 #pragma once
 
-// The one drawing path of every chart: the view's paint event, the held
-// image and the printed page all call paintChart.
+// The one drawing path of every chart: the view's held image (which is
+// what its paint event shows) and the printed page both call paintChart.
 
 #include "ui/charts/chartmodel.h"
 
@@ -17,14 +17,22 @@ namespace rytmo {
 // series told apart by marker and dash pattern.
 enum class ChartStyle { Colour, Monochrome };
 
+// How markers are drawn. Stamped renders each shape once per colour, size
+// and quarter-pixel phase and places copies, where the painter draws onto
+// pixels at a plain scale (images, the screen); elsewhere (a printer, a
+// rotated painter) it draws like Vector, every marker as its own path.
+// A copy sits at most an eighth of a device pixel from the path's place.
+enum class MarkerDrawing { Stamped, Vector };
+
 // Draws the whole chart of model into rect (fill, texts, axes, grid, series,
 // best-fit lines, legend). Leaves the painter's state as it was.
-void paintChart(QPainter &painter, const QRectF &rect, const ChartModel &model, ChartStyle style);
+void paintChart(QPainter &painter, const QRectF &rect, const ChartModel &model, ChartStyle style,
+    MarkerDrawing markers = MarkerDrawing::Stamped);
 
 // Draws marker shape number marker (0 to 9; others are taken modulo 10)
 // centred at centre, size pixels across. Open shapes are filled with
 // background so that lines beneath them do not show through.
-void paintMarker(QPainter &painter, const QPointF &centre, int marker, double size, const QColor &colour,
-                 const QColor &background);
+void paintMarker(QPainter &painter, const QPointF &centre, int marker, double size,
+    const QColor &colour, const QColor &background);
 
 } // namespace rytmo

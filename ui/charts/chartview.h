@@ -2,8 +2,11 @@
 
 // The chart view every chart window draws through. A window edits model()
 // in place and calls draw(); until then the view keeps showing the chart of
-// the previous draw(), so a half-filled model is never on screen. The held
-// image and the printed page come from the same renderer as the screen.
+// the previous draw(), so a half-filled model is never on screen. The chart
+// is rendered once into an image for the shown model, pixel size and device
+// pixel ratio; the paint event copies it and the held image is made from
+// it, so the screen and the bitmap file are the same pixels. The printed
+// page is drawn afresh by the same renderer, in vectors.
 
 #include "ui/charts/chartmodel.h"
 #include "ui/charts/chartrenderer.h"
@@ -44,13 +47,20 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QSize designSize() const;
+    // The shown model rendered at the design size and the current device
+    // pixel ratio, without the controls laid on the chart.
+    const QImage &chartImage() const;
+    // The controls a window lays on the chart, as far as they are shown.
+    QList<QWidget *> laidOn() const;
     void paintChildren(QPainter &painter) const;
 
     ChartModel m_model;
     ChartModel m_shown;
+    mutable QImage m_chart; // null: render again when next needed
 };
 
 } // namespace rytmo
