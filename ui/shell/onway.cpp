@@ -5,7 +5,7 @@
 #include "ui/kit/twips.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
+#include <QEvent>
 #include <QEventLoop>
 #include <QTimer>
 #include <QWindow>
@@ -18,20 +18,40 @@ namespace {
 // is painted whenever it does appear.
 constexpr int ExposeWaitMs = 1000;
 
+// Ends loop when window is exposed. The loop returns once the expose event
+// has been handled, and handling it paints the window and sends the
+// picture to the window system.
+class ExposeWatch : public QObject
+{
+public:
+    ExposeWatch(QWindow *window, QEventLoop &loop)
+        : m_window(window)
+        , m_loop(loop)
+    {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // An expose event also tells of a window that went out of sight.
+        if (watched == m_window && event->type() == QEvent::Expose && m_window->isExposed())
+            m_loop.quit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWindow *m_window;
+    QEventLoop &m_loop;
+};
+
 void waitUntilExposed(QWidget *widget)
 {
     QWindow *window = widget->windowHandle();
     if (!window || window->isExposed())
         return;
     QEventLoop loop;
-    QTimer poll;
-    poll.setInterval(5);
-    const QDeadlineTimer deadline(ExposeWaitMs);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&]() {
-        if (window->isExposed() || deadline.hasExpired())
-            loop.quit();
-    });
-    poll.start();
+    const ExposeWatch watch(window, loop);
+    QTimer::singleShot(ExposeWaitMs, &loop, &QEventLoop::quit);
     // Clicks and keys wait until the chart window is up.
     loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
