@@ -5,6 +5,7 @@
 #include "ui/kit/twips.h"
 
 #include <QPainter>
+#include <QPicture>
 #include <QTest>
 
 #include <cmath>
@@ -32,22 +33,26 @@ void buildBiorhythm(ChartModel &m, int points, int labelPercent, double inset)
     m.setTextSize(ChartText::GraphTitle, 100);
     m.setTextSize(ChartText::AxisLabels, labelPercent);
     m.graphTitle = QStringLiteral("バイオリズム (山田, 60/01/01生)");
-    m.bottomTitle = points == 31 ? QStringLiteral("95/02/01から１ヶ月間を表示") : QStringLiteral("95/07/27の前後２週間を表示");
+    m.bottomTitle = points == 31 ? QStringLiteral("95/02/01から１ヶ月間を表示")
+                                 : QStringLiteral("95/07/27の前後２週間を表示");
     m.kind = ChartKind::Line;
     m.setShape(3, points);
-    m.fixedY = FixedAxis{-1, 1, 5};
-    const QStringList names{QStringLiteral("体力"), QStringLiteral("感情"), QStringLiteral("知性")};
-    const int colours[3] = {9, 2, 12};
-    const int periods[3] = {23, 28, 33};
+    m.fixedY = FixedAxis { -1, 1, 5 };
+    const QStringList names { QStringLiteral("体力"), QStringLiteral("感情"),
+        QStringLiteral("知性") };
+    const int colours[3] = { 9, 2, 12 };
+    const int periods[3] = { 23, 28, 33 };
     for (int i = 0; i < 3; ++i) {
         m.series[i].legend = names[i];
         m.series[i].colour = colours[i];
         m.series[i].marker = i;
         for (int k = 0; k < points; ++k) {
             const int day = points == 31 ? k : k - 7;
-            m.series[i].points[k].value = std::sin((12991 + day) % periods[i] * 2 * 3.141592 / periods[i]);
+            m.series[i].points[k].value
+                = std::sin((12991 + day) % periods[i] * 2 * 3.141592 / periods[i]);
             // 1 .. 28, then 1, 2, 3 in the month view.
-            m.series[i].points[k].label = QString::number(points == 31 ? k % 28 + 1 : (k + 19) % 31 + 1);
+            m.series[i].points[k].label
+                = QString::number(points == 31 ? k % 28 + 1 : (k + 19) % 31 + 1);
         }
     }
 }
@@ -62,14 +67,16 @@ void buildCorrelation(ChartModel &m, int events, int colour, const QString &cycl
     for (int i = 0; i < events; ++i) {
         for (int j = 0; j < 12; ++j) {
             m.series[i].points[j].x = std::sin(j * 0.9 + i);
-            m.series[i].points[j].value = 60 + (i - 4.5) * 6 * m.series[i].points[j].x + (j * 7 + i * 3) % 17;
+            m.series[i].points[j].value
+                = 60 + (i - 4.5) * 6 * m.series[i].points[j].x + (j * 7 + i * 3) % 17;
         }
     }
     m.graphTitle = QStringLiteral("バイオリズム相関図(ABC, 60/01/01生)");
     m.bottomTitle = cycle;
     for (int i = 0; i < events; ++i) {
         m.series[i].marker = 10 - (i + 1);
-        m.series[i].legend = i == 9 ? QStringLiteral("ゴルフ（後半）のスコアの合計") : QStringLiteral("項目%1").arg(i + 1);
+        m.series[i].legend = i == 9 ? QStringLiteral("ゴルフ（後半）のスコアの合計")
+                                    : QStringLiteral("項目%1").arg(i + 1);
         m.series[i].colour = colour;
     }
     m.bestFit = true;
@@ -88,12 +95,13 @@ void buildTwoPerson(ChartModel &m, const QString &person0, const QString &person
     m.leftTitle = person1;
     m.kind = ChartKind::Scatter;
     m.setShape(3, 2);
-    m.fixedY = FixedAxis{-1, 1, 5};
-    const QStringList names{QStringLiteral("体力"), QStringLiteral("感情"), QStringLiteral("知性")};
-    const int colours[3] = {9, 2, 12};
-    const int markers[3] = {7, 5, 3};
-    const double xs[3] = {-0.8878857152003309, -0.2225221628475068, -0.8660249680575809};
-    const double ys[3] = {0.5, 0.9, -0.3};
+    m.fixedY = FixedAxis { -1, 1, 5 };
+    const QStringList names { QStringLiteral("体力"), QStringLiteral("感情"),
+        QStringLiteral("知性") };
+    const int colours[3] = { 9, 2, 12 };
+    const int markers[3] = { 7, 5, 3 };
+    const double xs[3] = { -0.8878857152003309, -0.2225221628475068, -0.8660249680575809 };
+    const double ys[3] = { 0.5, 0.9, -0.3 };
     for (int i = 0; i < 3; ++i) {
         m.series[i].legend = names[i];
         m.series[i].colour = colours[i];
@@ -143,6 +151,50 @@ QString describe(QRgb c)
     return QStringLiteral("(%1, %2, %3)").arg(qRed(c)).arg(qGreen(c)).arg(qBlue(c));
 }
 
+// The chart drawn at scale times its size, markers drawn as given.
+QImage renderScaled(const ChartModel &model, const QSize &size, double scale, MarkerDrawing markers)
+{
+    QImage image((QSizeF(size) * scale).toSize(), QImage::Format_RGB32);
+    image.fill(Qt::magenta);
+    QPainter painter(&image);
+    painter.scale(scale, scale);
+    paintChart(painter, QRectF(QPointF(0, 0), QSizeF(size)), model, ChartStyle::Colour, markers);
+    return image;
+}
+
+// How far a pixel is from the one under it without the marker, all channels summed.
+int ink(const QImage &image, const QImage &empty, int x, int y)
+{
+    const QRgb a = image.pixel(x, y);
+    const QRgb b = empty.pixel(x, y);
+    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b))
+        + std::abs(qBlue(a) - qBlue(b));
+}
+
+struct InkSpot
+{
+    double total = 0;
+    QPointF centre; // the ink-weighted mean of the pixel centres
+};
+
+InkSpot inkSpot(const QImage &image, const QImage &empty)
+{
+    InkSpot spot;
+    double sx = 0;
+    double sy = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const int w = ink(image, empty, x, y);
+            spot.total += w;
+            sx += w * (x + 0.5);
+            sy += w * (y + 0.5);
+        }
+    }
+    if (spot.total > 0)
+        spot.centre = QPointF(sx / spot.total, sy / spot.total);
+    return spot;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Builder)
@@ -170,6 +222,12 @@ private Q_SLOTS:
     void invalidPointsNotDrawn();
     void textNeverOverlaps_data();
     void textNeverOverlaps();
+    void stampedMarkerWhereVectorIs_data();
+    void stampedMarkerWhereVectorIs();
+    void stampedChartDiffersOnlyAtMarkers_data();
+    void stampedChartDiffersOnlyAtMarkers();
+    void viewRendersAgainForNewSize();
+    void printerDrawsMarkersAsPaths();
 };
 
 void TestChartView::pointAtComputedPixel_data()
@@ -180,11 +238,11 @@ void TestChartView::pointAtComputedPixel_data()
     QTest::addColumn<QSize>("size");
 
     QTest::newRow("scatter") << Builder([](ChartModel &m) {
-        m = scatterOf({{0.3, 0.7}, {-0.4, 0.1}}, 9, 9);
+        m = scatterOf({ { 0.3, 0.7 }, { -0.4, 0.1 } }, 9, 9);
         m.setShape(2, 2);
         m.series[1].colour = 12;
-        m.series[1].points[0] = {-0.9, 0.9, {}, true};
-        m.series[1].points[1] = {0.9, -0.9, {}, true};
+        m.series[1].points[0] = { -0.9, 0.9, {}, true };
+        m.series[1].points[1] = { 0.9, -0.9, {}, true };
     }) << 0 << 0 << ChartSize;
     QTest::newRow("line chart") << Builder([](ChartModel &m) {
         buildBiorhythm(m, 15, 100, 0);
@@ -220,7 +278,7 @@ void TestChartView::pointAtComputedPixel()
     QCOMPARE(describe(image.pixel(at)), describe(PaletteColour(9).rgb()));
     // The marker is a few pixels across, not everywhere.
     QVERIFY(image.pixel(at + QPoint(0, 12)) != PaletteColour(9).rgb()
-            || image.pixel(at - QPoint(0, 12)) != PaletteColour(9).rgb());
+        || image.pixel(at - QPoint(0, 12)) != PaletteColour(9).rgb());
 }
 
 void TestChartView::resetLeavesNothing_data()
@@ -231,16 +289,20 @@ void TestChartView::resetLeavesNothing_data()
 
     QTest::newRow("another cycle, fewer events")
         << Builder([](ChartModel &m) { buildCorrelation(m, 10, 9, QStringLiteral("体力")); })
-        << Builder([](ChartModel &m) { buildCorrelation(m, 3, 12, QStringLiteral("知性")); }) << ChartSize;
-    QTest::newRow("two-person chart, then a correlation")
-        << Builder([](ChartModel &m) { buildTwoPerson(m, QStringLiteral("山田太郎"), QStringLiteral("鈴木花子")); })
-        << Builder([](ChartModel &m) { buildCorrelation(m, 2, 2, QStringLiteral("感情")); }) << ChartSize;
+        << Builder([](ChartModel &m) { buildCorrelation(m, 3, 12, QStringLiteral("知性")); })
+        << ChartSize;
+    QTest::newRow("two-person chart, then a correlation") << Builder([](ChartModel &m) {
+        buildTwoPerson(m, QStringLiteral("山田太郎"), QStringLiteral("鈴木花子"));
+    }) << Builder([](ChartModel &m) { buildCorrelation(m, 2, 2, QStringLiteral("感情")); })
+                                                          << ChartSize;
     QTest::newRow("correlation, then a two-person chart")
         << Builder([](ChartModel &m) { buildCorrelation(m, 10, 9, QStringLiteral("体力")); })
-        << Builder([](ChartModel &m) { buildTwoPerson(m, QStringLiteral("甲"), QString()); }) << ChartSize;
+        << Builder([](ChartModel &m) { buildTwoPerson(m, QStringLiteral("甲"), QString()); })
+        << ChartSize;
     QTest::newRow("month, then two weeks")
         << Builder([](ChartModel &m) { buildBiorhythm(m, 31, 60, LevelPanelWidth); })
-        << Builder([](ChartModel &m) { buildBiorhythm(m, 15, 100, LevelPanelWidth); }) << BiorhythmSize;
+        << Builder([](ChartModel &m) { buildBiorhythm(m, 15, 100, LevelPanelWidth); })
+        << BiorhythmSize;
 }
 
 void TestChartView::resetLeavesNothing()
@@ -262,7 +324,8 @@ void TestChartView::resetLeavesNothing()
     after(fresh.model());
     fresh.draw();
 
-    QVERIFY2(first != fresh.heldImage(), "the two charts must look different for this test to mean anything");
+    QVERIFY2(first != fresh.heldImage(),
+        "the two charts must look different for this test to mean anything");
     QVERIFY2(used.heldImage() == fresh.heldImage(), "something of the former chart is left");
 }
 
@@ -271,14 +334,19 @@ void TestChartView::sharedPositionOneMarker_data()
     QTest::addColumn<Builder>("shared");
     QTest::addColumn<Builder>("single");
 
-    for (int marker : {9, 7, 5, 1}) {
-        QTest::addRow("two points at one place, marker %d", marker)
-            << Builder([marker](ChartModel &m) { m = scatterOf({{0.3, 0.4}, {0.3, 0.4}}, 9, marker); })
-            << Builder([marker](ChartModel &m) { m = scatterOf({{0.3, 0.4}}, 9, marker); });
+    for (int marker : { 9, 7, 5, 1 }) {
+        QTest::addRow("two points at one place, marker %d", marker) << Builder(
+            [marker](ChartModel &m) {
+                m = scatterOf({ { 0.3, 0.4 }, { 0.3, 0.4 } }, 9, marker);
+            }) << Builder([marker](ChartModel &m) {
+            m = scatterOf({ { 0.3, 0.4 } }, 9, marker);
+        });
     }
-    QTest::newRow("three points, two at one place")
-        << Builder([](ChartModel &m) { m = scatterOf({{0.1, 0.2}, {0.5, 0.6}, {0.1, 0.2}}, 12, 8); })
-        << Builder([](ChartModel &m) { m = scatterOf({{0.1, 0.2}, {0.5, 0.6}}, 12, 8); });
+    QTest::newRow("three points, two at one place") << Builder([](ChartModel &m) {
+        m = scatterOf({ { 0.1, 0.2 }, { 0.5, 0.6 }, { 0.1, 0.2 } }, 12, 8);
+    }) << Builder([](ChartModel &m) {
+        m = scatterOf({ { 0.1, 0.2 }, { 0.5, 0.6 } }, 12, 8);
+    });
     QTest::newRow("two-person chart") << Builder([](ChartModel &m) {
         buildTwoPerson(m, QStringLiteral("甲"), QStringLiteral("乙"));
     }) << Builder([](ChartModel &m) {
@@ -300,7 +368,8 @@ void TestChartView::sharedPositionOneMarker()
     for (ChartSeries &s : none.series)
         s.points.first().valid = false;
     QVERIFY2(render(b, ChartSize) != render(none, ChartSize), "the marker is drawn");
-    QVERIFY2(render(a, ChartSize) == render(b, ChartSize), "points at one place show as one marker");
+    QVERIFY2(
+        render(a, ChartSize) == render(b, ChartSize), "points at one place show as one marker");
 }
 
 void TestChartView::markersDiffer_data()
@@ -316,21 +385,24 @@ void TestChartView::markersDiffer()
     const QRgb ink = style == ChartStyle::Colour ? PaletteColour(9).rgb() : qRgb(0, 0, 0);
     QList<QImage> shapes;
     for (int marker = 0; marker < 10; ++marker) {
-        const ChartModel m = scatterOf({{0.5, 0.5}}, 9, marker);
+        const ChartModel m = scatterOf({ { 0.5, 0.5 } }, 9, marker);
         const ChartLayout layout = layoutChart(m, QRectF(0, 0, 300, 200));
         const QPoint at = pixelOf(pointPixel(layout, m, 0, 0));
-        const QImage shape = render(m, QSize(300, 200), style).copy(QRect(at - QPoint(8, 8), QSize(17, 17)));
+        const QImage shape
+            = render(m, QSize(300, 200), style).copy(QRect(at - QPoint(8, 8), QSize(17, 17)));
         bool inked = false;
         for (int y = 0; y < shape.height(); ++y) {
             for (int x = 0; x < shape.width(); ++x)
                 inked = inked || shape.pixel(x, y) == ink;
         }
-        QVERIFY2(inked, qPrintable(QStringLiteral("marker %1 is drawn in the series' ink").arg(marker)));
+        QVERIFY2(
+            inked, qPrintable(QStringLiteral("marker %1 is drawn in the series' ink").arg(marker)));
         shapes.append(shape);
     }
     for (int a = 0; a < 10; ++a) {
         for (int b = a + 1; b < 10; ++b)
-            QVERIFY2(shapes[a] != shapes[b], qPrintable(QStringLiteral("markers %1 and %2 look the same").arg(a).arg(b)));
+            QVERIFY2(shapes[a] != shapes[b],
+                qPrintable(QStringLiteral("markers %1 and %2 look the same").arg(a).arg(b)));
     }
 }
 
@@ -338,13 +410,15 @@ void TestChartView::monochromeHasNoColour_data()
 {
     QTest::addColumn<Builder>("build");
     QTest::addColumn<QSize>("size");
-    QTest::newRow("biorhythm month") << Builder([](ChartModel &m) { buildBiorhythm(m, 31, 60, LevelPanelWidth); })
-                                     << BiorhythmSize;
+    QTest::newRow("biorhythm month")
+        << Builder([](ChartModel &m) { buildBiorhythm(m, 31, 60, LevelPanelWidth); })
+        << BiorhythmSize;
     QTest::newRow("correlation with best-fit lines")
-        << Builder([](ChartModel &m) { buildCorrelation(m, 10, 12, QStringLiteral("知性")); }) << ChartSize;
-    QTest::newRow("two persons")
-        << Builder([](ChartModel &m) { buildTwoPerson(m, QStringLiteral("山田"), QStringLiteral("鈴木")); })
+        << Builder([](ChartModel &m) { buildCorrelation(m, 10, 12, QStringLiteral("知性")); })
         << ChartSize;
+    QTest::newRow("two persons") << Builder([](ChartModel &m) {
+        buildTwoPerson(m, QStringLiteral("山田"), QStringLiteral("鈴木"));
+    }) << ChartSize;
 }
 
 void TestChartView::monochromeHasNoColour()
@@ -373,11 +447,15 @@ void TestChartView::monochromeHasNoColour()
         }
         return QPoint(-1, -1);
     };
-    QVERIFY2(coloured(output(ChartStyle::Colour)) != QPoint(-1, -1), "the colour output has colour");
+    QVERIFY2(
+        coloured(output(ChartStyle::Colour)) != QPoint(-1, -1), "the colour output has colour");
     const QImage mono = output(ChartStyle::Monochrome);
     const QPoint at = coloured(mono);
     if (at != QPoint(-1, -1))
-        QFAIL(qPrintable(QStringLiteral("coloured pixel %1 at %2, %3").arg(describe(mono.pixel(at))).arg(at.x()).arg(at.y())));
+        QFAIL(qPrintable(QStringLiteral("coloured pixel %1 at %2, %3")
+                             .arg(describe(mono.pixel(at)))
+                             .arg(at.x())
+                             .arg(at.y())));
 }
 
 void TestChartView::heldImageEqualsScreen_data()
@@ -386,12 +464,14 @@ void TestChartView::heldImageEqualsScreen_data()
     QTest::addColumn<QSize>("size");
     QTest::addColumn<bool>("panels");
     QTest::newRow("biorhythm with level panels")
-        << Builder([](ChartModel &m) { buildBiorhythm(m, 15, 100, LevelPanelWidth); }) << BiorhythmSize << true;
-    QTest::newRow("correlation")
-        << Builder([](ChartModel &m) { buildCorrelation(m, 10, 9, QStringLiteral("体力")); }) << ChartSize << false;
-    QTest::newRow("two persons")
-        << Builder([](ChartModel &m) { buildTwoPerson(m, QStringLiteral("山田"), QStringLiteral("鈴木")); })
-        << ChartSize << false;
+        << Builder([](ChartModel &m) { buildBiorhythm(m, 15, 100, LevelPanelWidth); })
+        << BiorhythmSize << true;
+    QTest::newRow("correlation") << Builder([](ChartModel &m) {
+        buildCorrelation(m, 10, 9, QStringLiteral("体力"));
+    }) << ChartSize << false;
+    QTest::newRow("two persons") << Builder([](ChartModel &m) {
+        buildTwoPerson(m, QStringLiteral("山田"), QStringLiteral("鈴木"));
+    }) << ChartSize << false;
 }
 
 void TestChartView::heldImageEqualsScreen()
@@ -476,9 +556,11 @@ void TestChartView::bestFitLine_data()
 {
     QTest::addColumn<QList<QPointF>>("points");
     QTest::addColumn<bool>("drawn");
-    QTest::newRow("three points") << QList<QPointF>{{-0.5, 60}, {0, 70}, {0.5, 80}} << true;
-    QTest::newRow("all at one x") << QList<QPointF>{{0.2, 60}, {0.2, 70}, {0.2, 80}} << false;
-    QTest::newRow("one point") << QList<QPointF>{{0.2, 60}} << false;
+    QTest::newRow("three points") << QList<QPointF> { { -0.5, 60 }, { 0, 70 }, { 0.5, 80 } }
+                                  << true;
+    QTest::newRow("all at one x") << QList<QPointF> { { 0.2, 60 }, { 0.2, 70 }, { 0.2, 80 } }
+                                  << false;
+    QTest::newRow("one point") << QList<QPointF> { { 0.2, 60 } } << false;
 }
 
 void TestChartView::bestFitLine()
@@ -487,11 +569,11 @@ void TestChartView::bestFitLine()
     QFETCH(bool, drawn);
     ChartModel m = scatterOf(points, 12, 9);
     // Two one-point series widen the axes beyond the first series' points.
-    for (const QPointF &p : {QPointF(-1, 50), QPointF(1, 90)}) {
+    for (const QPointF &p : { QPointF(-1, 50), QPointF(1, 90) }) {
         ChartSeries s;
         s.colour = 9;
         s.marker = 9;
-        s.points = {ChartPoint{p.y(), p.x(), {}, true}};
+        s.points = { ChartPoint { p.y(), p.x(), {}, true } };
         m.series.append(s);
     }
     ChartModel withLine = m;
@@ -506,7 +588,7 @@ void TestChartView::bestFitLine()
     // Whether the series' red covers most of some pixel next to (x, y).
     auto redNear = [&](const QImage &image, double x, double y) {
         const QPoint at = pixelOf(QPointF(xPixel(layout, withLine, x),
-                                          mapValue(layout.y, y, layout.area.bottom(), layout.area.top())));
+            mapValue(layout.y, y, layout.area.bottom(), layout.area.top())));
         for (int dy = -1; dy <= 1; ++dy) {
             for (int dx = -1; dx <= 1; ++dx) {
                 const QRgb c = image.pixel(at + QPoint(dx, dy));
@@ -534,7 +616,8 @@ void TestChartView::invalidPointsNotDrawn()
     moved.series[1].points[5].value = -m.series[1].points[5].value + 0.3;
     ChartModel allValid = m;
     allValid.series[1].points[5].valid = true;
-    QVERIFY2(render(m, BiorhythmSize) == render(moved, BiorhythmSize), "an invalid point's value is not drawn");
+    QVERIFY2(render(m, BiorhythmSize) == render(moved, BiorhythmSize),
+        "an invalid point's value is not drawn");
     QVERIFY(render(m, BiorhythmSize) != render(allValid, BiorhythmSize));
 }
 
@@ -545,25 +628,30 @@ void TestChartView::textNeverOverlaps_data()
     QTest::addColumn<int>("labels"); // labels under the chart; -1: thinned, but at least two
 
     QTest::newRow("biorhythm, two weeks")
-        << Builder([](ChartModel &m) { buildBiorhythm(m, 15, 100, LevelPanelWidth); }) << BiorhythmSize << 15;
+        << Builder([](ChartModel &m) { buildBiorhythm(m, 15, 100, LevelPanelWidth); })
+        << BiorhythmSize << 15;
     QTest::newRow("biorhythm, month at 60 %")
-        << Builder([](ChartModel &m) { buildBiorhythm(m, 31, 60, LevelPanelWidth); }) << BiorhythmSize << 31;
+        << Builder([](ChartModel &m) { buildBiorhythm(m, 31, 60, LevelPanelWidth); })
+        << BiorhythmSize << 31;
     QTest::newRow("biorhythm, month without inset")
         << Builder([](ChartModel &m) { buildBiorhythm(m, 31, 60, 0); }) << BiorhythmSize << 31;
     QTest::newRow("biorhythm, month at 100 %")
-        << Builder([](ChartModel &m) { buildBiorhythm(m, 31, 100, LevelPanelWidth); }) << BiorhythmSize << -1;
+        << Builder([](ChartModel &m) { buildBiorhythm(m, 31, 100, LevelPanelWidth); })
+        << BiorhythmSize << -1;
     QTest::newRow("biorhythm, design sizes") << Builder([](ChartModel &m) {
         buildBiorhythm(m, 31, 70, LevelPanelWidth);
         m.setTextSize(ChartText::GraphTitle, 200);
     }) << BiorhythmSize << -1;
     QTest::newRow("correlation, ten events")
-        << Builder([](ChartModel &m) { buildCorrelation(m, 10, 9, QStringLiteral("体力")); }) << ChartSize << -1;
+        << Builder([](ChartModel &m) { buildCorrelation(m, 10, 9, QStringLiteral("体力")); })
+        << ChartSize << -1;
     QTest::newRow("correlation at 60 %") << Builder([](ChartModel &m) {
         buildCorrelation(m, 10, 9, QStringLiteral("体力"));
         m.setAllTextSizes(60);
     }) << ChartSize << -1;
     QTest::newRow("two persons, long names") << Builder([](ChartModel &m) {
-        buildTwoPerson(m, QStringLiteral("ＡＢＣＤＥＦＧＨＩＪＫＬ"), QStringLiteral("山田山田山田山田山田山田"));
+        buildTwoPerson(m, QStringLiteral("ＡＢＣＤＥＦＧＨＩＪＫＬ"),
+            QStringLiteral("山田山田山田山田山田山田"));
     }) << ChartSize << -1;
     QTest::newRow("two persons, wide spread") << Builder([](ChartModel &m) {
         buildTwoPerson(m, QStringLiteral("甲"), QStringLiteral("乙"));
@@ -592,28 +680,200 @@ void TestChartView::textNeverOverlaps()
     const double inset = model.leftInset;
     for (qsizetype i = 0; i < taken.size(); ++i) {
         const QRectF &r = taken[i];
-        const QString what = i < layout.texts.size() ? layout.texts[i].text : QStringLiteral("legend sample");
-        QVERIFY2(r.left() >= bounds.left() + inset && r.right() <= bounds.right() && r.top() >= bounds.top()
-                     && r.bottom() <= bounds.bottom(),
-                 qPrintable(QStringLiteral("\"%1\" leaves its place").arg(what)));
-        QVERIFY2(!r.intersects(layout.plot), qPrintable(QStringLiteral("\"%1\" lies on the plot").arg(what)));
+        const QString what
+            = i < layout.texts.size() ? layout.texts[i].text : QStringLiteral("legend sample");
+        QVERIFY2(r.left() >= bounds.left() + inset && r.right() <= bounds.right()
+                && r.top() >= bounds.top() && r.bottom() <= bounds.bottom(),
+            qPrintable(QStringLiteral("\"%1\" leaves its place").arg(what)));
+        QVERIFY2(!r.intersects(layout.plot),
+            qPrintable(QStringLiteral("\"%1\" lies on the plot").arg(what)));
         for (qsizetype j = i + 1; j < taken.size(); ++j) {
-            const QString other = j < layout.texts.size() ? layout.texts[j].text : QStringLiteral("legend sample");
-            QVERIFY2(!r.intersects(taken[j]), qPrintable(QStringLiteral("\"%1\" overlaps \"%2\"").arg(what, other)));
+            const QString other
+                = j < layout.texts.size() ? layout.texts[j].text : QStringLiteral("legend sample");
+            QVERIFY2(!r.intersects(taken[j]),
+                qPrintable(QStringLiteral("\"%1\" overlaps \"%2\"").arg(what, other)));
         }
     }
-    const auto shown = std::count_if(layout.texts.cbegin(), layout.texts.cend(), [](const ChartTextItem &t) {
-        return t.role == ChartTextItem::Role::XLabel;
-    });
+    const auto shown = std::count_if(layout.texts.cbegin(), layout.texts.cend(),
+        [](const ChartTextItem &t) { return t.role == ChartTextItem::Role::XLabel; });
     if (labels >= 0)
         QCOMPARE(int(shown), labels);
     else
-        QVERIFY2(shown >= 2, qPrintable(QStringLiteral("only %1 labels under the chart").arg(shown)));
-    const auto yLabels = std::count_if(layout.texts.cbegin(), layout.texts.cend(), [](const ChartTextItem &t) {
-        return t.role == ChartTextItem::Role::YLabel;
-    });
+        QVERIFY2(
+            shown >= 2, qPrintable(QStringLiteral("only %1 labels under the chart").arg(shown)));
+    const auto yLabels = std::count_if(layout.texts.cbegin(), layout.texts.cend(),
+        [](const ChartTextItem &t) { return t.role == ChartTextItem::Role::YLabel; });
     QVERIFY(yLabels >= 2);
     QCOMPARE(layout.legend.size(), model.series.size());
+}
+
+// Markers on pixels are copies of one rendering per shape, colour and
+// quarter-pixel phase, against the paths they replace. A copy sits at most
+// an eighth of a device pixel from where the path would be, and it is
+// blended onto the chart as a whole where the path's fill and outline are
+// blended one after the other, so the edge pixels differ: the ink's centre
+// moves by at most 0.18 px and its amount by about 1 %.
+void TestChartView::stampedMarkerWhereVectorIs_data()
+{
+    QTest::addColumn<int>("marker");
+    QTest::addColumn<QPointF>("at"); // data position of the one point
+    QTest::addColumn<double>("scale");
+    const QList<QPointF> places { { 0.1, 0.2 }, { 0.337, -0.41 }, { -0.73, 0.6615 } };
+    for (const double scale : { 1.0, 2.0 }) {
+        for (int marker = 0; marker < 10; ++marker) {
+            for (qsizetype i = 0; i < places.size(); ++i)
+                QTest::addRow("marker %d, place %d, scale %g", marker, int(i), scale)
+                    << marker << places[i] << scale;
+        }
+    }
+    QTest::newRow("scale 1.5") << 7 << QPointF(0.337, -0.41) << 1.5;
+}
+
+void TestChartView::stampedMarkerWhereVectorIs()
+{
+    QFETCH(int, marker);
+    QFETCH(QPointF, at);
+    QFETCH(double, scale);
+    // Two fixed points in a corner keep the axes where they are.
+    ChartModel m = scatterOf({ at, { -1, -1 }, { 1, 1 } }, 12, marker);
+    ChartModel none = m;
+    none.series[0].points[0].valid = false;
+    const QSize size(300, 200);
+    const QImage empty = renderScaled(none, size, scale, MarkerDrawing::Vector);
+    const QImage vector = renderScaled(m, size, scale, MarkerDrawing::Vector);
+    const QImage stamped = renderScaled(m, size, scale, MarkerDrawing::Stamped);
+
+    const ChartLayout layout = layoutChart(m, QRectF(QPointF(0, 0), QSizeF(size)));
+    auto boxAround = [&](int k) {
+        const QPointF centre = pointPixel(layout, m, 0, k) * scale;
+        return QRectF(centre - QPointF(12, 12) * scale, QSizeF(24, 24) * scale).toAlignedRect();
+    };
+    const QRect box = boxAround(0);
+    const QRegion markers = QRegion(box) + boxAround(1) + boxAround(2);
+    const InkSpot a = inkSpot(vector.copy(box), empty.copy(box));
+    const InkSpot b = inkSpot(stamped.copy(box), empty.copy(box));
+    QVERIFY2(a.total > 0, "the marker is drawn");
+    int worst = 0;
+    for (int y = 0; y < vector.height(); ++y) {
+        for (int x = 0; x < vector.width(); ++x) {
+            const int d = ink(stamped, vector, x, y);
+            if (box.contains(x, y))
+                worst = std::max(worst, d);
+            if (d > 0 && !markers.contains(QPoint(x, y)))
+                QFAIL(qPrintable(
+                    QStringLiteral("pixel %1, %2 outside the marker differs").arg(x).arg(y)));
+        }
+    }
+    const QPointF shift = (b.centre - a.centre) / scale;
+    const double moved = std::hypot(shift.x(), shift.y());
+    const double amount = b.total / a.total;
+    QVERIFY2(moved <= 0.5 / scale,
+        qPrintable(QStringLiteral("the copy lies %1 px from the path's place").arg(moved)));
+    QVERIFY2(amount > 0.95 && amount < 1.05,
+        qPrintable(QStringLiteral("the copy has %1 of the path's ink").arg(amount)));
+    // Edge pixels only: none changes by more than a third of black on white
+    // (the largest seen is 192, at the edge of the filled diamond).
+    QVERIFY2(worst <= 255, qPrintable(QStringLiteral("a pixel differs by %1 of 765").arg(worst)));
+}
+
+void TestChartView::stampedChartDiffersOnlyAtMarkers_data()
+{
+    QTest::addColumn<Builder>("build");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("correlation, ten events")
+        << Builder([](ChartModel &m) { buildCorrelation(m, 10, 9, QStringLiteral("体力")); })
+        << ChartSize;
+    QTest::newRow("two persons") << Builder([](ChartModel &m) {
+        buildTwoPerson(m, QStringLiteral("山田"), QStringLiteral("鈴木"));
+    }) << ChartSize;
+    QTest::newRow("biorhythm month")
+        << Builder([](ChartModel &m) { buildBiorhythm(m, 31, 60, LevelPanelWidth); })
+        << BiorhythmSize;
+}
+
+void TestChartView::stampedChartDiffersOnlyAtMarkers()
+{
+    QFETCH(Builder, build);
+    QFETCH(QSize, size);
+    ChartModel m;
+    build(m);
+    const QImage vector = renderScaled(m, size, 1, MarkerDrawing::Vector);
+    const QImage stamped = renderScaled(m, size, 1, MarkerDrawing::Stamped);
+    QVERIFY2(vector != stamped, "the two ways differ at the edges of the markers");
+
+    const ChartLayout layout = layoutChart(m, QRectF(QPointF(0, 0), QSizeF(size)));
+    QList<QPointF> centres;
+    for (int i = 0; i < m.series.size(); ++i) {
+        for (int k = 0; k < m.series[i].points.size(); ++k) {
+            if (pointShown(m, i, k))
+                centres.append(pointPixel(layout, m, i, k));
+        }
+    }
+    for (const LegendEntry &e : layout.legend)
+        centres.append(e.sample.center());
+    const double reach = layout.markerSize;
+    int differing = 0;
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            if (vector.pixel(x, y) == stamped.pixel(x, y))
+                continue;
+            ++differing;
+            const QPointF p(x + 0.5, y + 0.5);
+            const bool nearMarker
+                = std::any_of(centres.cbegin(), centres.cend(), [&](const QPointF &c) {
+                      return std::abs(c.x() - p.x()) <= reach && std::abs(c.y() - p.y()) <= reach;
+                  });
+            if (!nearMarker)
+                QFAIL(qPrintable(
+                    QStringLiteral("pixel %1, %2 differs away from every marker").arg(x).arg(y)));
+        }
+    }
+    QVERIFY(differing > 0);
+}
+
+// A new size is a new rendering, the same as a view made at that size.
+void TestChartView::viewRendersAgainForNewSize()
+{
+    ChartView view;
+    view.resize(ChartSize);
+    buildCorrelation(view.model(), 10, 2, QStringLiteral("感情"));
+    view.draw();
+    const QImage first = view.heldImage();
+    QCOMPARE(first.size(), ChartSize);
+    const QSize smaller(ChartSize.width() - 40, ChartSize.height() - 30);
+    view.resize(smaller);
+    const QImage second = view.heldImage();
+
+    ChartView fresh;
+    fresh.resize(smaller);
+    fresh.setModel(view.model());
+    QCOMPARE(second.size(), smaller);
+    QVERIFY(second == fresh.heldImage());
+    view.resize(ChartSize);
+    QVERIFY(view.heldImage() == first);
+}
+
+// A device that is not made of pixels (a printer, a recorded picture) gets
+// every marker as its own path, as if vectors had been asked for.
+void TestChartView::printerDrawsMarkersAsPaths()
+{
+    ChartModel m;
+    buildCorrelation(m, 10, 12, QStringLiteral("知性"));
+    const QRectF rect(QPointF(0, 0), QSizeF(ChartSize));
+    auto record = [&](MarkerDrawing markers) {
+        QPicture picture;
+        QPainter painter(&picture);
+        paintChart(painter, rect, m, ChartStyle::Monochrome, markers);
+        painter.end();
+        return QByteArray(picture.data(), picture.size());
+    };
+    const QByteArray vector = record(MarkerDrawing::Vector);
+    QVERIFY(!vector.isEmpty());
+    QVERIFY2(record(MarkerDrawing::Stamped) == vector, "markers on a picture are paths");
+
+    // On pixels the same chart is stamped: the fast way is taken there.
+    QVERIFY(renderScaled(m, ChartSize, 1, MarkerDrawing::Stamped)
+        != renderScaled(m, ChartSize, 1, MarkerDrawing::Vector));
 }
 
 QTEST_MAIN(TestChartView)
