@@ -14,7 +14,7 @@
 // real window system run it under tests/e2e/onxvfb.sh.
 
 #include "bench/benchclock.h"
-#include "core/correlationtable.h"
+#include "bench/benchtable.h"
 #include "core/sharedstate.h"
 #include "files/correlationfile.h"
 #include "ui/charts/bioset.h"
@@ -27,6 +27,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -36,6 +37,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <utility>
 
 using namespace rytmo;
 using namespace rytmo::bench;
@@ -70,8 +72,27 @@ public:
         m_step = std::move(step);
     }
 
+    // From now on, the time on clock at which each window named in names
+    // starts its first paint; milestones() hands them over and stops.
+    void markFirstPaints(const QStringList &names, const QElapsedTimer *clock)
+    {
+        m_names = names;
+        m_marks.clear();
+        m_clock = clock;
+    }
+    QHash<QString, double> milestones()
+    {
+        m_clock = nullptr;
+        return std::exchange(m_marks, {});
+    }
+
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (event->type() == QEvent::Paint && m_clock && watched->isWidgetType()) {
+            const QString name = static_cast<QWidget *>(watched)->window()->objectName();
+            if (m_names.contains(name) && !m_marks.contains(name))
+                m_marks.insert(name, double(m_clock->nsecsElapsed()) / 1e6);
+        }
         if (event->type() == QEvent::Paint && m_match && watched->isWidgetType()) {
             auto *widget = static_cast<QWidget *>(watched);
             if (m_match(widget)) {
@@ -91,6 +112,9 @@ public:
 private:
     Match m_match;
     std::function<void(QWidget *)> m_step;
+    QStringList m_names;
+    QHash<QString, double> m_marks;
+    const QElapsedTimer *m_clock = nullptr;
 };
 
 PaintWatch::Match windowNamed(const QString &name)
@@ -103,29 +127,14 @@ PaintWatch::Match widgetNamed(const QString &name)
     return [name](QWidget *w) { return w->objectName() == name; };
 }
 
-CorrelationTable correlationTable(int records)
-{
-    CorrelationTable table;
-    table.SetupTable(CorrelationTable::MaxCols, records + 2);
-    for (int c = 2; c < table.Cols(); ++c)
-        table.setCell(1, c, QStringLiteral("試験%1").arg(c - 1));
-    QDate day(1995, 1, 1);
-    for (int r = 2; r < table.Rows(); ++r) {
-        table.setCell(r, 1,
-            QStringLiteral("%1/%2/%3")
-                .arg(day.year() % 100, 2, 10, QChar(u'0'))
-                .arg(day.month(), 2, 10, QChar(u'0'))
-                .arg(day.day(), 2, 10, QChar(u'0')));
-        day = day.addDays(3);
-        for (int c = 2; c < table.Cols(); ++c)
-            table.setCell(r, c, QString::number(40 + (r * 13 + c * 7) % 60));
-    }
-    return table;
-}
 
 struct Times
 {
     QList<double> dialog, biorhythm, correlation, cycle;
+    // Where the biorhythm chain's time goes: from the click on ＯＫ to the
+    // first paint of the main menu (BioSet gone), of the busy panel and of
+    // the chart window.
+    QList<double> menuRepaint, busyPanel, chartWindow;
 };
 
 double msSince(const QElapsedTimer &clock)
@@ -152,8 +161,15 @@ public:
             auto *request = qobject_cast<BioSet *>(w->window());
             m_watch.then(windowNamed(QStringLiteral("RYBio")), [this](QWidget *chart) {
                 m_times.biorhythm.append(msSince(m_clock));
+                const auto marks = m_watch.milestones();
+                m_times.menuRepaint.append(marks.value(QStringLiteral("rytmo")));
+                m_times.busyPanel.append(marks.value(QStringLiteral("OnWay")));
+                m_times.chartWindow.append(marks.value(QStringLiteral("RYBio")));
                 chart->window()->close();
             });
+            m_watch.markFirstPaints(
+                { QStringLiteral("rytmo"), QStringLiteral("OnWay"), QStringLiteral("RYBio") },
+                &m_clock);
             m_clock.start();
             leftClick(request->cmndOK);
         });
@@ -268,5 +284,9 @@ int main(int argc, char **argv)
     printAgainst("BioSet OK -> RYBio", times.biorhythm, times.dialog);
     printAgainst("yes -> RYRel, 10 events x 350", times.correlation, times.dialog);
     printAgainst("cycle button on RYRel -> chart", times.cycle, times.dialog);
+    std::printf("\nBioSet OK -> RYBio, first paint of each window from the click: main menu "
+                "%.2f ms, busy panel %.2f ms, RYBio %.2f ms, RYBio done %.2f ms\n",
+        median(times.menuRepaint), median(times.busyPanel), median(times.chartWindow),
+        median(times.biorhythm));
     return 0;
 }

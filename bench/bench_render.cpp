@@ -12,7 +12,7 @@
 // Runs on whatever platform Qt is given; offscreen is the default.
 
 #include "bench/benchclock.h"
-#include "core/correlationtable.h"
+#include "bench/benchtable.h"
 #include "core/sharedstate.h"
 #include "ui/charts/chartlayout.h"
 #include "ui/charts/chartrenderer.h"
@@ -210,25 +210,6 @@ void comparePaint(const char *name, QWidget *widget)
     printRatio(label, subject, baseline, "image copy");
 }
 
-CorrelationTable correlationTable(int records)
-{
-    CorrelationTable table;
-    table.SetupTable(CorrelationTable::MaxCols, records + 2);
-    for (int c = 2; c < table.Cols(); ++c)
-        table.setCell(1, c, QStringLiteral("試験%1").arg(c - 1));
-    QDate day(1995, 1, 1);
-    for (int r = 2; r < table.Rows(); ++r) {
-        table.setCell(r, 1,
-            QStringLiteral("%1/%2/%3")
-                .arg(day.year() % 100, 2, 10, QChar(u'0'))
-                .arg(day.month(), 2, 10, QChar(u'0'))
-                .arg(day.day(), 2, 10, QChar(u'0')));
-        day = day.addDays(3);
-        for (int c = 2; c < table.Cols(); ++c)
-            table.setCell(r, c, QString::number(40 + (r * 13 + c * 7) % 60));
-    }
-    return table;
-}
 
 } // namespace
 
