@@ -789,6 +789,12 @@ void TestChartView::stampedChartDiffersOnlyAtMarkers_data()
     QTest::newRow("biorhythm month")
         << Builder([](ChartModel &m) { buildBiorhythm(m, 31, 60, LevelPanelWidth); })
         << BiorhythmSize;
+    // Far beyond the fixed axis, where no device reaches: cut off, not placed.
+    QTest::newRow("a value far beyond a fixed axis") << Builder([](ChartModel &m) {
+        buildTwoPerson(m, QStringLiteral("山田"), QStringLiteral("鈴木"));
+        for (ChartPoint &p : m.series[1].points)
+            p.value = 1e300;
+    }) << ChartSize;
 }
 
 void TestChartView::stampedChartDiffersOnlyAtMarkers()

@@ -15,7 +15,6 @@
 
 #include <array>
 #include <cmath>
-#include <optional>
 
 namespace rytmo {
 
@@ -193,12 +192,13 @@ public:
             return;
         }
         const QPointF device = m_transform.map(centre);
+        // Far outside any device (or not a number): clipped away in any case.
+        if (!(std::abs(device.x()) < MaxPlace && std::abs(device.y()) < MaxPlace))
+            return;
         const qint64 qx = std::llround(device.x() * Phases);
         const qint64 qy = std::llround(device.y() * Phases);
         const qint64 ix = floorDiv(qx, Phases);
         const qint64 iy = floorDiv(qy, Phases);
-        if (!fitsInt(ix) || !fitsInt(iy))
-            return; // far outside any device; clipped away in any case
         if (m_marked.contains({ qx, qy }))
             return;
         m_marked.insert({ qx, qy });
@@ -225,6 +225,7 @@ public:
 
 private:
     static constexpr int Phases = 4; // sub-pixel positions per device pixel and axis
+    static constexpr double MaxPlace = 1 << 28; // device pixels from the origin
 
     struct Key
     {
@@ -246,7 +247,6 @@ private:
     };
 
     static qint64 floorDiv(qint64 a, qint64 b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-    static bool fitsInt(qint64 v) { return v > -(1LL << 30) && v < (1LL << 30); }
 
     // Device pixels from a copy's centre pixel to its edge: the largest
     // shape reaches 1.2 radii plus the pen and its mitre, and smoothing
