@@ -26,8 +26,11 @@ QChar PathSeparator(PathStyle style)
 
 QString WithSeparator(const QString &path, PathStyle style)
 {
-    const QChar sep = PathSeparator(style);
-    return path.endsWith(sep) ? path : path + sep;
+    // A value written on the other system (a stored "C:\DATA\" read here)
+    // already ends in a separator: adding one would make a new name.
+    if (path.endsWith(u'\\') || path.endsWith(u'/'))
+        return path;
+    return path + PathSeparator(style);
 }
 
 bool IsUsableDirectory(const QString &dir, PathStyle style)

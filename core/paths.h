@@ -14,7 +14,8 @@ PathStyle NativePathStyle();
 
 QChar PathSeparator(PathStyle style = NativePathStyle());
 
-// Appends the separator unless the text already ends in one.
+// Appends the separator unless the text already ends in one of either
+// style ("\" or "/").
 QString WithSeparator(const QString &path, PathStyle style = NativePathStyle());
 
 // True when dir may serve as a starting directory: Windows - its first

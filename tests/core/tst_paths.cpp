@@ -68,6 +68,10 @@ void TestPaths::withSeparator_data()
         << Posix << QString() << QStringLiteral("/");
     QTest::newRow("posix: a backslash is no separator")
         << Posix << QStringLiteral("C:\\DATA") << QStringLiteral("C:\\DATA/");
+    QTest::newRow("posix: a stored Windows value ending in a backslash stays")
+        << Posix << QStringLiteral("C:\\DATA\\") << QStringLiteral("C:\\DATA\\");
+    QTest::newRow("win: a value ending in a slash stays")
+        << Win << QStringLiteral("C:/DATA/") << QStringLiteral("C:/DATA/");
     QTest::newRow("posix: Japanese name")
         << Posix << QStringLiteral("/home/山田/データ") << QStringLiteral("/home/山田/データ/");
 }

@@ -100,6 +100,8 @@ private Q_SLOTS:
     void readMissingFileKeepsValues();
     void roundTrip_data();
     void roundTrip();
+    void readThenWriteKeepsDataDir_data();
+    void readThenWriteKeepsDataDir();
 };
 
 void TestSettings::settingsPath()
@@ -531,6 +533,9 @@ void TestSettings::read_data()
     row("DataDir value as typed, separator appended", sj(QStringLiteral("DataDir= C:\\DATA\r\n")),
         QString(), QString(), QStringLiteral("C:\\DATA") + (s == u"\\" ? QString() : s), kept,
         none);
+    row("DataDir written with a backslash keeps it as its only end",
+        sj(QStringLiteral("DataDir= C:\\DATA\\\r\n")), QString(), QString(),
+        QStringLiteral("C:\\DATA\\"), kept, none);
     row("half-width kana", sj(QStringLiteral("氏名= ﾔﾏﾀﾞ\r\nName= ﾔﾏﾀﾞ ﾀﾛｳ\r\n")),
         QStringLiteral("ﾔﾏﾀﾞ"), QString(), QString(), kept,
         QStringList { QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ") });
@@ -694,6 +699,32 @@ void TestSettings::roundTrip()
     const QByteArray first = readAll(state.SettingsPath);
     QVERIFY(WriteSettings(back, back.personSlotCount()).ok);
     QCOMPARE(readAll(state.SettingsPath), first);
+}
+
+void TestSettings::readThenWriteKeepsDataDir_data()
+{
+    QTest::addColumn<QString>("dataDir");
+    QTest::newRow("Windows style") << QStringLiteral("C:\\DATA\\");
+    QTest::newRow("POSIX style") << QStringLiteral("/home/yamada/data/");
+    QTest::newRow("Windows drive root") << QStringLiteral("D:\\");
+}
+
+// Any OK that saves writes back what was read: a stored directory must
+// come back byte for byte, whichever system wrote it.
+void TestSettings::readThenWriteKeepsDataDir()
+{
+    QFETCH(QString, dataDir);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray content = sj(QStringLiteral("氏名= 山田\r\n生年月日= 60/01/01\r\nDataDir= ")
+        + dataDir + QStringLiteral("\r\nPrinter= カラー\r\n"));
+    QVERIFY(writeAll(dir.filePath(QStringLiteral("Rytmo.ini")), content));
+    SharedState state;
+    state.programDir = dir.path();
+    ReadSettings(state);
+    QCOMPARE(state.DataDir, dataDir);
+    QVERIFY(WriteSettings(state, state.personSlotCount()).ok);
+    QCOMPARE(readAll(state.SettingsPath), content);
 }
 
 QTEST_APPLESS_MAIN(TestSettings)
