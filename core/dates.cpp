@@ -8,7 +8,27 @@ namespace rytmo {
 
 namespace {
 
-// Parses 1 to maxLength ASCII digits; anything else (signs, blanks, full-width digits) fails.
+// A Japanese input method types "６１・０２・０３" or "６１／０２／０３" for
+// 61/02/03: full-width digits, and "・" (or half-width "･") where "/" was
+// meant. Those read as their half-width forms; nothing else is mapped.
+QString halfWidth(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out) {
+        const char16_t u = c.unicode();
+        if (u >= u'０' && u <= u'９')
+            c = QChar(u'0' + (u - u'０'));
+        else if (u == u'／' || u == u'・' || u == u'･')
+            c = u'/';
+        else if (u == u'－')
+            c = u'-';
+        else if (u == u'．')
+            c = u'.';
+    }
+    return out;
+}
+
+// Parses 1 to maxLength ASCII digits; anything else (signs, blanks) fails.
 std::optional<int> digits(QStringView part, int maxLength)
 {
     if (part.isEmpty() || part.size() > maxLength)
@@ -38,7 +58,7 @@ QString twoDigits(int n)
 
 std::optional<QDate> ParseDate(const QString &text)
 {
-    const QString trimmed = TrimRightBlanks(TrimLeftBlanks(text));
+    const QString trimmed = halfWidth(TrimRightBlanks(TrimLeftBlanks(text)));
     QChar separator;
     for (const QChar c : { QChar(u'/'), QChar(u'-'), QChar(u'.') }) {
         if (trimmed.contains(c)) {
@@ -74,16 +94,21 @@ std::optional<QDate> ParseDate(const QString &text)
     return date;
 }
 
+bool IsWritableDate(QDate date)
+{
+    return date.isValid() && date.year() >= 1 && date.year() <= 9999;
+}
+
 QString FormatDate(QDate date)
 {
-    if (!date.isValid())
+    if (!IsWritableDate(date))
         return {};
     return yearText(date.year()) + u'/' + twoDigits(date.month()) + u'/' + twoDigits(date.day());
 }
 
 QString FormatMonth(QDate date)
 {
-    if (!date.isValid())
+    if (!IsWritableDate(date))
         return {};
     return yearText(date.year()) + u'/' + twoDigits(date.month());
 }

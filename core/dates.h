@@ -5,8 +5,10 @@
 // four digits so that they read back as themselves.
 //
 // ParseDate also accepts a four-digit year (0001-9999), one-digit month or
-// day and "-" or "." as separator (one kind per text). Blanks around the
-// text are ignored; anything else that is not a real calendar day fails.
+// day and "-" or "." as separator (one kind per text). Full-width digits
+// and "／", "－", "．", "・", "･" (as a Japanese input method types them) read
+// as their half-width forms, "・" and "･" as "/". Blanks around the text
+// are ignored; anything else that is not a real calendar day fails.
 
 #include <QDate>
 #include <QString>
@@ -17,9 +19,13 @@ namespace rytmo {
 
 std::optional<QDate> ParseDate(const QString &text);
 
-// "yy/mm/dd" for 1900-1999, "yyyy/mm/dd" otherwise; empty for an invalid date.
+// True for the days a date text can name: 0001/01/01 to 9999/12/31.
+bool IsWritableDate(QDate date);
+
+// "yy/mm/dd" for 1900-1999, "yyyy/mm/dd" otherwise; empty for a date that
+// IsWritableDate refuses.
 QString FormatDate(QDate date);
-// "yy/mm" for 1900-1999, "yyyy/mm" otherwise; empty for an invalid date.
+// "yy/mm" for 1900-1999, "yyyy/mm" otherwise; empty likewise.
 QString FormatMonth(QDate date);
 
 // Calendar days from birth to day: 0 on the birthday, negative before it.

@@ -15,6 +15,9 @@ private Q_SLOTS:
     void format_data();
     void format();
     void formatInvalidDate();
+    void formatOutsideTheCalendar_data();
+    void formatOutsideTheCalendar();
+    void calendarEnds();
     void roundTripEveryDay();
     void twoDigitYearsStayInThe1900s();
     void daysSinceBirth_data();
@@ -43,6 +46,24 @@ void TestDates::parseAccepted_data()
     QTest::newRow("dot") << QStringLiteral("95.07.27") << QDate(1995, 7, 27);
     QTest::newRow("dash, four-digit year") << QStringLiteral("2026-12-20") << QDate(2026, 12, 20);
     QTest::newRow("29 Feb of a leap year") << QStringLiteral("96/02/29") << QDate(1996, 2, 29);
+    // As a Japanese input method types them.
+    QTest::newRow("full-width digits, middle dot")
+        << QStringLiteral("６１・０２・０３") << QDate(1961, 2, 3);
+    QTest::newRow("full-width digits, full-width slash")
+        << QStringLiteral("６１／０２／０３") << QDate(1961, 2, 3);
+    QTest::newRow("full-width digits, half-width slash")
+        << QStringLiteral("９５/０７/２７") << QDate(1995, 7, 27);
+    QTest::newRow("full-width slash") << QStringLiteral("95／07／27") << QDate(1995, 7, 27);
+    QTest::newRow("half-width middle dot") << QStringLiteral("61･02･03") << QDate(1961, 2, 3);
+    QTest::newRow("middle dot with slash") << QStringLiteral("61・02/03") << QDate(1961, 2, 3);
+    QTest::newRow("full-width dash, four-digit year")
+        << QStringLiteral("２０２６－１２－２０") << QDate(2026, 12, 20);
+    QTest::newRow("full-width dot") << QStringLiteral("９５．７．２７") << QDate(1995, 7, 27);
+    QTest::newRow("full-width month text plus /01")
+        << (QStringLiteral("９５・０２") + QStringLiteral("/01")) << QDate(1995, 2, 1);
+    QTest::newRow("first day of the calendar") << QStringLiteral("0001/01/01") << QDate(1, 1, 1);
+    QTest::newRow("last day of the calendar")
+        << QStringLiteral("9999/12/31") << QDate(9999, 12, 31);
     QTest::newRow("surrounding blanks")
         << QStringLiteral(" \t95/07/27\u3000") << QDate(1995, 7, 27);
 }
@@ -93,8 +114,13 @@ void TestDates::parseRefused_data()
     QTest::newRow("blank inside") << QStringLiteral("95/ 7/27");
     QTest::newRow("no separator") << QStringLiteral("950727");
     QTest::newRow("other separator") << QStringLiteral("95_07_27");
-    QTest::newRow("full-width digits") << QStringLiteral("９５/０７/２７");
-    QTest::newRow("full-width slash") << QStringLiteral("95／07／27");
+    QTest::newRow("full-width letter among full-width digits")
+        << QStringLiteral("９５／Ｏ７／２７");
+    QTest::newRow("full-width middle dot and slash mixed") << QStringLiteral("６１・０２－０３");
+    QTest::newRow("year 0 before year 1") << QStringLiteral("00-1/12/31");
+    QTest::newRow("year after 9999") << QStringLiteral("10000/01/01");
+    QTest::newRow("full-width year after 9999") << QStringLiteral("１００００／０１／０１");
+    QTest::newRow("ideographic full stop") << QStringLiteral("95。07。27");
     QTest::newRow("Arabic-Indic digits") << QStringLiteral("\u0669\u0665/07/27");
 }
 
@@ -149,6 +175,33 @@ void TestDates::formatInvalidDate()
 {
     QCOMPARE(FormatDate(QDate()), QString());
     QCOMPARE(FormatMonth(QDate()), QString());
+}
+
+void TestDates::formatOutsideTheCalendar_data()
+{
+    QTest::addColumn<QDate>("date");
+    QTest::newRow("day before 0001/01/01") << QDate(1, 1, 1).addDays(-1);
+    QTest::newRow("day after 9999/12/31") << QDate(9999, 12, 31).addDays(1);
+    QTest::newRow("far in the past") << QDate(-4000, 6, 1);
+}
+
+// Years that a date text cannot hold are never written half-formed
+// ("00-1/12/31", "10000/01/01").
+void TestDates::formatOutsideTheCalendar()
+{
+    QFETCH(QDate, date);
+    QVERIFY(date.isValid());
+    QVERIFY(!IsWritableDate(date));
+    QCOMPARE(FormatDate(date), QString());
+    QCOMPARE(FormatMonth(date), QString());
+}
+
+void TestDates::calendarEnds()
+{
+    QVERIFY(IsWritableDate(QDate(1, 1, 1)));
+    QVERIFY(IsWritableDate(QDate(9999, 12, 31)));
+    QCOMPARE(FormatDate(QDate(1, 1, 1)), QStringLiteral("0001/01/01"));
+    QCOMPARE(FormatDate(QDate(9999, 12, 31)), QStringLiteral("9999/12/31"));
 }
 
 void TestDates::roundTripEveryDay()
