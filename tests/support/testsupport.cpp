@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 namespace rytmo::test {
 
@@ -199,6 +200,25 @@ void rightPress(QWidget *widget)
 {
     QTest::mousePress(widget, Qt::RightButton);
     QTest::mouseRelease(widget, Qt::RightButton);
+}
+
+void userClick(QWidget *widget, QPoint pos, Qt::MouseButton button)
+{
+    QWidget *top = widget->window();
+    const QPoint at = widget->mapTo(top, pos == QPoint(-1, -1) ? widget->rect().center() : pos);
+    QTest::mouseClick(top->windowHandle(), button, {}, at);
+}
+
+void userKey(QWidget *window, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyClick(window->window()->windowHandle(), key, modifiers);
+}
+
+void userKeys(QWidget *window, const QString &text)
+{
+    QWindow *handle = window->window()->windowHandle();
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, handle, Qt::Key_unknown, QString(c), {});
 }
 
 ShownWindows::ShownWindows()

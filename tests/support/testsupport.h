@@ -94,6 +94,15 @@ void typeText(QWidget *widget, const QString &text);
 // Sends a right button press and release to a widget.
 void rightPress(QWidget *widget);
 
+// Input the way a user's reaches a window: through its top-level window,
+// where the toolkit picks the child under the pointer or the focus widget,
+// not sent to an inner widget directly. pos is in widget's coordinates;
+// the default is its centre.
+void userClick(
+    QWidget *widget, QPoint pos = QPoint(-1, -1), Qt::MouseButton button = Qt::LeftButton);
+void userKey(QWidget *window, Qt::Key key, Qt::KeyboardModifiers modifiers = {});
+void userKeys(QWidget *window, const QString &text);
+
 // While alive, records the class name of every window shown, in order.
 class ShownWindows : public QObject
 {

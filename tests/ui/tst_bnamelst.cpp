@@ -89,6 +89,8 @@ private Q_SLOTS:
     void addAppendsFormattedLine();
     void deleteRenumbers_data();
     void deleteRenumbers();
+    void deleteLeavesNoSelection_data();
+    void deleteLeavesNoSelection();
     void deleteWithoutSelectionDoesNothing();
     void ownLineCannotBeDeleted();
     void deleteEveryPersonAndOk();
@@ -297,6 +299,51 @@ void TestBNameLst::deleteRenumbers()
         QCOMPARE(Cp932Length(line), 39);
     QCOMPARE(program.settingsBytes(), fileBefore);
     QCOMPARE(program.state.PersonList, entries);
+}
+
+void TestBNameLst::deleteLeavesNoSelection_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::newRow("a line in the middle") << 1;
+    QTest::newRow("the last line") << 3;
+}
+
+// As a user does it: a click on the line, 削除, 削除 again, ＯＫ; the
+// caller's fields stay, because nothing was picked after the deletion.
+void TestBNameLst::deleteLeavesNoSelection()
+{
+    QFETCH(int, row);
+    ModalGuard guard;
+    ProgramDir program;
+    prepare(program,
+        { entry(QStringLiteral("A"), QStringLiteral("80/01/01")),
+            entry(QStringLiteral("B"), QStringLiteral("80/01/02")),
+            entry(QStringLiteral("C"), QStringLiteral("80/01/03")) });
+    QLineEdit nameField(QStringLiteral("前の名"));
+    QLineEdit birthField(QStringLiteral("01/01/01"));
+    QStringList after;
+    int selectedAfterDelete = -1;
+    test::onNextModal([&](QWidget *modal) {
+        auto *list = qobject_cast<BNameLst *>(modal);
+        if (!list || !QTest::qWaitForWindowExposed(list)) {
+            modal->close();
+            return;
+        }
+        QListWidget *lines = list->lstName;
+        test::userClick(lines->viewport(), lines->visualItemRect(lines->item(row)).center());
+        test::userClick(list->cmndDel);
+        selectedAfterDelete = int(lines->selectedItems().size());
+        test::userClick(list->cmndDel);
+        after = list->lines();
+        test::userClick(list->cmndOK);
+    });
+    PickPerson(program.state, nullptr, &nameField, &birthField);
+    QCOMPARE(selectedAfterDelete, 0);
+    QCOMPARE(after.size(), 3);
+    QCOMPARE(nameField.text(), QStringLiteral("前の名"));
+    QCOMPARE(birthField.text(), QStringLiteral("01/01/01"));
+    QCOMPARE(program.state.PersonList.size(), qsizetype(2));
+    QVERIFY(!guard.failed());
 }
 
 void TestBNameLst::deleteWithoutSelectionDoesNothing()

@@ -136,6 +136,9 @@ void BNameLst::deletePerson()
         return;
     }
     delete lstName->takeItem(removed);
+    // The list would select the next line by itself; OK would then hand
+    // over, and another 削除 delete, a person the user never picked.
+    lstName->clearSelection();
     for (int row = removed; row < lstName->count(); ++row) {
         QListWidgetItem *item = lstName->item(row);
         item->setText(PersonNumberField(QString::number(row + 1)) + item->text().mid(3));
