@@ -117,6 +117,7 @@ private Q_SLOTS:
     void hints_data();
     void hints();
     void outputButtons();
+    void unreadableTypedDate_data();
     void unreadableTypedDate();
     void unreadableAtOpening_data();
     void unreadableAtOpening();
@@ -396,36 +397,66 @@ void TestBioBio::outputButtons()
     QCOMPARE(outputs.at(1).at(0).toInt(), 0);
 }
 
+void TestBioBio::unreadableTypedDate_data()
+{
+    QTest::addColumn<QString>("opening");
+    QTest::addColumn<QString>("typed"); // null: the field is not edited
+    QTest::addColumn<int>("button");
+    QTest::newRow("31 Feb, 前") << QStringLiteral("95/07/28") << QStringLiteral("97/02/30") << 0;
+    QTest::newRow("31 Feb, 次") << QStringLiteral("95/07/28") << QStringLiteral("97/02/30") << 1;
+    QTest::newRow("letters, 次") << QStringLiteral("95/07/28") << QStringLiteral("abc") << 1;
+    QTest::newRow("emptied, 前") << QStringLiteral("95/07/28") << QStringLiteral("") << 0;
+    QTest::newRow("前 from the first day of the calendar")
+        << QStringLiteral("0001/01/01") << QString() << 0;
+    QTest::newRow("次 from the last day of the calendar")
+        << QStringLiteral("9999/12/31") << QString() << 1;
+    QTest::newRow("typed first day, then 前")
+        << QStringLiteral("95/07/28") << QStringLiteral("0001/01/01") << 0;
+}
+
+// Typed and pressed as a user does. The refusal names the text; the field
+// then shows the day charted, focused and selected, ready to be typed over.
 void TestBioBio::unreadableTypedDate()
 {
+    QFETCH(QString, opening);
+    QFETCH(QString, typed);
+    QFETCH(int, button);
     ProgramDir dir;
-    auto request = makeRequest(dir, {});
+    Request r;
+    r.day = opening;
+    auto request = makeRequest(dir, r);
     BioBio window(dir.state, *request, nullptr);
+    QVERIFY(window.valid());
     window.show();
-    QTest::mouseClick(window.cmndDate[1], Qt::LeftButton);
-    QCOMPARE(window.txtBioDate->text(), QStringLiteral("95/07/28"));
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    const QDate charted = window.ShownDay;
+    const QString title = window.Graph1->model().graphTitle;
 
-    ModalGuard guard;
-    for (const QString &typed : { QStringLiteral("97/02/30"), QStringLiteral("abc"), QString() }) {
-        window.txtBioDate->setText(typed);
-        for (HintButton *b : window.cmndDate) {
-            auto seen = answerNextMessage();
-            QTest::mouseClick(b, Qt::LeftButton);
-            QVERIFY2(seen->seen, qPrintable(typed));
-            QCOMPARE(seen->icon, QMessageBox::Warning);
-            QCOMPARE(seen->title, Caption);
-            QCOMPARE(seen->text,
-                QStringLiteral("日付の「") + typed + QStringLiteral("」は日付として読めません。"));
-            QCOMPARE(window.txtBioDate->text(), typed);
-            QCOMPARE(window.ShownDay, QDate(1995, 7, 28));
-            QCOMPARE(
-                window.Graph1->model().graphTitle, QStringLiteral("バイオ－バイオ (95/07/28)"));
-            QString why;
-            QVERIFY2(showsDay(window.Graph1->model(), date("60/01/01"), date("61/02/03"),
-                         date("95/07/28"), &why),
-                qPrintable(why));
-        }
+    const QString refused = typed.isNull() ? opening : typed;
+    if (!typed.isNull()) {
+        userClick(window.txtBioDate);
+        userKey(&window, Qt::Key_A, Qt::ControlModifier);
+        userKey(&window, Qt::Key_Delete);
+        userKeys(&window, typed);
+        QCOMPARE(window.txtBioDate->text(), typed);
     }
+    ModalGuard guard;
+    auto seen = answerNextMessage();
+    userClick(window.cmndDate[std::size_t(button)]);
+    QVERIFY(seen->seen);
+    QCOMPARE(seen->icon, QMessageBox::Warning);
+    QCOMPARE(seen->title, Caption);
+    QCOMPARE(seen->text,
+        QStringLiteral("日付の「") + refused + QStringLiteral("」は日付として読めません。"));
+    QCOMPARE(window.ShownDay, charted);
+    QCOMPARE(window.Graph1->model().graphTitle, title);
+    QCOMPARE(window.txtBioDate->text(), opening);
+    QCOMPARE(window.focusWidget(), window.txtBioDate);
+    QCOMPARE(window.txtBioDate->selectedText(), opening);
+    QString why;
+    QVERIFY2(showsDay(window.Graph1->model(), date("60/01/01"), date("61/02/03"), charted, &why),
+        qPrintable(why));
     QVERIFY(!guard.failed());
 }
 

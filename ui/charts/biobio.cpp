@@ -153,7 +153,8 @@ void BioBio::setUpChart()
 void BioBio::plotDay()
 {
     ChartModel &chart = Graph1->model();
-    chart.graphTitle = Caption + QStringLiteral(" (") + txtBioDate->text() + u')';
+    m_chartedText = txtBioDate->text();
+    chart.graphTitle = Caption + QStringLiteral(" (") + m_chartedText + u')';
     const qint64 days0 = DaysSinceBirth(m_persons[0].birthDay, ShownDay);
     const qint64 days1 = DaysSinceBirth(m_persons[1].birthDay, ShownDay);
     for (std::size_t k = 0; k < BioCycles().size(); ++k) {
@@ -172,12 +173,19 @@ void BioBio::step(int days)
 {
     const QString text = txtBioDate->text();
     const auto day = ParseDate(text);
-    if (!day) {
+    // A step past either end of the calendar has no date text to show.
+    const QDate next = day ? day->addDays(days) : QDate();
+    if (!IsWritableDate(next)) {
         showMessage(
             this, unreadableDate(QStringLiteral("日付"), text), Caption, MessageIcon::Exclamation);
+        // As the request dialogs do: back to the day the chart shows, ready
+        // to be typed over.
+        txtBioDate->setText(m_chartedText);
+        txtBioDate->setFocus(Qt::OtherFocusReason);
+        txtBioDate->selectAll();
         return;
     }
-    ShownDay = day->addDays(days);
+    ShownDay = next;
     txtBioDate->setText(FormatDate(ShownDay));
     plotDay();
 }

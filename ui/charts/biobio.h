@@ -66,6 +66,8 @@ private:
     SharedState &m_state;
     std::array<Person, 2> m_persons;
     bool m_valid = false;
+    // The date text the chart was last drawn for, as its title shows it.
+    QString m_chartedText;
 };
 
 } // namespace rytmo
