@@ -114,9 +114,15 @@ void TestDocFile::textAreaFollowsTheWindowSize()
     const int menu = viewer.menuBar->height();
     QVERIFY(menu > 0);
     QCOMPARE(viewer.menuBar->geometry(), QRect(0, 0, windowSize.width(), menu));
-    QCOMPARE(viewer.Text1->geometry(),
-        QRect(twips(50), menu, windowSize.width() - twips(200), windowSize.height() - twips(785)));
-    QVERIFY(viewer.rect().contains(viewer.Text1->geometry()));
+    // Right under the menu, with the same 50-twip margin left, right and
+    // below: no blank band, no lopsided sides.
+    const QRect text = viewer.Text1->geometry();
+    const int inset = twips(50);
+    QCOMPARE(text.top(), menu);
+    QCOMPARE(text.left(), inset);
+    QCOMPARE(windowSize.width() - (text.right() + 1), inset);
+    QCOMPARE(windowSize.height() - (text.bottom() + 1), inset);
+    QVERIFY(viewer.rect().contains(text));
     QVERIFY(!guard.failed());
 }
 

@@ -86,17 +86,21 @@ void DocFile::resizeEvent(QResizeEvent *event)
     placeText();
 }
 
-// Text1 sits below the menu bar at left 50 twips, 200 twips narrower and 785
-// twips lower than the window. The window's size is its client area, as
-// everywhere in the program, so the margins stay the same whatever frame the
-// window manager draws.
+// The designed rule (left 50, width = window - 200, height = window - 785
+// twips, window sizes with their frame) left the text area a few pixels
+// short of the client area below the menu on the right and at the bottom.
+// Here the window's size is its client area, as everywhere in the program,
+// so the rule's 50-twip inset is kept on the left, the right and the
+// bottom alike, and the text fills the rest below the menu whatever frame
+// the window manager draws.
 void DocFile::placeText()
 {
     const int menuHeight = menuBar->sizeHint().height();
     menuBar->setGeometry(0, 0, width(), menuHeight);
-    const int w = width() - twips(200);
-    const int h = qMin(height() - twips(785), height() - menuHeight);
-    Text1->setGeometry(twips(50), menuHeight, qMax(w, 0), qMax(h, 0));
+    const int inset = twips(50);
+    const int w = width() - 2 * inset;
+    const int h = height() - menuHeight - inset;
+    Text1->setGeometry(inset, menuHeight, qMax(w, 0), qMax(h, 0));
 }
 
 } // namespace rytmo
