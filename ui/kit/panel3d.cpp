@@ -34,14 +34,31 @@ OptionButton3D::OptionButton3D(const QString &caption, QWidget *parent)
     setPalette(pal);
 }
 
+bool OptionButton3D::hitButton(const QPoint &pos) const
+{
+    return rect().contains(pos);
+}
+
 QColor PaletteColour(int number)
 {
-    static const std::array<QColor, 16> colours{{
-        {0, 0, 0}, {0, 0, 128}, {0, 128, 0}, {0, 128, 128},
-        {128, 0, 0}, {128, 0, 128}, {128, 128, 0}, {192, 192, 192},
-        {128, 128, 128}, {0, 0, 255}, {0, 255, 0}, {0, 255, 255},
-        {255, 0, 0}, {255, 0, 255}, {255, 255, 0}, {255, 255, 255},
-    }};
+    static const std::array<QColor, 16> colours { {
+        { 0, 0, 0 },
+        { 0, 0, 128 },
+        { 0, 128, 0 },
+        { 0, 128, 128 },
+        { 128, 0, 0 },
+        { 128, 0, 128 },
+        { 128, 128, 0 },
+        { 192, 192, 192 },
+        { 128, 128, 128 },
+        { 0, 0, 255 },
+        { 0, 255, 0 },
+        { 0, 255, 255 },
+        { 255, 0, 0 },
+        { 255, 0, 255 },
+        { 255, 255, 0 },
+        { 255, 255, 255 },
+    } };
     return colours.at(std::size_t(qBound(0, number, 15)));
 }
 

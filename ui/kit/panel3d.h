@@ -21,8 +21,8 @@ public:
     QColor foreground() const { return m_foreground; }
 
 private:
-    QColor m_background{192, 192, 192};
-    QColor m_foreground{Qt::black};
+    QColor m_background { 192, 192, 192 };
+    QColor m_foreground { Qt::black };
 };
 
 class OptionButton3D : public QRadioButton
@@ -30,6 +30,11 @@ class OptionButton3D : public QRadioButton
     Q_OBJECT
 public:
     explicit OptionButton3D(const QString &caption = {}, QWidget *parent = nullptr);
+
+protected:
+    // The whole option area takes the click, not only the indicator and
+    // the caption as a plain radio button does.
+    bool hitButton(const QPoint &pos) const override;
 };
 
 // The 16 colours that colour numbers refer to (0 black ... 15 white).
