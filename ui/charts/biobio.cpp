@@ -63,6 +63,7 @@ BioBio::BioBio(SharedState &state, const BoBioSet &request, QWidget *busyPanel, 
 
     txtBioDate = placed<QLineEdit>(this, "txtBioDate", 1560, 60, 1455, 450);
     txtBioDate->setFont(MsMinchoFont());
+    Panel3D1->setBuddy(txtBioDate); // the field's name for a screen reader
 
     cmndDate[0] = placed<HintButton>(this, "cmndDate0", 3240, 60, 735, 435, QStringLiteral("前"));
     cmndDate[0]->setHint(dateHint(QStringLiteral("日付を１日戻します。")));

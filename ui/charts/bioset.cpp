@@ -24,7 +24,7 @@ const QString Caption = QStringLiteral("バイオリズム設定");
 QString unreadable(const QString &field, const QString &text, const QString &what)
 {
     return field + QStringLiteral("の「") + text + QStringLiteral("」は") + what
-           + QStringLiteral("として読めません。");
+        + QStringLiteral("として読めません。");
 }
 
 } // namespace
@@ -56,6 +56,7 @@ BioSet::BioSet(SharedState &state, QWidget *parent)
     Panel3D1 = placed<Panel3D>(
         Frame1, "Panel3D1", 3480, 240, 2055, 495, QStringLiteral("指定日または月"));
     txtBioDate = placed<QLineEdit>(Frame1, "txtBioDate", 3480, 720, 2055, 495);
+    Panel3D1->setBuddy(txtBioDate); // the field's name for a screen reader
 
     cmndOK = placed<HintButton>(this, "cmndOK", 5040, 120, 855, 495, QStringLiteral("ＯＫ"));
     cmndOK->setDefault(true); // Enter in a text box is OK
@@ -99,14 +100,15 @@ void BioSet::accept()
         QLineEdit *first = nullptr;
         if (!ParseDate(txtBirthDay->text())) {
             problems << (txtBirthDay->text().isEmpty()
-                             ? QStringLiteral("生年月日が入力されていません。")
-                             : unreadable(QStringLiteral("生年月日"), txtBirthDay->text(),
-                                          QStringLiteral("日付")));
+                    ? QStringLiteral("生年月日が入力されていません。")
+                    : unreadable(
+                        QStringLiteral("生年月日"), txtBirthDay->text(), QStringLiteral("日付")));
             first = txtBirthDay;
         }
         if (!ParseDate(chartDate)) {
-            problems << (m_view == 0 ? unreadable(QStringLiteral("指定日"), day, QStringLiteral("日付"))
-                                     : unreadable(QStringLiteral("指定月"), day, QStringLiteral("年月")));
+            problems << (m_view == 0
+                    ? unreadable(QStringLiteral("指定日"), day, QStringLiteral("日付"))
+                    : unreadable(QStringLiteral("指定月"), day, QStringLiteral("年月")));
             if (!first)
                 first = txtBioDate;
         }

@@ -62,6 +62,7 @@ BoBioSet::BoBioSet(SharedState &state, QWidget *parent)
 
     Panel3D1 = placed<Panel3D>(this, "Panel3D1", 5040, 1500, 1455, 495, QStringLiteral("表示日"));
     txtBioDate = placed<QLineEdit>(this, "txtBioDate", 5040, 1980, 1455, 495);
+    Panel3D1->setBuddy(txtBioDate); // the field's name for a screen reader
     txtBioDate->setFont(MsMinchoFont());
 
     txtBioDate->setText(FormatDate(m_state.today()));

@@ -15,6 +15,7 @@ ChartView::ChartView(QWidget *parent)
 {
     // paintEvent covers every pixel, so Qt need not clear first.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setAccessibleName(QStringLiteral("グラフ"));
 }
 
 ChartModel &ChartView::model()

@@ -50,6 +50,7 @@ BNameLst::BNameLst(SharedState &state, QWidget *parent)
     lstName->setSortingEnabled(false);
     lstName->setFont(columnFont());
     lstName->setTextElideMode(Qt::ElideNone);
+    lstName->setAccessibleName(QStringLiteral("ネームリスト"));
 
     Label3 = placed<QLabel>(this, "Label3", 120, 180, 4695, 315, ColumnHeader);
     Label3->setFont(columnFont());

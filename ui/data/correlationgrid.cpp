@@ -136,6 +136,8 @@ CorrelationGrid::CorrelationGrid(const CorrelationTable &table, QWidget *parent)
     fixedView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     fixedView->setFocusPolicy(Qt::NoFocus);
     dataView->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    fixedView->setAccessibleName(QStringLiteral("相関データの見出し"));
+    dataView->setAccessibleName(QStringLiteral("相関データ"));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -115,6 +115,16 @@ Getfile::Getfile(SharedState &state, QWidget *parent)
     File1 = placed<QListWidget>(this, "File1", 2760, 1800, 2055, 3810);
     File1->setSelectionMode(QAbstractItemView::SingleSelection);
 
+    // Each list and box is named by its label for a screen reader.
+    Label1->setBuddy(FullPath);
+    Label2->setBuddy(Drive1);
+    Label3->setBuddy(Dir1);
+    Label4->setBuddy(FileType);
+    Label5->setBuddy(File1);
+    // Item views take no name from a buddy.
+    Dir1->setAccessibleName(Label3->text());
+    File1->setAccessibleName(Label5->text());
+
     Response = new QLabel(this);
     Response->setObjectName(QStringLiteral("Response"));
     Response->hide();

@@ -19,6 +19,9 @@ PersonFrame::PersonFrame(const QString &buttonCaption, const Names &names, QWidg
     txtBirthDay = placed<QLineEdit>(this, names.birthDay, 1560, 840, 2175, 405);
     button = placed<QPushButton>(this, names.button, 3840, 420, 735, 795, buttonCaption);
     button->setAutoDefault(false);
+    // A screen reader names each field by the label beside it.
+    nameLabel->setBuddy(txtName);
+    birthDayLabel->setBuddy(txtBirthDay);
 }
 
 void PersonFrame::pickPersonOnClick(SharedState &state)

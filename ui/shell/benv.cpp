@@ -46,6 +46,11 @@ BEnv::BEnv(SharedState &state, QWidget *parent)
     txtDataDir = placed<QLineEdit>(this, "txtDataDir", 2160, 2580, 3015, 435);
     cmndPri = placed<HintButton>(this, "cmndPri", 120, 3060, 1935, 435, QStringLiteral("プリンタ"));
     txtPriMode = placed<QLineEdit>(this, "txtPriMode", 2160, 3060, 3015, 435);
+    // Names a screen reader announces for the fields.
+    pnlName->setBuddy(txtName);
+    pnlBirthDay->setBuddy(txtBirthDay);
+    txtDataDir->setAccessibleName(QStringLiteral("データディレクトリ"));
+    txtPriMode->setAccessibleName(QStringLiteral("プリンタ"));
 
     connect(cmndOK, &QPushButton::clicked, this, &BEnv::accept);
     connect(cmndCancel, &QPushButton::clicked, this, &BEnv::reject);

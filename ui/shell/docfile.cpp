@@ -34,6 +34,7 @@ DocFile::DocFile(QWidget *parent)
     Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text1->setUndoRedoEnabled(false);
+    Text1->setAccessibleName(QStringLiteral("説明書"));
     placeText();
 }
 

@@ -78,6 +78,9 @@ Rytmo::Rytmo(SharedState &state, QWidget *parent)
     // The picture buttons have no caption to title their hints with.
     cmndGrtng->setHint(QStringLiteral("説明書を表示します。"), cmndEnd->text());
     cmndVer->setHint(QStringLiteral("バージョンを表示します。"), cmndEnd->text());
+    // The picture buttons have no caption: these are what a screen reader says.
+    cmndGrtng->setAccessibleName(QStringLiteral("説明書"));
+    cmndVer->setAccessibleName(QStringLiteral("バージョン情報"));
 
     connect(cmndBio, &HintButton::clicked, this, &Rytmo::runBiorhythmChain);
     connect(cmndRel, &HintButton::clicked, this, &Rytmo::runCorrelationChain);
