@@ -281,6 +281,7 @@ private Q_SLOTS:
     void enterNavigation();
     void namesRowThroughEnter();
     void clickDropsTyping();
+    void clickDropsComposition();
     void titleCellNeverCurrent();
     void addAndDelete_data();
     void addAndDelete();
@@ -593,6 +594,97 @@ void TestRYRelSet::clickDropsTyping()
     QCOMPARE(dialog.txtInput->text(), QStringLiteral("77"));
     QCOMPARE(dialog.txtInput->selectedText(), QStringLiteral("77"));
     VERIFY_EDITOR(dialog);
+    QVERIFY(!guard.failed());
+}
+
+// Stands in for a Japanese input method on the cell editor, which the
+// offscreen platform does not have: it holds its composition (preedit)
+// until the editor's composition is dropped, shows it again when the
+// editor gets the focus back, as an input method does for a field it
+// still composes in, and turns Enter into the commit of what it holds.
+class ComposingInputMethod : public QObject
+{
+public:
+    explicit ComposingInputMethod(QLineEdit *editor)
+        : m_editor(editor)
+    {
+        editor->installEventFilter(this);
+    }
+
+    void compose(const QString &text)
+    {
+        QInputMethodEvent event(text, { { QInputMethodEvent::Cursor, int(text.size()), 1, {} } });
+        QCoreApplication::sendEvent(m_editor, &event);
+    }
+
+    QString held;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::InputMethod:
+            held = static_cast<QInputMethodEvent *>(event)->preeditString();
+            return false;
+        case QEvent::FocusIn:
+            if (!held.isEmpty())
+                compose(held);
+            return false;
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (held.isEmpty() || (key != Qt::Key_Return && key != Qt::Key_Enter))
+                return false;
+            QInputMethodEvent commit;
+            commit.setCommitString(held);
+            QCoreApplication::sendEvent(m_editor, &commit);
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    QLineEdit *m_editor;
+};
+
+// Text still being composed belongs to the cell it was typed in: a click on
+// another cell drops it, so it neither shows up in the editor over the new
+// cell nor gets stored there by Enter.
+void TestRYRelSet::clickDropsComposition()
+{
+    ModalGuard guard;
+    Window window;
+    RYRelSet &dialog = *window;
+    QVERIFY(QTest::qWaitForWindowActive(window.dialog.get()));
+    dialog.cmndInput->click();
+    QTableView *view = dialog.grdRel->dataView;
+    auto cellCentre = [view](int row, int col) {
+        return view->visualRect(view->model()->index(row, col)).center();
+    };
+    test::userClick(view->viewport(), cellCentre(3, 4));
+    test::userKeys(&dialog, QStringLiteral("77"));
+    test::userKey(&dialog, Qt::Key_Return);
+    QCOMPARE(dialog.table().cell(3, 4), QStringLiteral("77"));
+
+    ComposingInputMethod im(dialog.txtInput);
+    test::userClick(view->viewport(), cellCentre(2, 2));
+    QCOMPARE(QGuiApplication::focusObject(), dialog.txtInput);
+    im.compose(QStringLiteral("みかくてい"));
+    QCOMPARE(dialog.txtInput->text(), QString());
+    const QImage composing = dialog.txtInput->grab().toImage();
+
+    test::userClick(view->viewport(), cellCentre(3, 4));
+    QCOMPARE(dialog.table().currentCell(), (CellPos { 3, 4 }));
+    QCOMPARE(dialog.txtInput->text(), QStringLiteral("77"));
+    QCOMPARE(dialog.txtInput->selectedText(), QStringLiteral("77"));
+    QVERIFY(dialog.txtInput->grab().toImage() != composing);
+
+    test::userKey(&dialog, Qt::Key_Return);
+    test::userKey(&dialog, Qt::Key_Return);
+    QCOMPARE(dialog.table().cell(3, 4), QStringLiteral("77"));
+    QVERIFY(dialog.table().cell(2, 2).isEmpty());
+    QCOMPARE(im.held, QString());
     QVERIFY(!guard.failed());
 }
 

@@ -16,6 +16,8 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QInputMethod>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -345,8 +347,15 @@ void RYRelSet::commitEditor()
 void RYRelSet::placeEditor(bool takeText)
 {
     const CellPos current = m_table.currentCell();
-    if (takeText)
+    if (takeText) {
+        // Text still being composed belongs to the cell the editor leaves:
+        // the input method would otherwise show it again, and commit it,
+        // in the next cell, since the editor stays the same widget.
+        QGuiApplication::inputMethod()->reset();
+        QInputMethodEvent dropComposition;
+        QCoreApplication::sendEvent(txtInput, &dropComposition);
         txtInput->setText(m_table.cell(current.row, current.col));
+    }
     const QRect cell = grdRel->isVisible() ? grdRel->cellRect(current.row, current.col) : QRect();
     if (cell.isEmpty() || m_table.Rows() == 0) {
         txtInput->hide();
