@@ -5,10 +5,10 @@
 # Idempotent: prints what it installs, or that nothing was missing.
 set -euo pipefail
 
-packages=(build-essential cmake qt6-base-dev qt6-base-dev-tools libgl-dev
-          qt6-translations-l10n fonts-ipafont-mincho fonts-ipafont-gothic libcups2-dev)
+packages=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
+          libxcb1-dev qt6-translations-l10n fonts-ipafont-mincho fonts-ipafont-gothic libcups2-dev)
 if [[ "${1:-}" == test ]]; then
-    packages+=(xvfb xdotool x11-utils imagemagick cups cups-bsd printer-driver-cups-pdf
+    packages+=(xvfb xdotool x11-utils openbox imagemagick cups cups-bsd printer-driver-cups-pdf
                poppler-utils clang dpkg-dev lintian appstream desktop-file-utils)
 fi
 

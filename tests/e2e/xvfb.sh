@@ -1,13 +1,16 @@
 # Shared by the scripts that run the program on a display of their own;
 # sourced, not run. Gives a scratch folder $work, a cleanup on exit that
-# stops $app_pid and Xvfb, fail, wait_for, start_xvfb, a few xdotool
-# helpers and the main-menu steps the install tests share.
+# stops $app_pid, the window manager and Xvfb, fail, wait_for, start_xvfb,
+# start_wm, a few xdotool helpers and the main-menu steps the install tests
+# share.
 
 work=$(mktemp -d)
 xvfb_pid=
 app_pid=
+wm_pid=
 cleanup() {
     [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null
+    [[ -n $wm_pid ]] && kill "$wm_pid" 2>/dev/null
     [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
     [[ -n $xvfb_pid ]] && wait "$xvfb_pid" 2>/dev/null
     rm -rf "$work"
@@ -54,6 +57,16 @@ start_xvfb() {
     unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR QT_FONT_DPI
 }
 
+# A window manager (openbox) on the display, for what a user's desktop
+# puts around the windows: frames, their buttons, the allowed actions.
+start_wm() {
+    mkdir -p "$work/wmhome"
+    HOME=$work/wmhome openbox --sm-disable >"$work/wm.log" 2>&1 &
+    wm_pid=$!
+    wait_for 100 wm_running || fail "openbox did not start: $(cat "$work/wm.log")"
+}
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
 # Pixels from twips, as the program places its controls (15 twips a pixel).
 px() { echo $((($1 + 7) / 15)); }
 # Centre of a control given in twips as left, top, width, height.
@@ -65,6 +78,10 @@ reap_program() {
     status=$?
     app_pid=
 }
+
+# The id of the first visible window whose title matches $1, waiting up to
+# 15 s for it; empty when none came.
+window_titled() { timeout 15 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n1; }
 
 visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null; }
 visible_count() { visible "$1" | wc -l; }

@@ -108,6 +108,9 @@ Getfile::Getfile(SharedState &state, QWidget *parent)
     FileType->setInsertPolicy(QComboBox::NoInsert);
     FileType->setCompleter(nullptr);
     FileType->addItems({ QStringLiteral("*.Dat"), QStringLiteral("*.*") });
+    // Keys typed into the pattern box reach the combo box, which hands them
+    // to its line edit itself; a key sent to the line edit goes there.
+    FileType->installEventFilter(this);
     FileType->lineEdit()->installEventFilter(this);
 
     Label5 = placed<QLabel>(this, "Label5", 2760, 1440, 1815, 375, QStringLiteral("ファイル名"));
@@ -212,7 +215,8 @@ void Getfile::reject()
 
 bool Getfile::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == FileType->lineEdit() && event->type() == QEvent::KeyPress) {
+    if ((watched == FileType || watched == FileType->lineEdit())
+        && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             applyPattern();

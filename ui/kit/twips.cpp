@@ -1,5 +1,7 @@
 #include "ui/kit/twips.h"
 
+#include "ui/kit/windowframe.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -14,6 +16,8 @@ void placeTwips(QWidget *widget, int left, int top, int width, int height)
 void setClientSizeTwips(QWidget *window, int width, int height)
 {
     window->setFixedSize(twipsSize(width, height));
+    if (window->isWindow())
+        OfferNoMaximise(window);
 }
 
 void centreOnScreen(QWidget *window)
@@ -27,7 +31,7 @@ void centreOnScreen(QWidget *window)
     const QSize frame = window->frameGeometry().size();
     const QSize size = frame.isValid() && frame.width() >= window->width() ? frame : window->size();
     window->move(area.x() + (area.width() - size.width()) / 2,
-                 area.y() + (area.height() - size.height()) / 2);
+        area.y() + (area.height() - size.height()) / 2);
 }
 
 } // namespace rytmo

@@ -30,7 +30,8 @@ constexpr QSize twipsSize(int width, int height)
 // Places a control at a rectangle given in twips.
 void placeTwips(QWidget *widget, int left, int top, int width, int height);
 
-// Gives a window a fixed client area in twips.
+// Gives a window a fixed client area in twips; a window of fixed size offers
+// no maximise.
 void setClientSizeTwips(QWidget *window, int width, int height);
 
 // left = (screen width - window width) / 2, likewise top, on the screen the

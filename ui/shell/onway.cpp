@@ -3,7 +3,9 @@
 #include "ui/kit/controls.h"
 #include "ui/kit/panel3d.h"
 #include "ui/kit/twips.h"
+#include "ui/kit/windowframe.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
@@ -59,9 +61,11 @@ void waitUntilExposed(QWidget *widget)
 } // namespace
 
 OnWay::OnWay(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QWidget(parent, Qt::Tool)
 {
     setObjectName(QStringLiteral("OnWay"));
+    // A notice, not a window to work with: its caption and nothing to click.
+    TitleBarOnly(this);
     // Never the window whose closing ends the program, and it must not take
     // the focus from the window that is about to open.
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -84,6 +88,17 @@ void OnWay::showBusy(const QString &caption)
     // Sends the painted panel to the window system. User input stays queued:
     // a second click on the main menu must not start another chain now.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void OnWay::closeEvent(QCloseEvent *event)
+{
+    // A window manager may draw a close box all the same; the panel goes
+    // when its chain closes it, not halfway through.
+    if (event->spontaneous()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 } // namespace rytmo

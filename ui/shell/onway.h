@@ -22,6 +22,10 @@ public:
     void showBusy(const QString &caption);
 
     Panel3D *Panel3D1 = nullptr;
+
+protected:
+    // Refuses the window manager's close (its × or Alt+F4).
+    void closeEvent(QCloseEvent *event) override;
 };
 
 } // namespace rytmo

@@ -1,0 +1,21 @@
+#pragma once
+
+// What the window manager may offer on a window's frame. Qt's window flags
+// cannot say "a title bar and nothing else": with no button hint set, the
+// X11 window gets every function (close, minimise, maximise). This layer
+// says it to the window manager directly where the window system is X11.
+
+class QWidget;
+
+namespace rytmo {
+
+// A window of fixed size offers no maximise; its other buttons stay.
+// Changes the flags only when they differ, so a visible window is never
+// hidden by it.
+void OfferNoMaximise(QWidget *window);
+
+// A title bar only: no close, minimise or maximise, on X11 also for the
+// window manager's own menu. Call before the window is first shown.
+void TitleBarOnly(QWidget *window);
+
+} // namespace rytmo
