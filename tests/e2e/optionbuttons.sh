@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# BioSet's 3-D option buttons take a click anywhere in their area, on the
+# real program under a window manager. Each click lands in the right part
+# of the option, away from its indicator and caption; a date field that
+# only the other view reads shows whether the view changed: the chart
+# opens, or the dialog refuses the date.
+#   optionbuttons.sh PATH/TO/Rytmo
+# Exit status: 0 passed, 1 failed, 77 skipped (a tool is missing).
+set -uo pipefail
+
+program=${1:?usage: optionbuttons.sh PATH/TO/Rytmo}
+source "$(dirname "$0")/xvfb.sh"
+require_tools Xvfb xdotool xprop openbox timeout iconv
+
+start_xvfb
+start_wm
+
+dir=$work/program
+mkdir -p "$dir"
+cp "$program" "$dir/Rytmo"
+printf '氏名= 山田\r\n生年月日= 60/01/01\r\n' | iconv -f UTF-8 -t CP932 >"$dir/Rytmo.ini"
+"$dir/Rytmo" >"$work/app.log" 2>&1 &
+app_pid=$!
+
+menu=$(window_titled '^バイオリズムと相関図$')
+[[ -n $menu ]] || fail "main menu window did not appear"
+
+# Controls of BioSet in its window's twips (those in 表示期間 moved by the
+# frame's own left 240, top 1620).
+opt_left=360
+opt_top=(1920 2400)
+opt_width=2655
+opt_height=435
+
+open_bioset() {
+    click_twips "$menu" 120 480 1695 735
+    bioset=$(window_titled '^バイオリズム設定$')
+    [[ -n $bioset ]] || fail "バイオリズム設定 did not open"
+}
+# A click on option $1 at $2 twips from its left edge.
+click_option() {
+    xdotool mousemove --window "$bioset" "$(px $((opt_left + $2)))" \
+        "$(px $((${opt_top[$1]} + opt_height / 2)))" click 1
+}
+type_date() {
+    click_twips "$bioset" 3720 2340 2055 495
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay 30 "$1"
+}
+# ＯＫ must open the chart; 終了 closes it again.
+ok_opens_chart() {
+    click_twips "$bioset" 5040 120 855 495
+    local chart
+    chart=$(window_titled '^バイオリズム$')
+    [[ -n $chart ]] || fail "$1: no chart after ＯＫ (the date was refused: the option did not take the click)"
+    click_twips "$chart" 8400 2100 735 435
+    wait_for 100 gone '^バイオリズム$' || fail "the chart did not close on 終了"
+}
+
+far=$((opt_width - 200)) # well right of the caption
+near=300                 # on the indicator
+
+# 指定月 from its far right: the field becomes this month, so a month typed
+# in view 0 (where it is no date) is replaced and ＯＫ charts.
+open_bioset
+type_date "95/02"
+click_option 1 "$far"
+ok_opens_chart "指定月"
+echo "指定月: chosen by a click at its right end"
+
+# 指定日中心２週間 from its far right, after 指定月 by its indicator: a day
+# typed in view 1 (where it is no month) is replaced by today's date.
+open_bioset
+click_option 1 "$near"
+type_date "95/02/03"
+click_option 0 "$far"
+ok_opens_chart "指定日中心２週間"
+echo "指定日中心２週間: chosen by a click at its right end"
+
+click_twips "$menu" 3720 1260 1695 735
+wait_for 100 stopped || fail "the program did not end after 終了"
+wait "$app_pid"
+status=$?
+app_pid=
+[[ $status -eq 0 ]] || fail "the program ended with status $status"
+echo "PASS"
