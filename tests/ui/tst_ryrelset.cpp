@@ -282,6 +282,11 @@ private Q_SLOTS:
     void namesRowThroughEnter();
     void clickDropsTyping();
     void clickDropsComposition();
+    void saveKeepsEventNamesInView();
+    void enterWrapShowsEventNames_data();
+    void enterWrapShowsEventNames();
+    void noSliverUnderFixedRows_data();
+    void noSliverUnderFixedRows();
     void titleCellNeverCurrent();
     void addAndDelete_data();
     void addAndDelete();
@@ -827,6 +832,114 @@ void TestRYRelSet::toggleKeepsTitleRowsInView()
     view->scrollToTop();
     QTRY_COMPARE(grid->firstScrollRow(), 1);
     VERIFY_EDITOR(dialog);
+    QVERIFY(!guard.failed());
+}
+
+// The title rows (row 0, and the event names in row 1) are in view, whole,
+// right above the data rows.
+#define VERIFY_TITLES_IN_VIEW(grid)                                                                \
+    do {                                                                                           \
+        const QRect corner = (grid)->cellRect(0, 0);                                               \
+        const QRect names = (grid)->cellRect(1, 2);                                                \
+        QVERIFY2(!corner.isEmpty(), "row 0 is not wholly in view");                                \
+        QVERIFY2(!names.isEmpty(), "the event-name row is not wholly in view");                    \
+        QVERIFY(names.top() > corner.bottom());                                                    \
+    } while (false)
+
+void TestRYRelSet::saveKeepsEventNamesInView()
+{
+    ModalGuard guard;
+    Window window;
+    RYRelSet &dialog = *window;
+    QVERIFY(QTest::qWaitForWindowActive(window.dialog.get()));
+    test::userClick(dialog.cmndInput);
+    test::userClick(dialog.cmndTitle);
+    QCOMPARE(dialog.table().fixedRows(), 2);
+    VERIFY_TITLES_IN_VIEW(dialog.grdRel);
+
+    ModalScript script;
+    script.chooser(window.program.path(QStringLiteral("a.dat")));
+    script.message();
+    test::userClick(dialog.cmndOut);
+    QVERIFY(script.done());
+    QCOMPARE(dialog.table().fixedRows(), 1);
+    VERIFY_TITLES_IN_VIEW(dialog.grdRel);
+    VERIFY_EDITOR(dialog);
+    QVERIFY(!guard.failed());
+}
+
+void TestRYRelSet::enterWrapShowsEventNames_data()
+{
+    QTest::addColumn<bool>("twoFixedRows");
+    QTest::newRow("one fixed row") << false;
+    QTest::newRow("two fixed rows") << true;
+}
+
+// Enter in the last row goes back to (2, 1): the table scrolls up to show
+// it, and the event names above it.
+void TestRYRelSet::enterWrapShowsEventNames()
+{
+    QFETCH(bool, twoFixedRows);
+    ModalGuard guard;
+    Window window;
+    RYRelSet &dialog = *window;
+    QVERIFY(QTest::qWaitForWindowActive(window.dialog.get()));
+    test::userClick(dialog.cmndInput);
+    if (twoFixedRows)
+        test::userClick(dialog.cmndTitle);
+    QTableView *view = dialog.grdRel->dataView;
+    const int last = dialog.table().Rows() - 1;
+    // Column 2 has no event name, so Enter goes on to the next row.
+    const QModelIndex lastRow = view->model()->index(last, 2);
+    view->scrollTo(lastRow);
+    test::userClick(view->viewport(), view->visualRect(lastRow).center());
+    QCOMPARE(dialog.table().currentCell(), (CellPos { last, 2 }));
+    QVERIFY(dialog.grdRel->cellRect(1, 2).isEmpty() || twoFixedRows); // scrolled down to it
+    test::userKeys(&dialog, QStringLiteral("5"));
+    test::userKey(&dialog, Qt::Key_Return);
+    QCOMPARE(dialog.table().currentCell(), (CellPos { 2, 1 }));
+    VERIFY_TITLES_IN_VIEW(dialog.grdRel);
+    VERIFY_EDITOR(dialog);
+    QVERIFY(!guard.failed());
+}
+
+void TestRYRelSet::noSliverUnderFixedRows_data()
+{
+    QTest::addColumn<bool>("twoFixedRows");
+    QTest::newRow("one fixed row") << false;
+    QTest::newRow("two fixed rows") << true;
+}
+
+// Step by step down to the end of a long table: the first scrolling row in
+// view always starts right under the fixed rows, and at the end the last
+// row is whole.
+void TestRYRelSet::noSliverUnderFixedRows()
+{
+    QFETCH(bool, twoFixedRows);
+    ModalGuard guard;
+    Window window;
+    RYRelSet &dialog = *window;
+    QVERIFY(
+        loadThroughWindow(dialog, writeTable(window.program, QStringLiteral("thirty.dat"), 30)));
+    if (twoFixedRows)
+        test::userClick(dialog.cmndTitle);
+    CorrelationGrid *grid = dialog.grdRel;
+    QTableView *fixed = grid->fixedView;
+    QScrollBar *bar = grid->dataView->verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    const int fixedBottom = fixed->mapTo(grid, QPoint(0, fixed->height())).y();
+    for (int step = 0; step <= 40 && bar->value() < bar->maximum(); ++step) {
+        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        const int first = grid->firstScrollRow();
+        const QRect top = grid->cellRect(first, 1);
+        QVERIFY2(!top.isEmpty(),
+            qPrintable(
+                QStringLiteral("row %1, first in view, is cut at step %2").arg(first).arg(step)));
+        QVERIFY2(top.top() - fixedBottom <= 1,
+            qPrintable(QStringLiteral("a gap above row %1 at step %2").arg(first).arg(step)));
+    }
+    QCOMPARE(bar->value(), bar->maximum());
+    QVERIFY2(!grid->cellRect(29, 1).isEmpty(), "the last row is not whole at the end");
     QVERIFY(!guard.failed());
 }
 

@@ -42,6 +42,40 @@ void setUpView(QTableView *view, QAbstractItemModel *model)
     view->setFont(MsMinchoFont(12));
 }
 
+// The scrolling rows. Scrolled to its end, a table view lines the last row
+// up with the bottom, which cuts the first row in view into a sliver under
+// the fixed rows; this one keeps the first row in view whole there,
+// allowing one more step at the end where the rows do not fill the view.
+class ScrollingRows : public QTableView
+{
+public:
+    using QTableView::QTableView;
+
+protected:
+    void updateGeometries() override
+    {
+        QTableView::updateGeometries();
+        QScrollBar *bar = verticalScrollBar();
+        QHeaderView *rows = verticalHeader();
+        const int bottomAligned = rows->length() - viewport()->height();
+        if (bar->maximum() <= 0 || bottomAligned <= 0)
+            return;
+        const int first = rows->logicalIndexAt(bottomAligned - rows->offset());
+        if (first >= 0 && rows->sectionPosition(first) != bottomAligned)
+            bar->setMaximum(bar->maximum() + 1);
+    }
+
+    void scrollContentsBy(int dx, int dy) override
+    {
+        QTableView::scrollContentsBy(dx, dy);
+        QScrollBar *bar = verticalScrollBar();
+        if (bar->maximum() > 0 && bar->value() == bar->maximum()) {
+            verticalHeader()->setOffsetToSectionPosition(bar->value());
+            viewport()->update();
+        }
+    }
+};
+
 } // namespace
 
 // Reads the table on every call, so it never holds a copy of a cell.
@@ -129,7 +163,7 @@ CorrelationGrid::CorrelationGrid(const CorrelationTable &table, QWidget *parent)
     m_fixedModel = new Model(m_table, true, this);
     fixedView = new QTableView(this);
     fixedView->setObjectName(QStringLiteral("fixedRows"));
-    dataView = new QTableView(this);
+    dataView = new ScrollingRows(this);
     dataView->setObjectName(QStringLiteral("dataRows"));
     setUpView(fixedView, m_fixedModel);
     setUpView(dataView, m_model);
@@ -168,13 +202,19 @@ int CorrelationGrid::rowHeight(int row)
 
 void CorrelationGrid::reload()
 {
+    // A grid at the top of its rows stays there: when the event-name row
+    // stops being fixed (a save with two fixed rows), it shows right under
+    // the fixed row instead of above the view.
+    const bool atTop = dataView->verticalScrollBar()->value() == 0;
     const int first = firstScrollRow();
     m_syncing = true;
     m_model->reset();
     m_fixedModel->reset();
     applyLayout();
     dataView->doItemsLayout();
-    if (first >= m_table.fixedRows() && first < m_table.Rows())
+    if (atTop)
+        dataView->scrollToTop();
+    else if (first >= m_table.fixedRows() && first < m_table.Rows())
         dataView->scrollTo(indexOf(first, 0), QAbstractItemView::PositionAtTop);
     m_syncing = false;
     showCurrent();
@@ -193,7 +233,12 @@ void CorrelationGrid::showCurrent()
     m_syncing = true;
     if (index.isValid() && current.row >= m_table.fixedRows()) {
         dataView->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
-        dataView->scrollTo(index, QAbstractItemView::EnsureVisible);
+        // The first data row comes with the title rows above it: Enter
+        // wrapping from the last row to (2, 1) shows the event names too.
+        if (current.row <= 2)
+            dataView->scrollToTop();
+        else
+            dataView->scrollTo(index, QAbstractItemView::EnsureVisible);
     } else {
         dataView->selectionModel()->clearCurrentIndex();
     }
