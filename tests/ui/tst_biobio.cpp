@@ -284,6 +284,9 @@ void TestBioBio::stepDay_data()
     QTest::newRow("typed in another form")
         << QStringLiteral("95/07/27") << QStringLiteral("1997-1-9") << 0
         << QStringList({ QStringLiteral("97/01/08") });
+    QTest::newRow("typed with an input method, written half-width")
+        << QStringLiteral("95/07/27") << QStringLiteral("９７・０１・１０") << 1
+        << QStringList({ QStringLiteral("97/01/11") });
     QTest::newRow("opening date in another form is rewritten")
         << QStringLiteral("96/2/28") << QString() << 1
         << QStringList({ QStringLiteral("96/02/29"), QStringLiteral("96/03/01") });

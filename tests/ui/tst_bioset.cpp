@@ -161,6 +161,11 @@ void TestBioSet::okStoresRequest_data()
     QTest::newRow("month four-digit year") << 1 << "佐藤" << "1985/3/4" << "2026/12"
                                            << "2026/12/01";
     QTest::newRow("typed as typed") << 0 << "a b" << " 60/1/1 " << "95-07-27" << "95-07-27";
+    // As a Japanese input method types them; stored as typed.
+    QTest::newRow("input method, middle dots")
+        << 0 << "山田" << "６０・０１・０１" << "９５・０７・２７" << "９５・０７・２７";
+    QTest::newRow("input method, full-width slash, month")
+        << 1 << "山田" << "６０／０１／０１" << "９５／０２" << "９５／０２/01";
     // An empty date is the chain's "no chart": stored, not checked, no message.
     QTest::newRow("empty day") << 0 << "山田" << "60/01/01" << "" << "";
     QTest::newRow("empty month") << 1 << "山田" << "60/01/01" << "" << "/01";
