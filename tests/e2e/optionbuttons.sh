@@ -33,7 +33,7 @@ opt_width=2655
 opt_height=435
 
 open_bioset() {
-    click_twips "$menu" 120 480 1695 735
+    click "$menu" 120 480 1695 735
     bioset=$(window_titled '^バイオリズム設定$')
     [[ -n $bioset ]] || fail "バイオリズム設定 did not open"
 }
@@ -43,17 +43,17 @@ click_option() {
         "$(px $((${opt_top[$1]} + opt_height / 2)))" click 1
 }
 type_date() {
-    click_twips "$bioset" 3720 2340 2055 495
+    click "$bioset" 3720 2340 2055 495
     xdotool key --clearmodifiers ctrl+a
     xdotool type --delay 30 "$1"
 }
 # ＯＫ must open the chart; 終了 closes it again.
 ok_opens_chart() {
-    click_twips "$bioset" 5040 120 855 495
+    click "$bioset" 5040 120 855 495
     local chart
     chart=$(window_titled '^バイオリズム$')
     [[ -n $chart ]] || fail "$1: no chart after ＯＫ (the date was refused: the option did not take the click)"
-    click_twips "$chart" 8400 2100 735 435
+    click "$chart" 8400 2100 735 435
     wait_for 100 gone '^バイオリズム$' || fail "the chart did not close on 終了"
 }
 
@@ -77,10 +77,5 @@ click_option 0 "$far"
 ok_opens_chart "指定日中心２週間"
 echo "指定日中心２週間: chosen by a click at its right end"
 
-click_twips "$menu" 3720 1260 1695 735
-wait_for 100 stopped || fail "the program did not end after 終了"
-wait "$app_pid"
-status=$?
-app_pid=
-[[ $status -eq 0 ]] || fail "the program ended with status $status"
+end_program "$menu"
 echo "PASS"

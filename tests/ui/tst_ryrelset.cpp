@@ -919,8 +919,9 @@ void TestRYRelSet::noSliverUnderFixedRows()
     ModalGuard guard;
     Window window;
     RYRelSet &dialog = *window;
-    QVERIFY(
-        loadThroughWindow(dialog, writeTable(window.program, QStringLiteral("thirty.dat"), 30)));
+    const QString path = window.program.path(QStringLiteral("thirty.dat"));
+    writeTable(path, 30);
+    QVERIFY(loadThroughWindow(dialog, path));
     if (twoFixedRows)
         test::userClick(dialog.cmndTitle);
     CorrelationGrid *grid = dialog.grdRel;
