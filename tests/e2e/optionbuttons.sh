@@ -15,15 +15,7 @@ require_tools Xvfb xdotool xprop openbox timeout iconv
 start_xvfb
 start_wm
 
-dir=$work/program
-mkdir -p "$dir"
-cp "$program" "$dir/Rytmo"
-printf '氏名= 山田\r\n生年月日= 60/01/01\r\n' | iconv -f UTF-8 -t CP932 >"$dir/Rytmo.ini"
-"$dir/Rytmo" >"$work/app.log" 2>&1 &
-app_pid=$!
-
-menu=$(window_titled '^バイオリズムと相関図$')
-[[ -n $menu ]] || fail "main menu window did not appear"
+start_program "$program" named
 
 # Controls of BioSet in its window's twips (those in 表示期間 moved by the
 # frame's own left 240, top 1620).

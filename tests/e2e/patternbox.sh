@@ -14,17 +14,10 @@ require_tools Xvfb xdotool xprop openbox timeout iconv
 start_xvfb
 start_wm
 
-dir=$work/program
-mkdir -p "$dir"
-cp "$program" "$dir/Rytmo"
+start_program "$program"
 : >"$dir/a.dat"
 : >"$dir/b.txt"
 : >"$dir/c.txt"
-"$dir/Rytmo" >"$work/app.log" 2>&1 &
-app_pid=$!
-
-menu=$(window_titled '^バイオリズムと相関図$')
-[[ -n $menu ]] || fail "main menu window did not appear"
 
 data_dir_line() { iconv -f CP932 -t UTF-8 "$dir/Rytmo.ini" 2>/dev/null | tr -d '\r' | grep '^DataDir= '; }
 ini_says() { [[ $(data_dir_line) == "DataDir= $1" ]]; }

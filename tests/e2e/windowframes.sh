@@ -14,12 +14,7 @@ require_tools Xvfb xdotool xprop openbox timeout iconv
 start_xvfb
 start_wm
 
-dir=$work/program
-mkdir -p "$dir"
-cp "$program" "$dir/Rytmo"
-printf '氏名= 山田\r\n生年月日= 60/01/01\r\n' | iconv -f UTF-8 -t CP932 >"$dir/Rytmo.ini"
-"$dir/Rytmo" >"$work/app.log" 2>&1 &
-app_pid=$!
+start_program "$program" named
 
 # The window manager's allowed actions, once it has framed the window.
 allowed() { xprop -id "$1" _NET_WM_ALLOWED_ACTIONS 2>/dev/null | grep ' = '; }
@@ -41,23 +36,21 @@ no_maximise() {
     echo "$name: no maximise"
 }
 
-menu=$(window_titled '^バイオリズムと相関図$')
-[[ -n $menu ]] || fail "main menu window did not appear"
+# A dialog opened by the main-menu button at $2..$5, captioned $1, closed
+# again by its Cancel at $6..$9.
+dialog_offers_no_maximise() { # caption button(4) cancel(4)
+    local dialog
+    click "$menu" "$2" "$3" "$4" "$5"
+    dialog=$(window_titled "^$1\$")
+    [[ -n $dialog ]] || fail "$1 did not open"
+    no_maximise "$dialog" "$1"
+    click "$dialog" "$6" "$7" "$8" "$9"
+    wait_for 100 gone "^$1\$" || fail "$1 did not close on Cancel"
+}
+
 no_maximise "$menu" "main menu"
-
-click "$menu" 120 1260 1695 735
-env=$(window_titled '^動作環境$')
-[[ -n $env ]] || fail "環境 did not open"
-no_maximise "$env" "環境"
-click "$env" 4200 120 975 375
-wait_for 100 gone '^動作環境$' || fail "環境 did not close on Cancel"
-
-click "$menu" 120 480 1695 735
-bioset=$(window_titled '^バイオリズム設定$')
-[[ -n $bioset ]] || fail "バイオリズム設定 did not open"
-no_maximise "$bioset" "バイオリズム設定"
-click "$bioset" 5040 720 855 495
-wait_for 100 gone '^バイオリズム設定$' || fail "バイオリズム設定 did not close on Cancel"
+dialog_offers_no_maximise 動作環境 120 1260 1695 735 4200 120 975 375
+dialog_offers_no_maximise バイオリズム設定 120 480 1695 735 5040 720 855 495
 
 end_program "$menu"
 echo "PASS"

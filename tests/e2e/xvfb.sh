@@ -61,9 +61,18 @@ start_xvfb() {
 # puts around the windows: frames, their buttons, the allowed actions.
 start_wm() {
     mkdir -p "$work/wmhome"
-    HOME=$work/wmhome openbox --sm-disable >"$work/wm.log" 2>&1 &
-    wm_pid=$!
-    wait_for 100 wm_running || fail "openbox did not start: $(cat "$work/wm.log")"
+    local tries i
+    for tries in 1 2 3; do
+        HOME=$work/wmhome openbox --sm-disable >"$work/wm.log" 2>&1 &
+        wm_pid=$!
+        for ((i = 0; i < 100; i++)); do
+            wm_running && return 0
+            # On a busy machine a new display may turn the first client away.
+            kill -0 "$wm_pid" 2>/dev/null || break
+            sleep 0.1
+        done
+    done
+    fail "openbox did not start: $(cat "$work/wm.log")"
 }
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
@@ -77,6 +86,22 @@ reap_program() {
     wait "$app_pid"
     status=$?
     app_pid=
+}
+
+# Copies the program into a folder of its own, $dir (where its settings file
+# lands), with a settings file that names the user when $2 is "named";
+# starts it and waits for its main menu, $menu.
+start_program() { # program [named]
+    dir=$work/program
+    mkdir -p "$dir"
+    cp "$1" "$dir/Rytmo"
+    if [[ ${2:-} == named ]]; then
+        printf '氏名= 山田\r\n生年月日= 60/01/01\r\n' | iconv -f UTF-8 -t CP932 >"$dir/Rytmo.ini"
+    fi
+    "$dir/Rytmo" >"$work/app.log" 2>&1 &
+    app_pid=$!
+    menu=$(window_titled '^バイオリズムと相関図$')
+    [[ -n $menu ]] || fail "main menu window did not appear"
 }
 
 # The id of the first visible window whose title matches $1, waiting up to

@@ -835,6 +835,14 @@ void TestRYRelSet::toggleKeepsTitleRowsInView()
     QVERIFY(!guard.failed());
 }
 
+// Rows of a test that runs with one and with two fixed rows.
+static void fixedRowModes()
+{
+    QTest::addColumn<bool>("twoFixedRows");
+    QTest::newRow("one fixed row") << false;
+    QTest::newRow("two fixed rows") << true;
+}
+
 // The title rows (row 0, and the event names in row 1) are in view, whole,
 // right above the data rows.
 #define VERIFY_TITLES_IN_VIEW(grid)                                                                \
@@ -870,9 +878,7 @@ void TestRYRelSet::saveKeepsEventNamesInView()
 
 void TestRYRelSet::enterWrapShowsEventNames_data()
 {
-    QTest::addColumn<bool>("twoFixedRows");
-    QTest::newRow("one fixed row") << false;
-    QTest::newRow("two fixed rows") << true;
+    fixedRowModes();
 }
 
 // Enter in the last row goes back to (2, 1): the table scrolls up to show
@@ -905,9 +911,7 @@ void TestRYRelSet::enterWrapShowsEventNames()
 
 void TestRYRelSet::noSliverUnderFixedRows_data()
 {
-    QTest::addColumn<bool>("twoFixedRows");
-    QTest::newRow("one fixed row") << false;
-    QTest::newRow("two fixed rows") << true;
+    fixedRowModes();
 }
 
 // Step by step down to the end of a long table: the first scrolling row in
