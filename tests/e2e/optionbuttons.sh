@@ -34,11 +34,7 @@ click_option() {
     xdotool mousemove --window "$bioset" "$(px $((opt_left + $2)))" \
         "$(px $((${opt_top[$1]} + opt_height / 2)))" click 1
 }
-type_date() {
-    click "$bioset" 3720 2340 2055 495
-    xdotool key --clearmodifiers ctrl+a
-    xdotool type --delay 30 "$1"
-}
+type_date() { type_into "$bioset" 3720 2340 2055 495 "$1"; }
 # ＯＫ must open the chart; 終了 closes it again.
 ok_opens_chart() {
     click "$bioset" 5040 120 855 495

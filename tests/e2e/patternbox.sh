@@ -32,9 +32,7 @@ choose_with_pattern() {
     click "$env" 120 2580 1935 435
     chooser=$(window_titled '^データディレクトリ名$')
     [[ -n $chooser ]] || fail "the chooser did not open"
-    click "$chooser" 120 5280 2415 390
-    xdotool key --clearmodifiers ctrl+a
-    xdotool type --delay 30 '*.txt'
+    type_into "$chooser" 120 5280 2415 390 '*.txt'
     xdotool key --clearmodifiers Return
     "$1" "$chooser"
     click "$chooser" 2400 60 1215 435
