@@ -46,9 +46,12 @@ require_tools() {
 }
 
 # A display of our own at 96 dpi (Xvfb picks a free number and writes it to
-# fd 3), with Qt on xcb and no scaling from the caller's environment.
+# fd 3), with Qt on xcb and no scaling from the caller's environment. No
+# reset when the last client leaves, so a key map set before the program
+# starts stays.
 start_xvfb() {
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp -noreset \
+        3>"$work/display" 2>"$work/xvfb.log" &
     xvfb_pid=$!
     wait_for 100 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
     export DISPLAY=:$(head -n1 "$work/display")

@@ -1,0 +1,164 @@
+# Shared by the chain flows; sourced after xvfb.sh. Starts the program in a
+# folder of its own, waits for its windows by title, clicks controls at
+# their designed twips, types, reads what a text box shows, and compares the
+# files the program keeps byte for byte.
+
+require_tools Xvfb xdotool xmodmap xclip xwininfo import convert identify iconv
+
+program_dir=$work/program
+data_dir=$work/data
+mkdir -p "$program_dir" "$data_dir"
+menu_title='^バイオリズムと相関図$'
+
+# Items of a known fault ("13.1 13.2") whose checks only report, so that a
+# flow can be run through on a program that still has them; none by default.
+known_fault() { [[ " ${RYTMO_E2E_KNOWN_FAULTS:-} " == *" $1 "* ]]; }
+# expect ITEM MESSAGE COMMAND...: fails with MESSAGE unless the command
+# succeeds, or only reports when ITEM is a known fault.
+expect() {
+    local item=$1 message=$2
+    shift 2
+    "$@" && return 0
+    known_fault "$item" || fail "$message"
+    echo "known fault $item: $message"
+    return 1
+}
+
+# Binds the characters of the texts that the key map lacks to free keys
+# before the program starts: xdotool would remap a key for each of them while
+# typing, and the program loses characters typed during a remap.
+map_keys() {
+    local -a free
+    local ch i=0
+    mapfile -t free < <(xmodmap -pke | awk 'NF == 3 && $2 > 8 { print $2 }')
+    for ch in $(printf '%s' "$*" | grep -o . | grep -v '[ -~]' | sort -u); do
+        ((i < ${#free[@]})) || fail "no free key left for $ch"
+        xmodmap -e "keycode ${free[i]} = $(printf 'U%04X' "'$ch")"
+        ((i++))
+    done
+}
+
+# Text on stdin (UTF-8, LF) as the program writes its files: CP932, CR LF.
+cp932() { sed 's/$/\r/' | iconv -f UTF-8 -t CP932; }
+
+# start_program [SETTINGS]: the program in its folder, SETTINGS (a file) as
+# its Rytmo.ini; sets $menu to the main menu.
+start_program() {
+    cp "$program" "$program_dir/Rytmo"
+    [[ $# -eq 0 ]] || cp "$1" "$program_dir/Rytmo.ini"
+    "$program_dir/Rytmo" >"$work/app.log" 2>&1 &
+    app_pid=$!
+    await "$menu_title"
+    menu=$win
+}
+
+# end_program: "終了" in the main menu ends the program with status 0.
+end_program() {
+    click "$menu" 3720 1260 1695 735
+    wait_for 150 stopped || fail "the program did not end after 終了"
+    wait "$app_pid"
+    local status=$?
+    app_pid=
+    [[ $status -eq 0 ]] || fail "the program ended with status $status"
+}
+
+viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+closed() { ! viewable "$1"; }
+
+# await TITLE [NOT...]: waits for a shown window whose title matches TITLE,
+# other than the windows NOT, and sets $win to it.
+await() {
+    local title=$1 id t
+    shift
+    for ((t = 0; t < 300; t++)); do
+        for id in $(visible "$title"); do
+            [[ " $* " == *" $id "* ]] || {
+                win=$id
+                return 0
+            }
+        done
+        sleep 0.1
+    done
+    fail "no window titled $title"
+}
+
+# gone_window WINDOW WHAT: waits for the window to close.
+gone_window() { wait_for 150 closed "$1" || fail "$2 did not close"; }
+
+# answer TITLE KEY [NOT...]: a message box titled TITLE (other than the
+# windows NOT) answered with KEY; waits for it to close.
+answer() {
+    local title=$1 key=$2
+    shift 2
+    await "$title" "$@"
+    local box=$win
+    xdotool windowfocus --sync "$box" 2>/dev/null
+    xdotool key --clearmodifiers "$key"
+    gone_window "$box" "the message titled $title"
+}
+
+# click WINDOW LEFT TOP WIDTH HEIGHT [BUTTON]: the middle of a control
+# designed at these twips, in the window's client area.
+click() {
+    local x y
+    read -r x y <<<"$(centre "$2" "$3" "$4" "$5")"
+    xdotool mousemove --window "$1" "$x" "$y" click "${6:-1}"
+}
+
+# type_into WINDOW LEFT TOP WIDTH HEIGHT TEXT: replaces a text box's text as
+# a user does: click, select all, delete, type.
+type_into() {
+    click "$1" "$2" "$3" "$4" "$5"
+    xdotool key --clearmodifiers ctrl+a BackSpace
+    xdotool type --delay 20 "$6"
+}
+
+# read_text WINDOW LEFT TOP WIDTH HEIGHT: sets $text to what a text box
+# shows, taken as a user copies it: click, select all, the X selection.
+read_text() {
+    printf '\001' | xclip -selection primary -i # a mark no text box holds
+    click "$@"
+    xdotool key --clearmodifiers ctrl+a
+    if wait_for 100 selection_taken; then
+        text=$(xclip -selection primary -o)
+    else
+        text=
+    fi
+}
+selection_taken() { [[ $(xclip -selection primary -o 2>/dev/null) != $'\001' ]]; }
+
+# text_is WINDOW LEFT TOP WIDTH HEIGHT EXPECTED
+text_is() {
+    read_text "$1" "$2" "$3" "$4" "$5"
+    [[ $text == "$6" ]] || {
+        echo "  the text box shows '$text', expected '$6'"
+        return 1
+    }
+}
+
+# size_is WINDOW WIDTH HEIGHT: the client area is the size in twips, to a
+# pixel.
+size_is() {
+    local w h
+    read -r w h <<<"$(xdotool getwindowgeometry "$1" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p')"
+    ((w >= $(px "$2") - 1 && w <= $(px "$2") + 1 && h >= $(px "$3") - 1 && h <= $(px "$3") + 1)) || {
+        echo "  the window is ${w}x${h}, expected $(px "$2")x$(px "$3")"
+        return 1
+    }
+}
+
+# same_bytes FILE EXPECTED: shows both, decoded, where they differ.
+same_bytes() {
+    cmp -s "$1" "$2" && return 0
+    diff <(iconv -f CP932 -t UTF-8 "$2" | cat -A) <(iconv -f CP932 -t UTF-8 "$1" | cat -A)
+    return 1
+}
+
+# pixels IMAGE HEX [GEOMETRY]: how many pixels of the image (or of a part of
+# it) have the colour #HEX.
+pixels() {
+    convert "$1" ${3:+-crop "$3" +repage} txt:- | grep -c " #$2 "
+}
+
+# snapshot WINDOW FILE: the window's picture as shown.
+snapshot() { import -window "$1" "$2"; }

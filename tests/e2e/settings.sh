@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# The settings chain on the real program: "環境" on a first start, name and
+# birth date typed, the data directory chosen through the file chooser, OK;
+# the settings file must hold exactly those values, in CP932 with CR LF.
+# Opened again the dialog shows them, and Cancel writes nothing.
+#   settings.sh PATH/TO/Rytmo
+# Exit status: 0 passed, 1 failed, 77 skipped (a tool is missing).
+set -uo pipefail
+
+program=${1:?usage: settings.sh PATH/TO/Rytmo}
+source "$(dirname "$0")/xvfb.sh"
+source "$(dirname "$0")/chains.sh"
+
+# Controls of 動作環境 (BEnv), in twips.
+ok=(3120 120 975 375)
+cancel=(4200 120 975 375)
+name=(2160 630 3015 405)
+birthday=(2160 1080 3015 435)
+datadir_button=(120 2580 1935 435)
+datadir=(2160 2580 3015 435)
+# Controls of the file chooser.
+fullpath=(120 600 4695 405)
+chooser_ok=(2400 60 1215 435)
+
+start_xvfb
+map_keys 山田 田中
+start_program
+
+click "$menu" 120 1260 1695 735
+await '^動作環境$'
+env=$win
+expect - "動作環境 is not 5295 x 3600 twips" size_is "$env" 5295 3600
+
+type_into "$env" "${name[@]}" 山田
+type_into "$env" "${birthday[@]}" 60/01/01
+
+# The data directory through the chooser: it starts in the program's folder
+# (the button empties the data directory first), and a directory followed by
+# the pattern comes back without the pattern.
+click "$env" "${datadir_button[@]}"
+await '^データディレクトリ名$'
+chooser=$win
+expect - "the chooser did not start in the program's folder" \
+    text_is "$chooser" "${fullpath[@]}" "$program_dir/*.*"
+type_into "$chooser" "${fullpath[@]}" "$data_dir/*.*"
+click "$chooser" "${chooser_ok[@]}"
+gone_window "$chooser" "the file chooser"
+expect - "データﾃﾞｨﾚｸﾄﾘ did not take the chosen directory" \
+    text_is "$env" "${datadir[@]}" "$data_dir/"
+
+click "$env" "${ok[@]}"
+gone_window "$env" "動作環境 after OK"
+cp932 >"$work/expected.ini" <<EOF
+氏名= 山田
+生年月日= 60/01/01
+DataDir= $data_dir/
+Printer= 
+EOF
+expect - "Rytmo.ini does not hold what was typed" \
+    same_bytes "$program_dir/Rytmo.ini" "$work/expected.ini"
+
+# Opened again it starts from the file; Cancel leaves the file alone.
+click "$menu" 120 1260 1695 735
+await '^動作環境$'
+env=$win
+expect - "動作環境 does not show the saved name" text_is "$env" "${name[@]}" 山田
+expect - "動作環境 does not show the saved birth date" text_is "$env" "${birthday[@]}" 60/01/01
+type_into "$env" "${name[@]}" 田中
+click "$env" "${cancel[@]}"
+gone_window "$env" "動作環境 after Cancel"
+expect - "Cancel changed Rytmo.ini" same_bytes "$program_dir/Rytmo.ini" "$work/expected.ini"
+
+end_program
+echo "PASS"
