@@ -157,7 +157,8 @@ same_bytes() {
 # pixels IMAGE HEX [GEOMETRY]: how many pixels of the image (or of a part of
 # it) have the colour #HEX.
 pixels() {
-    convert "$1" ${3:+-crop "$3" +repage} txt:- | grep -c " #$2 "
+    convert "$1" ${3:+-crop "$3" +repage} -format %c histogram:info:- \
+        | awk -v colour=" #$2 " 'index($0, colour) { n += $1 } END { print n + 0 }'
 }
 
 # snapshot WINDOW FILE: the window's picture as shown.

@@ -1,0 +1,191 @@
+#!/usr/bin/env bash
+# The correlation chain on the real program: 相関データ設定 typed with Enter
+# from cell to cell and saved ("登録", compared byte for byte), a saved file
+# read back through the chooser with a pattern typed into ﾌｧｲﾙの種類, the
+# golf program's score files imported, "ＯＫ" with its question (No, then
+# Yes), the chart window and its three cycle buttons, and "終了".
+#   correlation.sh PATH/TO/Rytmo PATH/TO/scorefiles
+# Exit status: 0 passed, 1 failed, 77 skipped (a tool is missing).
+set -uo pipefail
+
+program=${1:?usage: correlation.sh PATH/TO/Rytmo PATH/TO/scorefiles}
+scorefiles=${2:?usage: correlation.sh PATH/TO/Rytmo PATH/TO/scorefiles}
+source "$(dirname "$0")/xvfb.sh"
+source "$(dirname "$0")/chains.sh"
+
+# Controls of 相関データ設定 (RYRelSet), in twips, frames' corners added.
+set_ok=(4920 120 855 435)
+set_input=(120 1680 615 435)
+set_read=(720 1680 615 435)
+set_save=(3120 1680 615 435)
+set_scorvel=(2880 2460 2775 315)
+# 相関図 (RYRel).
+chart_cycle=([1]="120 120 735 435" [2]="840 120 735 435" [3]="1560 120 735 435")
+chart_end=(8400 120 735 435)
+graph=(120 660 9015 6015)
+# The file chooser.
+fullpath=(120 600 4695 405)
+chooser_ok=(2400 60 1215 435)
+pattern=(120 5280 2415 390)
+file_list=(2760 1800 2055 3810)
+
+# row CELL...: one table line of the data file, 12 cells joined by tabs.
+row() {
+    local -a cells=("$@")
+    while ((${#cells[@]} < 12)); do cells+=(""); done
+    local IFS=$'\t'
+    echo "${cells[*]}"
+}
+numbers=(1 2 3 4 5 6 7 8 9 10)
+
+# save_as NAME: "登録" through the chooser, confirmed by its message.
+save_as() {
+    click "$data_window" "${set_save[@]}"
+    await '^相関データファイル名（登録）$'
+    local chooser=$win
+    type_into "$chooser" "${fullpath[@]}" "$data_dir/$1"
+    click "$chooser" "${chooser_ok[@]}"
+    gone_window "$chooser" "the file chooser"
+    answer '^相関データ$' Return
+}
+
+# The chart area of 相関図, a little inside its border.
+chart_area() {
+    snapshot "$chart" "$work/window.png"
+    convert "$work/window.png" -crop "$(($(px "${graph[2]}") - 8))x$(($(px "${graph[3]}") - 8))+$(($(px "${graph[0]}") + 4))+$(($(px "${graph[1]}") + 4))" \
+        +repage "$work/area.png"
+}
+# drawn_in HEX NOT...: the chart area shows points in the colour HEX and
+# nothing in the colours NOT.
+drawn_in() {
+    local colour
+    chart_area
+    (($(pixels "$work/area.png" "$1") > 30)) || return 1
+    shift
+    for colour in "$@"; do
+        (($(pixels "$work/area.png" "$colour") == 0)) || return 1
+    done
+}
+
+start_xvfb
+map_keys 数学英語
+cp932 >"$work/settings.ini" <<EOF
+氏名= 山田
+生年月日= 60/01/01
+DataDir= $data_dir/
+Printer= 
+EOF
+# A file saved earlier (12 columns, 8 rows), and a file the pattern hides.
+{
+    echo " 12 "
+    echo " 8 "
+    row "  ＼" "         No" "${numbers[@]}"
+    row "  No" "日付＼ｲﾍﾞﾝﾄ" 国語
+    for n in 1 2 3 4 5 6; do row "   $n" "95/04/0$n" "7$n"; done
+} | cp932 >"$data_dir/older.txt"
+echo "not a table" >"$data_dir/a.dat"
+mkdir -p "$work/scorvel"
+"$scorefiles" "$work/scorvel" || fail "the score files could not be written"
+start_program "$work/settings.ini"
+
+click "$menu" 1920 480 1695 735
+await '^相関データ設定$'
+data_window=$win
+expect - "相関データ設定 is not 6000 x 3315 twips" size_is "$data_window" 6000 3315
+
+# 入力: 12 x 12 cells, the window as large as it may grow (9500 x 8000).
+click "$data_window" "${set_input[@]}"
+wait_for 100 size_is "$data_window" 9500 8000 >/dev/null || fail "入力 did not grow 相関データ設定 to 9500 x 8000 twips"
+# Enter moves along the event names, from a column without a name to the
+# next row's date, and from a row's last named event to its next column.
+for typed in 数学 英語 "" 95/07/27 80 70 "" 95/08/10 60 90 ""; do
+    [[ -n $typed ]] && xdotool type --delay 20 "$typed"
+    xdotool key --clearmodifiers Return
+done
+save_as typed.txt
+{
+    echo " 12 "
+    echo " 12 "
+    row "  ＼" "         No" "${numbers[@]}"
+    row "  No" "日付＼ｲﾍﾞﾝﾄ" 数学 英語
+    row "   1" 95/07/27 80 70
+    row "   2" 95/08/10 60 90
+    for n in 3 4 5 6 7 8 9; do row "   $n"; done
+    row "  10"
+} | cp932 >"$work/typed.txt"
+expect - "the typed table was not saved as typed" same_bytes "$data_dir/typed.txt" "$work/typed.txt"
+
+# 読込: "*.txt" typed into ﾌｧｲﾙの種類 with Enter shows only the tables, the
+# first of which is then clicked.
+click "$data_window" "${set_read[@]}"
+await '^相関データファイル名（読込）$'
+chooser=$win
+expect - "the chooser did not start in the data directory" \
+    text_is "$chooser" "${fullpath[@]}" "$data_dir/*.*"
+type_into "$chooser" "${pattern[@]}" '*.txt'
+xdotool key --clearmodifiers Return
+if expect 13.1 "Enter in ﾌｧｲﾙの種類 did not set the full path to the pattern" \
+    text_is "$chooser" "${fullpath[@]}" "$data_dir/*.txt"; then
+    xdotool mousemove --window "$chooser" $(($(px "${file_list[0]}") + 40)) $(($(px "${file_list[1]}") + 8)) click 1
+    expect - "the first file the pattern shows is not older.txt" \
+        text_is "$chooser" "${fullpath[@]}" "$data_dir/older.txt"
+else
+    type_into "$chooser" "${fullpath[@]}" "$data_dir/older.txt"
+fi
+click "$chooser" "${chooser_ok[@]}"
+gone_window "$chooser" "the file chooser"
+wait_for 100 size_is "$data_window" 9500 7735 >/dev/null || fail "older.txt (8 rows) did not size the table"
+save_as again.txt
+expect - "older.txt did not read back as it was" same_bytes "$data_dir/again.txt" "$data_dir/older.txt"
+
+# The golf program's score files: three rounds (a record without a round
+# between them), each scaled to 72.
+click "$data_window" $((set_scorvel[0])) $((set_scorvel[1])) 600 $((set_scorvel[3]))
+click "$data_window" "${set_read[@]}"
+await '^Vorna･Qesti ﾃﾞｨﾚｸﾄﾘ名（読込）$'
+chooser=$win
+expect - "the chooser did not start with *.dat" text_is "$chooser" "${fullpath[@]}" "$data_dir/*.dat"
+type_into "$chooser" "${fullpath[@]}" "$work/scorvel/*.dat"
+click "$chooser" "${chooser_ok[@]}"
+gone_window "$chooser" "the file chooser"
+wait_for 100 size_is "$data_window" 9500 6630 >/dev/null || fail "the import (5 rows) did not size the table"
+save_as golf.txt
+{
+    echo " 12 "
+    echo " 5 "
+    row "＼" "        No" "${numbers[@]}"
+    row No "日付＼ｲﾍﾞﾝﾄ" スコア パット OB ペナ
+    row 1 96/05/12 86 34 1 3
+    row 2 96/06/02 89.4857142857143 34.9714285714286 2.05714285714286 3.08571428571429
+    row 3 96/06/23 79 31 0 0
+} | cp932 >"$work/golf.txt"
+expect - "the imported rounds are not as the score files hold them" \
+    same_bytes "$data_dir/golf.txt" "$work/golf.txt"
+
+# ＯＫ asks first: No keeps the window, Yes opens the chart.
+click "$data_window" "${set_ok[@]}"
+answer '^相関図作成$' Escape
+viewable "$data_window" || fail "No to the question closed 相関データ設定"
+click "$data_window" "${set_ok[@]}"
+answer '^相関図作成$' Return
+gone_window "$data_window" "相関データ設定 after Yes"
+
+await '^相関図$'
+chart=$win
+expect - "相関図 is not 9210 x 6765 twips" size_is "$chart" 9210 6765
+wait_for 150 gone '^相関を計算しています$' || fail "the busy panel stayed with the chart"
+chart_area
+(($(pixels "$work/area.png" 0000FF) + $(pixels "$work/area.png" FF0000) == 0)) \
+    || fail "a chart is drawn before a cycle was picked"
+# Each cycle draws in its own colour, and nothing of the one before stays.
+click "$chart" ${chart_cycle[1]}
+wait_for 100 drawn_in 0000FF 008000 FF0000 || fail "体力 did not draw the events in blue"
+click "$chart" ${chart_cycle[2]}
+wait_for 100 drawn_in 008000 0000FF FF0000 || fail "感情 did not draw the events in green alone"
+click "$chart" ${chart_cycle[3]}
+wait_for 100 drawn_in FF0000 0000FF 008000 || fail "知性 did not draw the events in red alone"
+
+click "$chart" "${chart_end[@]}"
+gone_window "$chart" "相関図 after 終了"
+end_program
+echo "PASS"
