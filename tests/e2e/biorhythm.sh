@@ -30,9 +30,6 @@ list_add=(3960 4020 735 795)
 chart_file=(6720 2100 735 435)
 chart_end=(8400 2100 735 435)
 graph=(120 2640 9015 4035)
-# The file chooser.
-fullpath=(120 600 4695 405)
-chooser_ok=(2400 60 1215 435)
 
 # choose_view VIEW: clicks the middle of an option button; where its fault
 # is known, the left part that takes clicks today.
@@ -59,20 +56,11 @@ open_names() {
 
 start_xvfb
 map_keys 山田花子佐藤
-cp932 >"$work/settings.ini" <<EOF
-氏名= 山田
-生年月日= 60/01/01
-DataDir= $data_dir/
-Printer= 
-Name= 花子                     65/05/05  
-EOF
+# Person-list entries: a 24-byte name field, a blank, a 10-byte birth date.
+settings_file "$work/settings.ini" "Name= 花子                     65/05/05  "
 start_program "$work/settings.ini"
 
-# Today as the date fields write it: two-digit years for 1900-1999 only.
-year=$(date +%Y)
-((year >= 1900 && year <= 1999)) && year=$(date +%y)
-today=$year/$(date +%m/%d)
-this_month=$year/$(date +%m)
+dates_of_today
 
 click "$menu" 120 480 1695 735
 await '^バイオリズム設定$'
@@ -107,13 +95,7 @@ pick_line 2
 click "$names" "${list_delete[@]}"
 click "$names" "${list_ok[@]}"
 gone_window "$names" "ネームリスト after ＯＫ"
-cp932 >"$work/expected.ini" <<EOF
-氏名= 山田
-生年月日= 60/01/01
-DataDir= $data_dir/
-Printer= 
-Name= 佐藤                     70/03/03  
-EOF
+settings_file "$work/expected.ini" "Name= 佐藤                     70/03/03  "
 expect - "Rytmo.ini does not hold the edited person list" \
     same_bytes "$program_dir/Rytmo.ini" "$work/expected.ini"
 # Nothing was picked after the deletion: the fields stay.
@@ -138,13 +120,8 @@ wait_for 150 gone '^しばらくお待ちください$|^バイオリズムを計
 # The bitmap: the path typed without an extension gets ".bmp"; the picture
 # is the chart as shown, in the three cycles' colours.
 click "$chart" "${chart_file[@]}"
-await '^バイオリズムセーブ$'
-chooser=$win
-expect - "the chooser did not start in the data directory with *.bmp" \
-    text_is "$chooser" "${fullpath[@]}" "$data_dir/*.bmp"
-type_into "$chooser" "${fullpath[@]}" "$data_dir/chart"
-click "$chooser" "${chooser_ok[@]}"
-gone_window "$chooser" "the file chooser"
+open_chooser '^バイオリズムセーブ$' "$data_dir/*.bmp"
+choose_path "$data_dir/chart"
 answer '^バイオリズム$' Return "$chart"
 [[ -s $data_dir/chart.bmp ]] || fail "no chart.bmp was written"
 read -r kind size < <(identify -format '%m %wx%h\n' "$data_dir/chart.bmp")

@@ -41,6 +41,24 @@ map_keys() {
 # Text on stdin (UTF-8, LF) as the program writes its files: CP932, CR LF.
 cp932() { sed 's/$/\r/' | iconv -f UTF-8 -t CP932; }
 
+# settings_file FILE [LINE...]: the settings of a user who has set the
+# program up (山田, born 60/01/01, data in $data_dir), then the LINEs.
+settings_file() {
+    local file=$1
+    shift
+    printf '%s\n' "氏名= 山田" "生年月日= 60/01/01" "DataDir= $data_dir/" "Printer= " "$@" | cp932 >"$file"
+}
+
+# Sets $today and $this_month as the date fields write them: two-digit years
+# for 1900-1999 only.
+dates_of_today() {
+    local year
+    year=$(date +%Y)
+    ((year >= 1900 && year <= 1999)) && year=$(date +%y)
+    today=$year/$(date +%m/%d)
+    this_month=$year/$(date +%m)
+}
+
 # start_program [SETTINGS]: the program in its folder, SETTINGS (a file) as
 # its Rytmo.ini; sets $menu to the main menu.
 start_program() {
@@ -159,6 +177,28 @@ same_bytes() {
 pixels() {
     convert "$1" ${3:+-crop "$3" +repage} -format %c histogram:info:- \
         | awk -v colour=" #$2 " 'index($0, colour) { n += $1 } END { print n + 0 }'
+}
+
+# The file chooser (getfile), in twips.
+chooser_fullpath=(120 600 4695 405)
+chooser_ok=(2400 60 1215 435)
+chooser_pattern=(120 5280 2415 390)
+chooser_files=(2760 1800 2055 3810)
+
+# open_chooser TITLE START: waits for the file chooser titled TITLE, which
+# must show START in フルパス名; sets $chooser.
+open_chooser() {
+    await "$1"
+    chooser=$win
+    expect - "the chooser titled $1 did not start at $2" \
+        text_is "$chooser" "${chooser_fullpath[@]}" "$2"
+}
+
+# choose_path PATH: PATH typed into フルパス名, then ＯＫ.
+choose_path() {
+    type_into "$chooser" "${chooser_fullpath[@]}" "$1"
+    click "$chooser" "${chooser_ok[@]}"
+    gone_window "$chooser" "the file chooser"
 }
 
 # snapshot WINDOW FILE: the window's picture as shown.

@@ -20,14 +20,11 @@ set_read=(720 1680 615 435)
 set_save=(3120 1680 615 435)
 set_scorvel=(2880 2460 2775 315)
 # 相関図 (RYRel).
-chart_cycle=([1]="120 120 735 435" [2]="840 120 735 435" [3]="1560 120 735 435")
+chart_physical=(120 120 735 435)
+chart_emotional=(840 120 735 435)
+chart_intellectual=(1560 120 735 435)
 chart_end=(8400 120 735 435)
 graph=(120 660 9015 6015)
-# The file chooser.
-fullpath=(120 600 4695 405)
-chooser_ok=(2400 60 1215 435)
-pattern=(120 5280 2415 390)
-file_list=(2760 1800 2055 3810)
 
 # row CELL...: one table line of the data file, 12 cells joined by tabs.
 row() {
@@ -41,11 +38,8 @@ numbers=(1 2 3 4 5 6 7 8 9 10)
 # save_as NAME: "登録" through the chooser, confirmed by its message.
 save_as() {
     click "$data_window" "${set_save[@]}"
-    await '^相関データファイル名（登録）$'
-    local chooser=$win
-    type_into "$chooser" "${fullpath[@]}" "$data_dir/$1"
-    click "$chooser" "${chooser_ok[@]}"
-    gone_window "$chooser" "the file chooser"
+    open_chooser '^相関データファイル名（登録）$' "$data_dir/*.*"
+    choose_path "$data_dir/$1"
     answer '^相関データ$' Return
 }
 
@@ -69,12 +63,7 @@ drawn_in() {
 
 start_xvfb
 map_keys 数学英語
-cp932 >"$work/settings.ini" <<EOF
-氏名= 山田
-生年月日= 60/01/01
-DataDir= $data_dir/
-Printer= 
-EOF
+settings_file "$work/settings.ini"
 # A file saved earlier (12 columns, 8 rows), and a file the pattern hides.
 {
     echo " 12 "
@@ -118,36 +107,31 @@ expect - "the typed table was not saved as typed" same_bytes "$data_dir/typed.tx
 # 読込: "*.txt" typed into ﾌｧｲﾙの種類 with Enter shows only the tables, the
 # first of which is then clicked.
 click "$data_window" "${set_read[@]}"
-await '^相関データファイル名（読込）$'
-chooser=$win
-expect - "the chooser did not start in the data directory" \
-    text_is "$chooser" "${fullpath[@]}" "$data_dir/*.*"
-type_into "$chooser" "${pattern[@]}" '*.txt'
+open_chooser '^相関データファイル名（読込）$' "$data_dir/*.*"
+type_into "$chooser" "${chooser_pattern[@]}" '*.txt'
 xdotool key --clearmodifiers Return
 if expect 13.1 "Enter in ﾌｧｲﾙの種類 did not set the full path to the pattern" \
-    text_is "$chooser" "${fullpath[@]}" "$data_dir/*.txt"; then
-    xdotool mousemove --window "$chooser" $(($(px "${file_list[0]}") + 40)) $(($(px "${file_list[1]}") + 8)) click 1
+    text_is "$chooser" "${chooser_fullpath[@]}" "$data_dir/*.txt"; then
+    xdotool mousemove --window "$chooser" \
+        $(($(px "${chooser_files[0]}") + 40)) $(($(px "${chooser_files[1]}") + 8)) click 1
     expect - "the first file the pattern shows is not older.txt" \
-        text_is "$chooser" "${fullpath[@]}" "$data_dir/older.txt"
+        text_is "$chooser" "${chooser_fullpath[@]}" "$data_dir/older.txt"
+    click "$chooser" "${chooser_ok[@]}"
+    gone_window "$chooser" "the file chooser"
 else
-    type_into "$chooser" "${fullpath[@]}" "$data_dir/older.txt"
+    choose_path "$data_dir/older.txt"
 fi
-click "$chooser" "${chooser_ok[@]}"
-gone_window "$chooser" "the file chooser"
 wait_for 100 size_is "$data_window" 9500 7735 >/dev/null || fail "older.txt (8 rows) did not size the table"
 save_as again.txt
 expect - "older.txt did not read back as it was" same_bytes "$data_dir/again.txt" "$data_dir/older.txt"
 
 # The golf program's score files: three rounds (a record without a round
 # between them), each scaled to 72.
-click "$data_window" $((set_scorvel[0])) $((set_scorvel[1])) 600 $((set_scorvel[3]))
+# (on its indicator, the part of an option button that takes a click today)
+click "$data_window" "${set_scorvel[0]}" "${set_scorvel[1]}" 600 "${set_scorvel[3]}"
 click "$data_window" "${set_read[@]}"
-await '^Vorna･Qesti ﾃﾞｨﾚｸﾄﾘ名（読込）$'
-chooser=$win
-expect - "the chooser did not start with *.dat" text_is "$chooser" "${fullpath[@]}" "$data_dir/*.dat"
-type_into "$chooser" "${fullpath[@]}" "$work/scorvel/*.dat"
-click "$chooser" "${chooser_ok[@]}"
-gone_window "$chooser" "the file chooser"
+open_chooser '^Vorna･Qesti ﾃﾞｨﾚｸﾄﾘ名（読込）$' "$data_dir/*.dat"
+choose_path "$work/scorvel/*.dat"
 wait_for 100 size_is "$data_window" 9500 6630 >/dev/null || fail "the import (5 rows) did not size the table"
 save_as golf.txt
 {
@@ -178,11 +162,11 @@ chart_area
 (($(pixels "$work/area.png" 0000FF) + $(pixels "$work/area.png" FF0000) == 0)) \
     || fail "a chart is drawn before a cycle was picked"
 # Each cycle draws in its own colour, and nothing of the one before stays.
-click "$chart" ${chart_cycle[1]}
+click "$chart" "${chart_physical[@]}"
 wait_for 100 drawn_in 0000FF 008000 FF0000 || fail "体力 did not draw the events in blue"
-click "$chart" ${chart_cycle[2]}
+click "$chart" "${chart_emotional[@]}"
 wait_for 100 drawn_in 008000 0000FF FF0000 || fail "感情 did not draw the events in green alone"
-click "$chart" ${chart_cycle[3]}
+click "$chart" "${chart_intellectual[@]}"
 wait_for 100 drawn_in FF0000 0000FF 008000 || fail "知性 did not draw the events in red alone"
 
 click "$chart" "${chart_end[@]}"

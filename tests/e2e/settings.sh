@@ -18,13 +18,10 @@ name=(2160 630 3015 405)
 birthday=(2160 1080 3015 435)
 datadir_button=(120 2580 1935 435)
 datadir=(2160 2580 3015 435)
-# Controls of the file chooser.
-fullpath=(120 600 4695 405)
-chooser_ok=(2400 60 1215 435)
 
 start_xvfb
 map_keys 山田 田中
-start_program
+start_program # no settings file: a first start
 
 click "$menu" 120 1260 1695 735
 await '^動作環境$'
@@ -38,24 +35,14 @@ type_into "$env" "${birthday[@]}" 60/01/01
 # (the button empties the data directory first), and a directory followed by
 # the pattern comes back without the pattern.
 click "$env" "${datadir_button[@]}"
-await '^データディレクトリ名$'
-chooser=$win
-expect - "the chooser did not start in the program's folder" \
-    text_is "$chooser" "${fullpath[@]}" "$program_dir/*.*"
-type_into "$chooser" "${fullpath[@]}" "$data_dir/*.*"
-click "$chooser" "${chooser_ok[@]}"
-gone_window "$chooser" "the file chooser"
+open_chooser '^データディレクトリ名$' "$program_dir/*.*"
+choose_path "$data_dir/*.*"
 expect - "データﾃﾞｨﾚｸﾄﾘ did not take the chosen directory" \
     text_is "$env" "${datadir[@]}" "$data_dir/"
 
 click "$env" "${ok[@]}"
 gone_window "$env" "動作環境 after OK"
-cp932 >"$work/expected.ini" <<EOF
-氏名= 山田
-生年月日= 60/01/01
-DataDir= $data_dir/
-Printer= 
-EOF
+settings_file "$work/expected.ini"
 expect - "Rytmo.ini does not hold what was typed" \
     same_bytes "$program_dir/Rytmo.ini" "$work/expected.ini"
 

@@ -40,17 +40,10 @@ other_picture() { ! same_picture "$1"; }
 
 start_xvfb
 map_keys 山田花子
-cp932 >"$work/settings.ini" <<EOF
-氏名= 山田
-生年月日= 60/01/01
-DataDir= $data_dir/
-Printer= 
-EOF
+settings_file "$work/settings.ini"
 start_program "$work/settings.ini"
 
-year=$(date +%Y)
-((year >= 1900 && year <= 1999)) && year=$(date +%y)
-today=$year/$(date +%m/%d)
+dates_of_today
 
 click "$menu" 3720 480 1695 735
 await '^バイオ－バイオ設定$'
