@@ -42,7 +42,8 @@ choose_view() {
     fi
 }
 
-# pick_line N: a click on line N of the person list.
+# pick_line N: a click on line N of the person list, whose lines are 16
+# pixels high in its fixed-pitch font.
 pick_line() {
     local row_height=16
     xdotool mousemove --window "$names" 100 $(($(px 540) + row_height * ($1 - 1) + row_height / 2)) click 1
