@@ -31,15 +31,10 @@ chart_file=(6720 2100 735 435)
 chart_end=(8400 2100 735 435)
 graph=(120 2640 9015 4035)
 
-# choose_view VIEW: clicks the middle of an option button; where its fault
-# is known, the left part that takes clicks today.
+# choose_view VIEW: clicks the middle of an option button.
 choose_view() {
     local -n option=$1
-    if known_fault 13.3; then
-        click "$bioset" "${option[0]}" "${option[1]}" 600 "${option[3]}"
-    else
-        click "$bioset" "${option[@]}"
-    fi
+    click "$bioset" "${option[@]}"
 }
 
 # pick_line N: a click on line N of the person list, whose lines are 16
@@ -66,12 +61,12 @@ dates_of_today
 click "$menu" 120 480 1695 735
 await '^バイオリズム設定$'
 bioset=$win
-expect - "バイオリズム設定 is not 6030 x 3075 twips" size_is "$bioset" 6030 3075
-expect - "the name is not the user's own" text_is "$bioset" "${set_name[@]}" 山田
-expect - "the date field does not show today" text_is "$bioset" "${set_date[@]}" "$today"
+expect "バイオリズム設定 is not 6030 x 3075 twips" size_is "$bioset" 6030 3075
+expect "the name is not the user's own" text_is "$bioset" "${set_name[@]}" 山田
+expect "the date field does not show today" text_is "$bioset" "${set_date[@]}" "$today"
 
 choose_view set_month_view
-expect 13.3 "a click on the middle of 指定月 did not show this month" \
+expect "a click on the middle of 指定月 did not show this month" \
     text_is "$bioset" "${set_date[@]}" "$this_month"
 # A month that does not exist is refused; the dialog stays.
 type_into "$bioset" "${set_date[@]}" 95/13
@@ -79,13 +74,13 @@ click "$bioset" "${set_ok[@]}"
 answer '^バイオリズム設定$' Return "$bioset"
 viewable "$bioset" || fail "バイオリズム設定 closed after a date it cannot read"
 choose_view set_day_view
-expect 13.3 "a click on the middle of 指定日中心２週間 did not show today" \
+expect "a click on the middle of 指定日中心２週間 did not show today" \
     text_is "$bioset" "${set_date[@]}" "$today"
 type_into "$bioset" "${set_date[@]}" 95/07/27
 
 # The person list: the user's own line cannot go; 佐藤 added, 花子 deleted.
 open_names
-expect - "ネームリスト is not 5835 x 5010 twips" size_is "$names" 5835 5010
+expect "ネームリスト is not 5835 x 5010 twips" size_is "$names" 5835 5010
 pick_line 1
 click "$names" "${list_delete[@]}"
 answer '^削除$' Return
@@ -97,24 +92,24 @@ click "$names" "${list_delete[@]}"
 click "$names" "${list_ok[@]}"
 gone_window "$names" "ネームリスト after ＯＫ"
 settings_file "$work/expected.ini" "Name= 佐藤                     70/03/03  "
-expect - "Rytmo.ini does not hold the edited person list" \
+expect "Rytmo.ini does not hold the edited person list" \
     same_bytes "$program_dir/Rytmo.ini" "$work/expected.ini"
 # Nothing was picked after the deletion: the fields stay.
-expect 13.2 "ＯＫ after 削除 handed over a person nobody picked" \
+expect "ＯＫ after 削除 handed over a person nobody picked" \
     text_is "$bioset" "${set_name[@]}" 山田
 # Picking 佐藤, now line 2, hands 佐藤 over.
 open_names
 pick_line 2
 click "$names" "${list_ok[@]}"
 gone_window "$names" "ネームリスト after ＯＫ"
-expect - "the picked name did not arrive" text_is "$bioset" "${set_name[@]}" 佐藤
-expect - "the picked birth date did not arrive" text_is "$bioset" "${set_birthday[@]}" 70/03/03
+expect "the picked name did not arrive" text_is "$bioset" "${set_name[@]}" 佐藤
+expect "the picked birth date did not arrive" text_is "$bioset" "${set_birthday[@]}" 70/03/03
 
 click "$bioset" "${set_ok[@]}"
 gone_window "$bioset" "バイオリズム設定 after ＯＫ"
 await '^バイオリズム$'
 chart=$win
-expect - "バイオリズム is not 9240 x 6735 twips" size_is "$chart" 9240 6735
+expect "バイオリズム is not 9240 x 6735 twips" size_is "$chart" 9240 6735
 wait_for 150 gone '^しばらくお待ちください$|^バイオリズムを計算中です$' \
     || fail "the busy panel stayed with the chart"
 

@@ -10,18 +10,11 @@ data_dir=$work/data
 mkdir -p "$program_dir" "$data_dir"
 menu_title='^バイオリズムと相関図$'
 
-# Items of a known fault ("13.1 13.2") whose checks only report, so that a
-# flow can be run through on a program that still has them; none by default.
-known_fault() { [[ " ${RYTMO_E2E_KNOWN_FAULTS:-} " == *" $1 "* ]]; }
-# expect ITEM MESSAGE COMMAND...: fails with MESSAGE unless the command
-# succeeds, or only reports when ITEM is a known fault.
+# expect MESSAGE COMMAND...: fails with MESSAGE unless the command succeeds.
 expect() {
-    local item=$1 message=$2
-    shift 2
-    "$@" && return 0
-    known_fault "$item" || fail "$message"
-    echo "known fault $item: $message"
-    return 1
+    local message=$1
+    shift
+    "$@" || fail "$message"
 }
 
 # Binds the characters of the texts that the key map lacks to free keys
@@ -190,7 +183,7 @@ chooser_files=(2760 1800 2055 3810)
 open_chooser() {
     await "$1"
     chooser=$win
-    expect - "the chooser titled $1 did not start at $2" \
+    expect "the chooser titled $1 did not start at $2" \
         text_is "$chooser" "${chooser_fullpath[@]}" "$2"
 }
 

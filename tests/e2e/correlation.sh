@@ -80,7 +80,7 @@ start_program "$work/settings.ini"
 click "$menu" 1920 480 1695 735
 await '^相関データ設定$'
 data_window=$win
-expect - "相関データ設定 is not 6000 x 3315 twips" size_is "$data_window" 6000 3315
+expect "相関データ設定 is not 6000 x 3315 twips" size_is "$data_window" 6000 3315
 
 # 入力: 12 x 12 cells, the window as large as it may grow (9500 x 8000).
 click "$data_window" "${set_input[@]}"
@@ -102,7 +102,7 @@ save_as typed.txt
     for n in 3 4 5 6 7 8 9; do row "   $n"; done
     row "  10"
 } | cp932 >"$work/typed.txt"
-expect - "the typed table was not saved as typed" same_bytes "$data_dir/typed.txt" "$work/typed.txt"
+expect "the typed table was not saved as typed" same_bytes "$data_dir/typed.txt" "$work/typed.txt"
 
 # 読込: "*.txt" typed into ﾌｧｲﾙの種類 with Enter shows only the tables, the
 # first of which is then clicked.
@@ -110,20 +110,17 @@ click "$data_window" "${set_read[@]}"
 open_chooser '^相関データファイル名（読込）$' "$data_dir/*.*"
 type_into "$chooser" "${chooser_pattern[@]}" '*.txt'
 xdotool key --clearmodifiers Return
-if expect 13.1 "Enter in ﾌｧｲﾙの種類 did not set the full path to the pattern" \
-    text_is "$chooser" "${chooser_fullpath[@]}" "$data_dir/*.txt"; then
-    xdotool mousemove --window "$chooser" \
-        $(($(px "${chooser_files[0]}") + 40)) $(($(px "${chooser_files[1]}") + 8)) click 1
-    expect - "the first file the pattern shows is not older.txt" \
-        text_is "$chooser" "${chooser_fullpath[@]}" "$data_dir/older.txt"
-    click "$chooser" "${chooser_ok[@]}"
-    gone_window "$chooser" "the file chooser"
-else
-    choose_path "$data_dir/older.txt"
-fi
+expect "Enter in ﾌｧｲﾙの種類 did not set the full path to the pattern" \
+    text_is "$chooser" "${chooser_fullpath[@]}" "$data_dir/*.txt"
+xdotool mousemove --window "$chooser" \
+    $(($(px "${chooser_files[0]}") + 40)) $(($(px "${chooser_files[1]}") + 8)) click 1
+expect "the first file the pattern shows is not older.txt" \
+    text_is "$chooser" "${chooser_fullpath[@]}" "$data_dir/older.txt"
+click "$chooser" "${chooser_ok[@]}"
+gone_window "$chooser" "the file chooser"
 wait_for 100 size_is "$data_window" 9500 7735 >/dev/null || fail "older.txt (8 rows) did not size the table"
 save_as again.txt
-expect - "older.txt did not read back as it was" same_bytes "$data_dir/again.txt" "$data_dir/older.txt"
+expect "older.txt did not read back as it was" same_bytes "$data_dir/again.txt" "$data_dir/older.txt"
 
 # The golf program's score files: three rounds (a record without a round
 # between them), each scaled to 72.
@@ -143,7 +140,7 @@ save_as golf.txt
     row 2 96/06/02 89.4857142857143 34.9714285714286 2.05714285714286 3.08571428571429
     row 3 96/06/23 79 31 0 0
 } | cp932 >"$work/golf.txt"
-expect - "the imported rounds are not as the score files hold them" \
+expect "the imported rounds are not as the score files hold them" \
     same_bytes "$data_dir/golf.txt" "$work/golf.txt"
 
 # ＯＫ asks first: No keeps the window, Yes opens the chart.
@@ -156,7 +153,7 @@ gone_window "$data_window" "相関データ設定 after Yes"
 
 await '^相関図$'
 chart=$win
-expect - "相関図 is not 9210 x 6765 twips" size_is "$chart" 9210 6765
+expect "相関図 is not 9210 x 6765 twips" size_is "$chart" 9210 6765
 wait_for 150 gone '^相関を計算しています$' || fail "the busy panel stayed with the chart"
 chart_area
 (($(pixels "$work/area.png" 0000FF) + $(pixels "$work/area.png" FF0000) == 0)) \

@@ -26,7 +26,7 @@ start_program # no settings file: a first start
 click "$menu" 120 1260 1695 735
 await '^動作環境$'
 env=$win
-expect - "動作環境 is not 5295 x 3600 twips" size_is "$env" 5295 3600
+expect "動作環境 is not 5295 x 3600 twips" size_is "$env" 5295 3600
 
 type_into "$env" "${name[@]}" 山田
 type_into "$env" "${birthday[@]}" 60/01/01
@@ -37,25 +37,25 @@ type_into "$env" "${birthday[@]}" 60/01/01
 click "$env" "${datadir_button[@]}"
 open_chooser '^データディレクトリ名$' "$program_dir/*.*"
 choose_path "$data_dir/*.*"
-expect - "データﾃﾞｨﾚｸﾄﾘ did not take the chosen directory" \
+expect "データﾃﾞｨﾚｸﾄﾘ did not take the chosen directory" \
     text_is "$env" "${datadir[@]}" "$data_dir/"
 
 click "$env" "${ok[@]}"
 gone_window "$env" "動作環境 after OK"
 settings_file "$work/expected.ini"
-expect - "Rytmo.ini does not hold what was typed" \
+expect "Rytmo.ini does not hold what was typed" \
     same_bytes "$program_dir/Rytmo.ini" "$work/expected.ini"
 
 # Opened again it starts from the file; Cancel leaves the file alone.
 click "$menu" 120 1260 1695 735
 await '^動作環境$'
 env=$win
-expect - "動作環境 does not show the saved name" text_is "$env" "${name[@]}" 山田
-expect - "動作環境 does not show the saved birth date" text_is "$env" "${birthday[@]}" 60/01/01
+expect "動作環境 does not show the saved name" text_is "$env" "${name[@]}" 山田
+expect "動作環境 does not show the saved birth date" text_is "$env" "${birthday[@]}" 60/01/01
 type_into "$env" "${name[@]}" 田中
 click "$env" "${cancel[@]}"
 gone_window "$env" "動作環境 after Cancel"
-expect - "Cancel changed Rytmo.ini" same_bytes "$program_dir/Rytmo.ini" "$work/expected.ini"
+expect "Cancel changed Rytmo.ini" same_bytes "$program_dir/Rytmo.ini" "$work/expected.ini"
 
 end_program
 echo "PASS"

@@ -48,10 +48,10 @@ dates_of_today
 click "$menu" 3720 480 1695 735
 await '^バイオ－バイオ設定$'
 request=$win
-expect - "バイオ－バイオ設定 is not 6630 x 2940 twips" size_is "$request" 6630 2940
-expect - "person 0 is not the user" text_is "$request" "${set_name0[@]}" 山田
-expect - "person 0 has not the user's birth date" text_is "$request" "${set_birthday0[@]}" 60/01/01
-expect - "the date field does not show today" text_is "$request" "${set_date[@]}" "$today"
+expect "バイオ－バイオ設定 is not 6630 x 2940 twips" size_is "$request" 6630 2940
+expect "person 0 is not the user" text_is "$request" "${set_name0[@]}" 山田
+expect "person 0 has not the user's birth date" text_is "$request" "${set_birthday0[@]}" 60/01/01
+expect "the date field does not show today" text_is "$request" "${set_date[@]}" "$today"
 type_into "$request" "${set_name1[@]}" 花子
 type_into "$request" "${set_birthday1[@]}" 65/05/05
 type_into "$request" "${set_date[@]}" 99/12/31
@@ -60,21 +60,21 @@ gone_window "$request" "バイオ－バイオ設定 after ＯＫ"
 
 await '^バイオ－バイオ$'
 chart=$win
-expect - "バイオ－バイオ is not 9210 x 6720 twips" size_is "$chart" 9210 6720
+expect "バイオ－バイオ is not 9210 x 6720 twips" size_is "$chart" 9210 6720
 wait_for 150 gone '^バイオリズムを計算中です$' || fail "the busy panel stayed with the chart"
-expect - "the chart is not for the requested day" text_is "$chart" "${chart_date[@]}" 99/12/31
+expect "the chart is not for the requested day" text_is "$chart" "${chart_date[@]}" 99/12/31
 shot "$work/last_of_1999.png"
 
 # Across the turn of the year and back: four-digit years from 2000 on.
 click "$chart" "${chart_forward[@]}"
-expect - "次 did not step into 2000" text_is "$chart" "${chart_date[@]}" 2000/01/01
+expect "次 did not step into 2000" text_is "$chart" "${chart_date[@]}" 2000/01/01
 wait_for 100 other_picture "$work/last_of_1999.png" || fail "次 did not redraw the chart"
 click "$chart" "${chart_back[@]}"
-expect - "前 did not step back to 99/12/31" text_is "$chart" "${chart_date[@]}" 99/12/31
+expect "前 did not step back to 99/12/31" text_is "$chart" "${chart_date[@]}" 99/12/31
 wait_for 100 same_picture "$work/last_of_1999.png" \
     || fail "前 back to 99/12/31 did not show the chart of 99/12/31 again"
 click "$chart" "${chart_back[@]}"
-expect - "前 did not step to 99/12/30" text_is "$chart" "${chart_date[@]}" 99/12/30
+expect "前 did not step to 99/12/30" text_is "$chart" "${chart_date[@]}" 99/12/30
 
 click "$chart" "${chart_end[@]}"
 gone_window "$chart" "バイオ－バイオ after 終了"
