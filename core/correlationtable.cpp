@@ -256,22 +256,4 @@ TableGeometry SetupGeometry(int nCols, int nRows, int tx, int ty)
     return g;
 }
 
-EditorPlace EditorPlaceTwips(int row, int col, int fixedRows, int firstScrollRow, int tx, int ty)
-{
-    EditorPlace place;
-    int x = 0;
-    for (int c = 0; c < col; ++c)
-        x += ColumnWidthTwips(c) + tx;
-    int y = 0;
-    for (int r = 0; r < fixedRows; ++r)
-        y += RowHeightTwips(r) + ty;
-    for (int r = std::max(firstScrollRow, fixedRows); r < row; ++r)
-        y += RowHeightTwips(r) + ty;
-    place.x = x + tx;
-    place.y = y + ty;
-    place.width = ColumnWidthTwips(col);
-    place.height = RowHeightTwips(row);
-    return place;
-}
-
 } // namespace rytmo

@@ -182,18 +182,4 @@ constexpr int RemarkHeightTwips = 495;
 // is kept between 6000 x 6630 and 9500 x 8000.
 TableGeometry SetupGeometry(int nCols, int nRows, int tx, int ty);
 
-// Where the cell editor goes for the current cell (row, col), relative to the
-// table's top left, in twips: the columns before col and, below the fixed
-// rows, the rows from firstScrollRow (the first scrolling row in view) to the
-// one before row, each with its grid line. The editor takes the cell's own
-// width and height.
-struct EditorPlace
-{
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-};
-EditorPlace EditorPlaceTwips(int row, int col, int fixedRows, int firstScrollRow, int tx, int ty);
-
 } // namespace rytmo

@@ -68,8 +68,6 @@ private Q_SLOTS:
     void currentCellClicks();
     void geometry_data();
     void geometry();
-    void editorPlace_data();
-    void editorPlace();
 };
 
 void TestCorrelationTable::messages()
@@ -557,37 +555,6 @@ void TestCorrelationTable::geometry()
     QCOMPARE(g.tableHeight, tableHeight);
     QCOMPARE(g.windowWidth, windowWidth);
     QCOMPARE(g.windowHeight, windowHeight);
-}
-
-void TestCorrelationTable::editorPlace_data()
-{
-    QTest::addColumn<int>("row");
-    QTest::addColumn<int>("col");
-    QTest::addColumn<int>("fixedRows");
-    QTest::addColumn<int>("firstScrollRow");
-    QTest::addColumn<int>("x");
-    QTest::addColumn<int>("y");
-    QTest::addColumn<int>("width");
-    QTest::addColumn<int>("height");
-
-    QTest::newRow("first date") << 2 << 1 << 1 << 1 << 650 << 975 << 1500 << 405;
-    QTest::newRow("first name") << 1 << 2 << 1 << 1 << 2165 << 435 << 620 << 525;
-    QTest::newRow("two fixed rows") << 3 << 3 << 2 << 2 << 2800 << 1395 << 620 << 405;
-    QTest::newRow("scrolled by 3") << 6 << 1 << 1 << 4 << 650 << 1275 << 1500 << 405;
-}
-
-void TestCorrelationTable::editorPlace()
-{
-    QFETCH(int, row);
-    QFETCH(int, col);
-    QFETCH(int, fixedRows);
-    QFETCH(int, firstScrollRow);
-
-    const EditorPlace p = EditorPlaceTwips(row, col, fixedRows, firstScrollRow, 15, 15);
-    QTEST(p.x, "x");
-    QTEST(p.y, "y");
-    QTEST(p.width, "width");
-    QTEST(p.height, "height");
 }
 
 QTEST_APPLESS_MAIN(TestCorrelationTable)
