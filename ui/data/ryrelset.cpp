@@ -123,7 +123,8 @@ RYRelSet::RYRelSet(SharedState &state, QWidget *parent)
     pnlRmk = placed<Panel3D>(this, "pnlRmk", 120, RemarkTopTwips, 5655, RemarkHeightTwips,
         QStringLiteral("［入力］/［読込］ボタンをクリックしてください"));
 
-    grdRel = placed<CorrelationGrid>(this, "grdRel", 120, 2940, 4215, 3675, m_table);
+    m_grid.reset(placed<CorrelationGrid>(this, "grdRel", 120, 2940, 4215, 3675, m_table));
+    grdRel = m_grid.get();
     grdRel->hide();
 
     txtInput = placed<QLineEdit>(this, "txtInput", 2760, 5400, 495, 405);
@@ -156,6 +157,8 @@ RYRelSet::RYRelSet(SharedState &state, QWidget *parent)
     pnlDataNum.clear();
     optFile[0]->setChecked(true);
 }
+
+RYRelSet::~RYRelSet() = default;
 
 void RYRelSet::inputTable()
 {

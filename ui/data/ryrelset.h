@@ -23,6 +23,7 @@
 #include <QString>
 
 #include <array>
+#include <memory>
 
 class QGroupBox;
 class QLabel;
@@ -42,6 +43,7 @@ class RYRelSet : public QDialog
     Q_OBJECT
 public:
     explicit RYRelSet(SharedState &state, QWidget *parent = nullptr);
+    ~RYRelSet() override;
 
     QGroupBox *Frame2 = nullptr;
     QLabel *Label1 = nullptr;
@@ -106,6 +108,10 @@ private:
 
     SharedState &m_state;
     CorrelationTable m_table;
+    // The grid shows m_table, so it is owned here, after the table: members
+    // go before the window's children, and in reverse order, so the grid is
+    // gone before the table it refers to. grdRel is this grid.
+    std::unique_ptr<CorrelationGrid> m_grid;
 };
 
 } // namespace rytmo
