@@ -118,4 +118,10 @@ qint64 DaysSinceBirth(QDate birth, QDate day)
     return birth.daysTo(day);
 }
 
+QString unreadableDateText(const QString &label, const QString &text, const QString &kind)
+{
+    return label + u'「' + text + QStringLiteral("」は") + kind
+        + QStringLiteral("として読めません。");
+}
+
 } // namespace rytmo

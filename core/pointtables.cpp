@@ -160,8 +160,8 @@ QString UnreadableDateMessage(const PointTablesResult &result)
     const QString what = result.badDateRow < 0
         ? QStringLiteral("生年月日の")
         : QStringLiteral("データ No.%1 の日付").arg(result.badDateRow - 1);
-    return what + u'「' + result.badDateText
-        + QStringLiteral("」は日付として読めません。\n相関図は表示できません。");
+    return unreadableDateText(what, result.badDateText)
+        + QStringLiteral("\n相関図は表示できません。");
 }
 
 } // namespace rytmo

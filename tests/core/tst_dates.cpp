@@ -22,6 +22,8 @@ private Q_SLOTS:
     void twoDigitYearsStayInThe1900s();
     void daysSinceBirth_data();
     void daysSinceBirth();
+    void unreadableDateText_data();
+    void unreadableDateText();
 };
 
 void TestDates::parseAccepted_data()
@@ -263,6 +265,37 @@ void TestDates::daysSinceBirth()
     const auto d = ParseDate(day);
     QVERIFY(b && d);
     QCOMPARE(DaysSinceBirth(*b, *d), days);
+}
+
+void TestDates::unreadableDateText_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("birth date") << QStringLiteral("生年月日の") << QStringLiteral("60/02/30")
+                                << QString()
+                                << QStringLiteral("生年月日の「60/02/30」は日付として読めません。");
+    QTest::newRow("record") << QStringLiteral("データ No.2 の日付") << QStringLiteral("95/13/01")
+                            << QString()
+                            << QStringLiteral(
+                                   "データ No.2 の日付「95/13/01」は日付として読めません。");
+    QTest::newRow("empty text") << QStringLiteral("指定日の") << QString() << QString()
+                                << QStringLiteral("指定日の「」は日付として読めません。");
+    QTest::newRow("month") << QStringLiteral("指定月の") << QStringLiteral("96/13")
+                           << QStringLiteral("年月")
+                           << QStringLiteral("指定月の「96/13」は年月として読めません。");
+}
+
+void TestDates::unreadableDateText()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, text);
+    QFETCH(QString, kind);
+    const QString message = kind.isEmpty() ? rytmo::unreadableDateText(label, text)
+                                           : rytmo::unreadableDateText(label, text, kind);
+    QTEST(message, "message");
 }
 
 QTEST_APPLESS_MAIN(TestDates)

@@ -43,11 +43,6 @@ QString dateHint(const QString &firstLine)
     return lines.join(u'\n');
 }
 
-QString unreadableDate(const QString &field, const QString &text)
-{
-    return field + QStringLiteral("の「") + text + QStringLiteral("」は日付として読めません。");
-}
-
 } // namespace
 
 BioBio::BioBio(SharedState &state, const BoBioSet &request, QWidget *busyPanel, QWidget *parent)
@@ -101,13 +96,13 @@ BioBio::BioBio(SharedState &state, const BoBioSet &request, QWidget *busyPanel, 
         if (const auto birth = ParseDate(m_persons[i].birthText))
             m_persons[i].birthDay = *birth;
         else
-            problem = unreadableDate(birthFields[i], m_persons[i].birthText);
+            problem = unreadableDateText(birthFields[i] + u'の', m_persons[i].birthText);
     }
     if (problem.isEmpty()) {
         if (const auto day = ParseDate(m_state.ChartDate))
             ShownDay = *day;
         else
-            problem = unreadableDate(QStringLiteral("日付"), m_state.ChartDate);
+            problem = unreadableDateText(QStringLiteral("日付の"), m_state.ChartDate);
     }
 
     if (problem.isEmpty()) {
@@ -177,8 +172,8 @@ void BioBio::step(int days)
     // A step past either end of the calendar has no date text to show.
     const QDate next = day ? day->addDays(days) : QDate();
     if (!IsWritableDate(next)) {
-        showMessage(
-            this, unreadableDate(QStringLiteral("日付"), text), Caption, MessageIcon::Exclamation);
+        showMessage(this, unreadableDateText(QStringLiteral("日付の"), text), Caption,
+            MessageIcon::Exclamation);
         // As the request dialogs do: back to the day the chart shows, ready
         // to be typed over.
         txtBioDate->setText(m_chartedText);

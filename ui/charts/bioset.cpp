@@ -21,12 +21,6 @@ namespace {
 
 const QString Caption = QStringLiteral("バイオリズム設定");
 
-QString unreadable(const QString &field, const QString &text, const QString &what)
-{
-    return field + QStringLiteral("の「") + text + QStringLiteral("」は") + what
-        + QStringLiteral("として読めません。");
-}
-
 } // namespace
 
 BioSet::BioSet(SharedState &state, QWidget *parent)
@@ -101,14 +95,13 @@ void BioSet::accept()
         if (!ParseDate(txtBirthDay->text())) {
             problems << (txtBirthDay->text().isEmpty()
                     ? QStringLiteral("生年月日が入力されていません。")
-                    : unreadable(
-                        QStringLiteral("生年月日"), txtBirthDay->text(), QStringLiteral("日付")));
+                    : unreadableDateText(QStringLiteral("生年月日の"), txtBirthDay->text()));
             first = txtBirthDay;
         }
         if (!ParseDate(chartDate)) {
             problems << (m_view == 0
-                    ? unreadable(QStringLiteral("指定日"), day, QStringLiteral("日付"))
-                    : unreadable(QStringLiteral("指定月"), day, QStringLiteral("年月")));
+                    ? unreadableDateText(QStringLiteral("指定日の"), day)
+                    : unreadableDateText(QStringLiteral("指定月の"), day, QStringLiteral("年月")));
             if (!first)
                 first = txtBioDate;
         }

@@ -19,11 +19,6 @@ namespace {
 
 const QString Caption = QStringLiteral("バイオ－バイオ設定");
 
-QString unreadableDate(const QString &field, const QString &text)
-{
-    return field + QStringLiteral("の「") + text + QStringLiteral("」は日付として読めません。");
-}
-
 } // namespace
 
 BoBioSet::BoBioSet(SharedState &state, QWidget *parent)
@@ -98,7 +93,7 @@ bool BoBioSet::datesReadable()
     for (const Field &field : fields) {
         if (ParseDate(field.edit->text()))
             continue;
-        showMessage(this, unreadableDate(field.name, field.edit->text()), Caption,
+        showMessage(this, unreadableDateText(field.name + u'の', field.edit->text()), Caption,
             MessageIcon::Exclamation);
         field.edit->setFocus();
         field.edit->selectAll();

@@ -24,14 +24,14 @@ struct Span
     int points;
     int firstOffset; // day offset of point 1 from ChartDate
     QString suffix;
-    int labelSize;   // axis labels, percent
+    int labelSize; // axis labels, percent
 };
 
 Span spanOf(int chartSpan)
 {
     if (chartSpan == 1)
-        return {31, 0, QStringLiteral("から１ヶ月間を表示"), 60};
-    return {15, -7, QStringLiteral("の前後２週間を表示"), 100};
+        return { 31, 0, QStringLiteral("から１ヶ月間を表示"), 60 };
+    return { 15, -7, QStringLiteral("の前後２週間を表示"), 100 };
 }
 
 Panel3D *panel(const QString &name, const QString &caption, QWidget *parent)
@@ -61,7 +61,8 @@ RYBio::RYBio(SharedState &state, QWidget *busyPanel, QWidget *parent)
     pnlTitle = placed<Panel3D>(this, "pnlTitle", 120, 120, 9015, 675, QString());
     pnlTitle->setColours(QColor(192, 255, 192));
 
-    static const std::array<QColor, 3> titleColours{{{0, 0, 192}, {0, 128, 0}, {255, 0, 0}}};
+    static const std::array<QColor, 3> titleColours { { { 0, 0, 192 }, { 0, 128, 0 },
+        { 255, 0, 0 } } };
     for (std::size_t i = 0; i < 3; ++i) {
         const int top = 780 + 420 * int(i);
         pnlRmkTitle[i] = placed<Panel3D>(
@@ -102,7 +103,7 @@ RYBio::RYBio(SharedState &state, QWidget *busyPanel, QWidget *parent)
     Panel3D3->resize(twipsSize(615, 435));
     Panel3D2 = panel(QStringLiteral("Panel3D2"), QStringLiteral("不調"), Graph1);
     Panel3D2->resize(twipsSize(615, 375));
-    for (Panel3D *p : {Panel3D1, Panel3D3, Panel3D2})
+    for (Panel3D *p : { Panel3D1, Panel3D3, Panel3D2 })
         p->setColours(levelGrey, Qt::white);
     Graph1->installEventFilter(this);
 
@@ -125,14 +126,12 @@ bool RYBio::load(QWidget *busyPanel)
         closeBusy(busyPanel);
         QStringList problems;
         if (!birth)
-            problems << QStringLiteral("生年月日の「") + m_state.SubjectBirthDate
-                            + QStringLiteral("」は日付として読めません。");
+            problems << unreadableDateText(QStringLiteral("生年月日の"), m_state.SubjectBirthDate);
         if (!target)
-            problems << QStringLiteral("指定日の「") + m_state.ChartDate
-                            + QStringLiteral("」は日付として読めません。");
+            problems << unreadableDateText(QStringLiteral("指定日の"), m_state.ChartDate);
         problems << QStringLiteral("バイオリズムは表示できません。");
         showMessage(parentWidget() ? parentWidget() : this, problems.join(u'\n'), Caption,
-                    MessageIcon::Exclamation);
+            MessageIcon::Exclamation);
         return false;
     }
     const qint64 base = DaysSinceBirth(*birth, *target);
@@ -142,12 +141,12 @@ bool RYBio::load(QWidget *busyPanel)
     model.setTextSize(ChartText::GraphTitle, 100);
     model.setTextSize(ChartText::AxisLabels, span.labelSize);
     model.graphTitle = QStringLiteral("バイオリズム (") + m_state.SubjectName + QStringLiteral(", ")
-                       + m_state.SubjectBirthDate + QStringLiteral("生)");
+        + m_state.SubjectBirthDate + QStringLiteral("生)");
     model.bottomTitle = bottomTitle;
     model.kind = ChartKind::Line;
     model.setShape(3, span.points);
     // The level panels stand for +1, 0 and -1, so the scale never follows the data.
-    model.fixedY = FixedAxis{-1, 1, 5};
+    model.fixedY = FixedAxis { -1, 1, 5 };
     for (std::size_t i = 0; i < 3; ++i) {
         const BioCycle &cycle = BioCycles()[i];
         ChartSeries &series = model.series[qsizetype(i)];
@@ -164,7 +163,8 @@ bool RYBio::load(QWidget *busyPanel)
     Graph1->draw();
     placeLevelPanels();
 
-    pnlTitle->setText(m_state.SubjectName + QStringLiteral(" さん、バイオリズムに注意して行動しましょう！！！"));
+    pnlTitle->setText(
+        m_state.SubjectName + QStringLiteral(" さん、バイオリズムに注意して行動しましょう！！！"));
     for (std::size_t i = 0; i < 3; ++i)
         pnlRmk[i]->setText(OutlookText(DayOutlook(base, BioCycles()[i].period)));
 
@@ -192,7 +192,8 @@ void RYBio::placeLevelPanels()
     // are the good, zero and bad lines.
     const QRectF plot = Graph1->plotRect();
     const auto put = [this](Panel3D *p, double centreY) {
-        const int y = qBound(0, qRound(centreY - p->height() / 2.0), Graph1->height() - p->height());
+        const int y
+            = qBound(0, qRound(centreY - p->height() / 2.0), Graph1->height() - p->height());
         p->move(0, y);
     };
     put(Panel3D1, plot.top());
