@@ -7,31 +7,19 @@
 #include "core/paths.h"
 #include "core/settings.h"
 #include "core/textfile.h"
+#include "tests/support/bytes.h"
 
-#include <QFile>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace rytmo;
+using rytmo::test::sj;
+using rytmo::test::writeAll;
 
 namespace {
 
 const QByteArray Bom("\xEF\xBB\xBF");
-
-QByteArray sj(const QString &text)
-{
-    QStringEncoder encoder("windows-31j");
-    const QByteArray bytes = encoder(text);
-    Q_ASSERT(!encoder.hasError());
-    return bytes;
-}
-
-bool writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 QByteArray utf16le(const QString &text)
 {

@@ -1,19 +1,13 @@
 #include "core/personline.h"
 #include "core/textutils.h"
+#include "tests/support/bytes.h"
 
-#include <QStringEncoder>
 #include <QTest>
 
 using namespace rytmo;
+using rytmo::test::sj;
 
 namespace {
-
-// The columns are byte columns of the CP932 text; encode on the test's side.
-QByteArray cp932(const QString &text)
-{
-    QStringEncoder encoder("windows-31j");
-    return encoder(text);
-}
 
 QString blanks(int n)
 {
@@ -128,14 +122,14 @@ void TestPersonLine::byteColumns()
     // bytes 4 and 29 and the date at 30-39, so the list's columns line up.
     QFETCH(QString, name);
     const QString line = FormatPersonLine(QStringLiteral("12"), name, QStringLiteral("60/01/01"));
-    const QByteArray bytes = cp932(line);
+    const QByteArray bytes = sj(line);
     QCOMPARE(bytes.size(), qsizetype(39));
     QCOMPARE(bytes.left(4), QByteArray(" 12 "));
     QCOMPARE(bytes.at(28), ' ');
     QCOMPARE(bytes.mid(29), QByteArray("60/01/01  "));
     // The name field is the longest start of the name that fits, then blanks.
     const QByteArray field = bytes.mid(4, 24);
-    const QByteArray nameBytes = cp932(name);
+    const QByteArray nameBytes = sj(name);
     QByteArray kept = field;
     while (kept.endsWith(' '))
         kept.chop(1);

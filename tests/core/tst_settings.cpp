@@ -1,50 +1,22 @@
 #include "core/paths.h"
 #include "core/settings.h"
+#include "tests/support/bytes.h"
 
 #include <QDir>
 #include <QFile>
 #include <QStringDecoder>
-#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace rytmo;
+using rytmo::test::fromSj;
+using rytmo::test::readAll;
+using rytmo::test::sj;
+using rytmo::test::writeAll;
 
 namespace {
 
 const QByteArray Bom("\xEF\xBB\xBF");
-
-// Test-side CP932, kept apart from the library's own encoder.
-QByteArray sj(const QString &text)
-{
-    QStringEncoder encoder("windows-31j");
-    const QByteArray bytes = encoder(text);
-    Q_ASSERT(!encoder.hasError());
-    return bytes;
-}
-
-QString fromSj(const QByteArray &bytes, bool *ok = nullptr)
-{
-    QStringDecoder decoder("windows-31j", QStringDecoder::Flag::Stateless);
-    const QString text = decoder(bytes);
-    if (ok)
-        *ok = !decoder.hasError();
-    return text;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-bool writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // Lines of a written file, checking on the way that every line ends in
 // CR LF and no CR or LF stands alone.

@@ -1,10 +1,10 @@
 #include "core/textfile.h"
 
 #include "core/paths.h"
+#include "tests/support/bytes.h"
 
 #include <QDir>
 #include <QFile>
-#include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,22 +16,12 @@
 #endif
 
 using namespace rytmo;
+using rytmo::test::readAll;
+using rytmo::test::sj;
 
 namespace {
 
 const QByteArray Bom("\xEF\xBB\xBF");
-
-QByteArray sj(const QString &text)
-{
-    QStringEncoder encoder("windows-31j");
-    return encoder(text);
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 } // namespace
 

@@ -7,29 +7,18 @@
 #include "core/correlationtable.h"
 #include "files/correlationfile.h"
 #include "files/scoreimport.h"
+#include "tests/support/bytes.h"
 
 #include <QDir>
-#include <QFile>
-#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
 
 using namespace rytmo;
+using rytmo::test::sj;
+using rytmo::test::writeAll;
 
 namespace {
-
-QByteArray sj(const QString &text)
-{
-    QStringEncoder encoder("windows-31j");
-    return encoder(text);
-}
-
-bool writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 QByteArray allBytes(int rounds)
 {

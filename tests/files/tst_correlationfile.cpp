@@ -1,10 +1,10 @@
 #include "core/correlationtable.h"
 #include "files/correlationfile.h"
+#include "tests/support/bytes.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -14,28 +14,11 @@
 #endif
 
 using namespace rytmo;
+using rytmo::test::readAll;
+using rytmo::test::sj;
+using rytmo::test::writeAll;
 
 namespace {
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray cp932(const QString &text)
-{
-    QStringEncoder encoder("windows-31j");
-    return encoder(text);
-}
 
 QString cellsOf(const CorrelationTable &t)
 {
@@ -167,7 +150,7 @@ void TestCorrelationFile::saveInputTable()
     const SaveResult saved = SaveCorrelationFile(path, t);
     QVERIFY2(saved.ok, qPrintable(saved.error));
 
-    const QByteArray bytes = readBytes(path);
+    const QByteArray bytes = readAll(path);
     QVERIFY(bytes.endsWith("\r\n"));
     QCOMPARE(bytes.count("\r\n"), 14);
     QCOMPARE(bytes.count('\r'), 14); // no bare CR
@@ -179,9 +162,8 @@ void TestCorrelationFile::saveInputTable()
     for (int i = 2; i < 14; ++i)
         QVERIFY2(lines.at(i).count('\t') == 11, lines.at(i).constData());
     // CP932, not UTF-8.
-    QCOMPARE(
-        lines.at(2), cp932(QStringLiteral("  ＼\t         No\t1\t2\t3\t4\t5\t6\t7\t8\t9\t10\r")));
-    QCOMPARE(lines.at(3), cp932(QStringLiteral("  No\t日付＼ｲﾍﾞﾝﾄ\t\t\t\t\t\t\t\t\t\t\r")));
+    QCOMPARE(lines.at(2), sj(QStringLiteral("  ＼\t         No\t1\t2\t3\t4\t5\t6\t7\t8\t9\t10\r")));
+    QCOMPARE(lines.at(3), sj(QStringLiteral("  No\t日付＼ｲﾍﾞﾝﾄ\t\t\t\t\t\t\t\t\t\t\r")));
     QCOMPARE(lines.at(4), QByteArray("   1\t\t\t\t\t\t\t\t\t\t\t\r"));
     QCOMPARE(lines.at(13), QByteArray("  10\t\t\t\t\t\t\t\t\t\t\t"));
 }
@@ -241,9 +223,9 @@ void TestCorrelationFile::loadCounts()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("counts.dat"));
-    QVERIFY(writeBytes(path,
+    QVERIFY(writeAll(path,
         counts
-            + cp932(QStringLiteral(
+            + sj(QStringLiteral(
                 "a\tb\tc\r\nd\t日付\tf\r\n   1\t95/07/27\t86\r\n   2\t95/07/28\t87\r\n"))));
 
     const CorrelationLoadResult loaded = LoadCorrelationFile(path);
@@ -264,7 +246,7 @@ void TestCorrelationFile::fewerLinesThanCount()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("short.dat"));
-    QVERIFY(writeBytes(
+    QVERIFY(writeAll(
         path, QByteArray(" 5 \r\n 10 \r\nt0\tt1\r\nn0\tn1\tn2\r\n1\t95/07/27\t5\t6\t7\r\n")));
 
     const CorrelationLoadResult loaded = LoadCorrelationFile(path);
@@ -288,7 +270,7 @@ void TestCorrelationFile::extraLinesAndCellsIgnored()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("long.dat"));
-    QVERIFY(writeBytes(path, QByteArray("2\r\n3\r\na\tb\tX\r\nc\td\r\ne\tf\tY\tZ\r\ng\th\r\n")));
+    QVERIFY(writeAll(path, QByteArray("2\r\n3\r\na\tb\tX\r\nc\td\r\ne\tf\tY\tZ\r\ng\th\r\n")));
     const CorrelationLoadResult loaded = LoadCorrelationFile(path);
     CorrelationTable t;
     QCOMPARE(t.LoadTableText(loaded.nCols, loaded.nRows, loaded.tableText), SetupOutcome::Done);
@@ -304,11 +286,11 @@ void TestCorrelationFile::encodingsAndLineEnds_data()
     crlf.replace(u'|', QStringLiteral("\r\n"));
     lf.replace(u'|', u'\n');
     cr.replace(u'|', u'\r');
-    QTest::newRow("CP932, CR LF") << cp932(crlf);
-    QTest::newRow("CP932, LF") << cp932(lf);
+    QTest::newRow("CP932, CR LF") << sj(crlf);
+    QTest::newRow("CP932, LF") << sj(lf);
     QTest::newRow("UTF-8, LF") << lf.toUtf8();
     QTest::newRow("UTF-8 with BOM, CR LF") << QByteArray("\xEF\xBB\xBF") + crlf.toUtf8();
-    QTest::newRow("CP932, CR") << cp932(cr);
+    QTest::newRow("CP932, CR") << sj(cr);
 }
 
 void TestCorrelationFile::encodingsAndLineEnds()
@@ -317,7 +299,7 @@ void TestCorrelationFile::encodingsAndLineEnds()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("enc.dat"));
-    QVERIFY(writeBytes(path, bytes));
+    QVERIFY(writeAll(path, bytes));
 
     const CorrelationLoadResult loaded = LoadCorrelationFile(path);
     QVERIFY(loaded.ok);
@@ -384,14 +366,14 @@ void TestCorrelationFile::saveFailure()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
-    QVERIFY(writeBytes(dir.filePath(QStringLiteral("sub/keep")), "keep"));
-    QVERIFY(writeBytes(dir.filePath(QStringLiteral("old.dat")), "old"));
+    QVERIFY(writeAll(dir.filePath(QStringLiteral("sub/keep")), "keep"));
+    QVERIFY(writeAll(dir.filePath(QStringLiteral("old.dat")), "old"));
 
     const SaveResult saved = SaveCorrelationFile(dir.filePath(relative), sampleTable());
     QVERIFY(!saved.ok);
     QVERIFY(!saved.error.isEmpty());
-    QCOMPARE(readBytes(dir.filePath(QStringLiteral("old.dat"))), QByteArray("old"));
-    QCOMPARE(readBytes(dir.filePath(QStringLiteral("sub/keep"))), QByteArray("keep"));
+    QCOMPARE(readAll(dir.filePath(QStringLiteral("old.dat"))), QByteArray("old"));
+    QCOMPARE(readAll(dir.filePath(QStringLiteral("sub/keep"))), QByteArray("keep"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
         (QStringList { "old.dat", "sub" }));
 }
@@ -420,7 +402,7 @@ void TestCorrelationFile::diskFullKeepsOldFile()
 
     const QString path = dir.filePath(QStringLiteral("data.dat"));
     const QByteArray old(" 2 \r\n 2 \r\na\tb\r\nc\td\r\n");
-    QVERIFY(writeBytes(path, old));
+    QVERIFY(writeAll(path, old));
 
     struct rlimit saved;
     QVERIFY(getrlimit(RLIMIT_FSIZE, &saved) == 0);
@@ -434,7 +416,7 @@ void TestCorrelationFile::diskFullKeepsOldFile()
 
     QVERIFY(!result.ok);
     QVERIFY(!result.error.isEmpty());
-    QCOMPARE(readBytes(path), old);
+    QCOMPARE(readAll(path), old);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "data.dat" });
     // With room again the same save goes through.
     QVERIFY(SaveCorrelationFile(path, table).ok);

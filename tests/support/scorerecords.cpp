@@ -1,8 +1,8 @@
 #include "tests/support/scorerecords.h"
 
 #include "files/scoreimport.h"
+#include "tests/support/bytes.h"
 
-#include <QFile>
 #include <QtEndian>
 
 namespace rytmo::test {
@@ -58,8 +58,7 @@ bool writeRecords(const QString &path, const QList<QByteArray> &records, int cho
     for (const QByteArray &r : records)
         bytes += r;
     bytes.chop(chopLast);
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    return writeAll(path, bytes);
 }
 
 } // namespace rytmo::test

@@ -2,6 +2,7 @@
 
 #include "core/settings.h"
 #include "core/textfile.h"
+#include "tests/support/bytes.h"
 #include "ui/charts/biopri.h"
 #include "ui/kit/hintbutton.h"
 #include "ui/kit/panel3d.h"
@@ -11,7 +12,6 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -41,10 +41,7 @@ void ProgramDir::writeSettings(const QStringList &lines) const
 
 QByteArray ProgramDir::settingsBytes() const
 {
-    QFile file(path(SettingsFileName));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
+    return readAll(path(SettingsFileName));
 }
 
 void onNextModal(std::function<void(QWidget *)> action, int timeoutMs)

@@ -1,4 +1,5 @@
 #include "core/textfile.h"
+#include "tests/support/bytes.h"
 #include "tests/support/testsupport.h"
 #include "ui/kit/twips.h"
 #include "ui/shell/docfile.h"
@@ -10,28 +11,16 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
-#include <QStringEncoder>
 #include <QTest>
 #include <QTimer>
 
 using namespace rytmo;
 using rytmo::test::ModalGuard;
 using rytmo::test::ProgramDir;
+using rytmo::test::sj;
+using rytmo::test::writeAll;
 
 namespace {
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        && file.write(bytes) == bytes.size();
-}
-
-QByteArray cp932(const QString &text)
-{
-    QStringEncoder encoder("windows-31j");
-    return encoder(text);
-}
 
 // Makes another window active and then the viewer again, as when the user
 // goes to another program and comes back.
@@ -80,7 +69,7 @@ void TestDocFile::window()
 
     ModalGuard guard;
     ProgramDir program;
-    QVERIFY(writeBytes(program.path(ManualFileName), "x\r\n"));
+    QVERIFY(writeAll(program.path(ManualFileName), "x\r\n"));
     viewer.setWindowTitle(program.path(ManualFileName));
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
@@ -104,7 +93,7 @@ void TestDocFile::textAreaFollowsTheWindowSize()
     QFETCH(QSize, windowSize);
     ModalGuard guard;
     ProgramDir program;
-    QVERIFY(writeBytes(program.path(ManualFileName), "x\r\n"));
+    QVERIFY(writeAll(program.path(ManualFileName), "x\r\n"));
     DocFile viewer;
     viewer.setWindowTitle(program.path(ManualFileName));
     viewer.resize(windowSize);
@@ -154,7 +143,7 @@ void TestDocFile::showsFile_data()
     QTest::newRow("LF only") << QByteArray("one\ntwo\n") << "one\ntwo\n";
     QTest::newRow("CR only") << QByteArray("one\rtwo\r") << "one\ntwo\n";
     QTest::newRow("empty lines inside") << QByteArray("one\r\n\r\n\r\ntwo\r\n") << "one\n\n\ntwo\n";
-    QTest::newRow("CP932") << cp932(QStringLiteral("説明書\r\nﾊﾝｶｸ　全角\r\n"))
+    QTest::newRow("CP932") << sj(QStringLiteral("説明書\r\nﾊﾝｶｸ　全角\r\n"))
                            << "説明書\nﾊﾝｶｸ　全角\n";
     QTest::newRow("UTF-8") << QStringLiteral("説明書\r\n①\r\n").toUtf8() << "説明書\n①\n";
     QTest::newRow("UTF-8 with BOM")
@@ -169,7 +158,7 @@ void TestDocFile::showsFile()
     ModalGuard guard;
     ProgramDir program;
     const QString path = program.path(ManualFileName);
-    QVERIFY(writeBytes(path, bytes));
+    QVERIFY(writeAll(path, bytes));
     DocFile viewer;
     viewer.Text1->setPlainText(QStringLiteral("left over"));
     viewer.setWindowTitle(path);
@@ -231,14 +220,14 @@ void TestDocFile::rereadOnActivation()
     ModalGuard guard;
     ProgramDir program;
     const QString path = program.path(ManualFileName);
-    QVERIFY(writeBytes(path, "first\r\n"));
+    QVERIFY(writeAll(path, "first\r\n"));
     DocFile viewer;
     viewer.setWindowTitle(path);
     viewer.show();
     QVERIFY(QTest::qWaitForWindowActive(&viewer));
     QTRY_COMPARE(viewer.Text1->toPlainText(), QStringLiteral("first\n"));
 
-    QVERIFY(writeBytes(path, "second\r\nthird\r\n"));
+    QVERIFY(writeAll(path, "second\r\nthird\r\n"));
     QWidget elsewhere;
     QVERIFY(leaveAndReturn(viewer, elsewhere));
     QTRY_COMPARE(viewer.Text1->toPlainText(), QStringLiteral("second\nthird\n"));
@@ -254,7 +243,7 @@ void TestDocFile::editsAreNeverSaved()
     ProgramDir program;
     const QString path = program.path(ManualFileName);
     const QByteArray bytes("manual\r\n");
-    QVERIFY(writeBytes(path, bytes));
+    QVERIFY(writeAll(path, bytes));
     DocFile viewer;
     viewer.setWindowTitle(path);
     viewer.show();
@@ -277,7 +266,7 @@ void TestDocFile::docEndCloses()
 {
     ModalGuard guard;
     ProgramDir program;
-    QVERIFY(writeBytes(program.path(ManualFileName), "x\r\n"));
+    QVERIFY(writeAll(program.path(ManualFileName), "x\r\n"));
     DocFile viewer;
     viewer.setWindowTitle(program.path(ManualFileName));
     QTimer::singleShot(0, &viewer, [&viewer]() {

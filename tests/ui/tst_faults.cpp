@@ -14,6 +14,7 @@
 #include "core/correlationtable.h"
 #include "core/settings.h"
 #include "files/correlationfile.h"
+#include "tests/support/bytes.h"
 #include "tests/support/testsupport.h"
 #include "ui/charts/chartout.h"
 #include "ui/charts/chartview.h"
@@ -48,18 +49,13 @@
 using namespace rytmo;
 using rytmo::test::ModalGuard;
 using rytmo::test::ProgramDir;
+using rytmo::test::readAll;
 using rytmo::test::SeenMessage;
 
 enum class Fault { FullDisk, SizeLimit };
 Q_DECLARE_METATYPE(Fault)
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // A directory where saves run out of room between close() and open().
 class Room
