@@ -144,7 +144,7 @@ void TestAccessible::everyControlHasAName_data()
             request.txtName[i]->setText(QStringLiteral("山田"));
             request.txtBirthDay[i]->setText(QStringLiteral("60/01/01"));
         }
-        return std::make_unique<BioBio>(p.state, request, nullptr);
+        return std::make_unique<BioBio>(p.state, prepareTwoPerson(p.state, request).data.value());
     });
 }
 

@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -131,7 +130,7 @@ void TestBioBio::layout()
 {
     ProgramDir dir;
     auto request = makeRequest(dir, {});
-    BioBio window(dir.state, *request, nullptr);
+    BioBio window(dir.state, prepareTwoPerson(dir.state, *request).data.value());
     QCOMPARE(window.windowTitle(), Caption);
     QCOMPARE(window.size(), twipsSize(9210, 6720));
     QCOMPARE(window.palette().color(QPalette::Window), QColor(0, 128, 128));
@@ -155,8 +154,7 @@ void TestBioBio::chartSettings()
 {
     ProgramDir dir;
     auto request = makeRequest(dir, {});
-    BioBio window(dir.state, *request, nullptr);
-    QVERIFY(window.valid());
+    BioBio window(dir.state, prepareTwoPerson(dir.state, *request).data.value());
     const ChartModel &chart = window.Graph1->model();
     QCOMPARE(chart.kind, ChartKind::Scatter);
     QCOMPARE(chart.graphTitle, QStringLiteral("バイオ－バイオ (95/07/27)"));
@@ -194,7 +192,7 @@ void TestBioBio::knownDay()
     r.birth0 = QStringLiteral("60/01/01");
     r.day = QStringLiteral("95/07/27");
     auto request = makeRequest(dir, r);
-    BioBio window(dir.state, *request, nullptr);
+    BioBio window(dir.state, prepareTwoPerson(dir.state, *request).data.value());
     const ChartModel &chart = window.Graph1->model();
     const double expected[] = { -0.8878857152003309, -0.2225221628475068, -0.8660249680575809 };
     for (int k = 0; k < 3; ++k) {
@@ -240,8 +238,7 @@ void TestBioBio::pointsOnLines()
     r.birth1 = birth1;
     r.day = day;
     auto request = makeRequest(dir, r);
-    BioBio window(dir.state, *request, nullptr);
-    QVERIFY(window.valid());
+    BioBio window(dir.state, prepareTwoPerson(dir.state, *request).data.value());
     const ChartModel &chart = window.Graph1->model();
     bool someNonZero = false;
     for (int k = 0; k < 3; ++k) {
@@ -302,8 +299,7 @@ void TestBioBio::stepDay()
     Request r;
     r.day = opening;
     auto request = makeRequest(dir, r);
-    BioBio window(dir.state, *request, nullptr);
-    QVERIFY(window.valid());
+    BioBio window(dir.state, prepareTwoPerson(dir.state, *request).data.value());
     const QString titleBefore = window.Graph1->model().graphTitle;
     if (!typed.isEmpty()) {
         window.txtBioDate->setText(typed);
@@ -360,14 +356,14 @@ void TestBioBio::hints()
     QFETCH(QString, text);
     ProgramDir dir;
     auto request = makeRequest(dir, {});
-    BioBio window(dir.state, *request, nullptr);
+    BioBio window(dir.state, prepareTwoPerson(dir.state, *request).data.value());
     window.show();
-    QSignalSpy outputs(&window, &BioBio::outputRequested);
     auto *b = window.findChild<HintButton *>(button);
     QVERIFY(b);
     const ChartModel before = window.Graph1->model();
 
     ModalGuard guard;
+    ShownWindows shown;
     auto seen = answerNextMessage();
     rightPress(b);
     QVERIFY(seen->seen);
@@ -382,7 +378,8 @@ void TestBioBio::hints()
     QVERIFY2(showsDay(window.Graph1->model(), date("60/01/01"), date("61/02/03"), date("95/07/27"),
                  &why),
         qPrintable(why));
-    QCOMPARE(outputs.count(), 0);
+    // No output, no day step: the hint box is the only window.
+    QCOMPARE(shown.names, QStringList { QStringLiteral("QMessageBox") });
     QVERIFY(window.isVisible());
     QVERIFY(!guard.failed());
 }
@@ -391,13 +388,24 @@ void TestBioBio::outputButtons()
 {
     ProgramDir dir;
     auto request = makeRequest(dir, {});
-    BioBio window(dir.state, *request, nullptr);
-    QSignalSpy outputs(&window, &BioBio::outputRequested);
-    QTest::mouseClick(window.cmndOut[1], Qt::LeftButton);
-    QTest::mouseClick(window.cmndOut[0], Qt::LeftButton);
-    QCOMPARE(outputs.count(), 2);
-    QCOMPARE(outputs.at(0).at(0).toInt(), 1);
-    QCOMPARE(outputs.at(1).at(0).toInt(), 0);
+    BioBio window(dir.state, prepareTwoPerson(dir.state, *request).data.value());
+    window.show();
+    ModalGuard guard;
+    // Each click hands the chart to the output under the window's caption.
+    QStringList opened;
+    for (HintButton *b : { window.cmndOut[1], window.cmndOut[0] }) {
+        onNextModal([&opened](QWidget *modal) {
+            opened << modal->windowTitle();
+            if (auto *dialog = qobject_cast<QDialog *>(modal))
+                dialog->reject();
+            else
+                modal->close();
+        });
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    QCOMPARE(opened,
+        QStringList({ QStringLiteral("プリンター"), QStringLiteral("バイオ－バイオセーブ") }));
+    QVERIFY(!guard.failed());
 }
 
 void TestBioBio::unreadableTypedDate_data()
@@ -428,8 +436,7 @@ void TestBioBio::unreadableTypedDate()
     Request r;
     r.day = opening;
     auto request = makeRequest(dir, r);
-    BioBio window(dir.state, *request, nullptr);
-    QVERIFY(window.valid());
+    BioBio window(dir.state, prepareTwoPerson(dir.state, *request).data.value());
     window.show();
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -496,24 +503,23 @@ void TestBioBio::unreadableAtOpening()
     r.birth1 = birth1;
     r.day = day;
     auto request = makeRequest(dir, r);
+    const ChartData<TwoPersons> prepared = prepareTwoPerson(dir.state, *request);
+    QVERIFY(!prepared.data);
+    QCOMPARE(prepared.problem, message);
     QWidget busy;
     busy.show();
 
     ModalGuard guard;
+    ShownWindows shown;
     auto seen = answerNextMessage();
-    BioBio window(dir.state, *request, &busy);
+    // Nothing drawn from an unreadable date, and no window opens.
+    QCOMPARE(openChart<BioBio>(dir.state, prepared, &busy, nullptr), int(QDialog::Rejected));
     QVERIFY(seen->seen);
     QCOMPARE(seen->text, message);
     QCOMPARE(seen->icon, QMessageBox::Warning);
     QCOMPARE(seen->title, Caption);
-    QVERIFY(!window.valid());
     QVERIFY(!busy.isVisible());
-    // Nothing drawn from an unreadable date.
-    QVERIFY(window.Graph1->model().series.isEmpty());
-    QVERIFY(window.Graph1->model().graphTitle.isEmpty());
-    // And the window never opens.
-    QCOMPARE(window.exec(), int(QDialog::Rejected));
-    QVERIFY(!window.isVisible());
+    QCOMPARE(shown.names, QStringList { QStringLiteral("QMessageBox") });
     QVERIFY(!guard.failed());
 }
 
@@ -523,21 +529,22 @@ void TestBioBio::closeButton()
     auto request = makeRequest(dir, {});
     QWidget busy;
     busy.show();
-    BioBio window(dir.state, *request, &busy);
-    // Closed as soon as the chart is ready.
-    QVERIFY(!busy.isVisible());
     ModalGuard guard;
     bool opened = false;
-    onNextModal([&opened](QWidget *modal) {
+    bool busyVisible = true;
+    onNextModal([&](QWidget *modal) {
         opened = qobject_cast<BioBio *>(modal) != nullptr;
+        // Closed as soon as the chart is ready.
+        busyVisible = busy.isVisible();
         if (auto *w = qobject_cast<BioBio *>(modal))
             QTest::mouseClick(w->cmndOK, Qt::LeftButton);
         else
             modal->close();
     });
-    window.exec();
+    QCOMPARE(openChart<BioBio>(dir.state, prepareTwoPerson(dir.state, *request), &busy, nullptr),
+        int(QDialog::Accepted));
     QVERIFY(opened);
-    QVERIFY(!window.isVisible());
+    QVERIFY(!busyVisible);
     QVERIFY(!guard.failed());
 }
 

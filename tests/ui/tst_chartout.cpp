@@ -157,8 +157,8 @@ private Q_SLOTS:
     void patternLeftInPathBox();
     void unwritableBitmap_data();
     void unwritableBitmap();
-    void outputButtons_data();
-    void outputButtons();
+    void destinations_data();
+    void destinations();
     void printCancelled();
     void noDefaultPrinter_data();
     void noDefaultPrinter();
@@ -475,18 +475,18 @@ void TestChartOut::unwritableBitmap()
     QVERIFY(!guard.failed());
 }
 
-void TestChartOut::outputButtons_data()
+void TestChartOut::destinations_data()
 {
-    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("destination");
     QTest::addColumn<QString>("opens");
 
-    QTest::newRow("cmndOut[0] saves a file") << 0 << QStringLiteral("相関図セーブ");
-    QTest::newRow("cmndOut[1] prints") << 1 << QStringLiteral("プリンター");
+    QTest::newRow("File saves a file") << "File" << QStringLiteral("相関図セーブ");
+    QTest::newRow("Printer prints") << "Printer" << QStringLiteral("プリンター");
 }
 
-void TestChartOut::outputButtons()
+void TestChartOut::destinations()
 {
-    QFETCH(int, index);
+    QFETCH(QString, destination);
     QFETCH(QString, opens);
 
     ProgramDir program;
@@ -504,7 +504,7 @@ void TestChartOut::outputButtons()
         else
             modal->close();
     });
-    ChartOutButton(program.state, &view, index, &view, QStringLiteral("相関図"));
+    ChartOut(program.state, &view, destination, &view, QStringLiteral("相関図"));
     QCOMPARE(*caption, opens);
     QCOMPARE(messages.seen.size(), 0);
     QVERIFY(!guard.failed());

@@ -13,7 +13,6 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QSignalSpy>
 #include <QTest>
 
 using namespace rytmo;
@@ -24,7 +23,7 @@ using rytmo::test::ShownWindows;
 namespace {
 
 void setRequest(SharedState &state, const QString &name, const QString &birth,
-                const QString &chartDate, int span)
+    const QString &chartDate, int span)
 {
     state.SubjectName = name;
     state.SubjectBirthDate = birth;
@@ -65,9 +64,8 @@ void TestRYBio::windowAndControls()
 {
     ProgramDir program;
     setRequest(program.state, QStringLiteral("山田"), QStringLiteral("60/01/01"),
-               QStringLiteral("95/07/27"), 0);
-    RYBio window(program.state, nullptr);
-    QVERIFY(window.valid());
+        QStringLiteral("95/07/27"), 0);
+    RYBio window(program.state, prepareBiorhythm(program.state).data.value());
     QCOMPARE(window.windowTitle(), QStringLiteral("バイオリズム"));
     QCOMPARE(window.size(), QSize(616, 449));
     QCOMPARE(window.palette().color(QPalette::Window), QColor(0, 192, 0));
@@ -80,8 +78,9 @@ void TestRYBio::windowAndControls()
     QCOMPARE(window.cmndOut[1]->text(), QStringLiteral("印刷"));
     QCOMPARE(window.cmndOut[0]->objectName(), QStringLiteral("cmndOut0"));
 
-    const std::array<QColor, 3> titleColours{{{0, 0, 192}, {0, 128, 0}, {255, 0, 0}}};
-    const QStringList names{QStringLiteral("体力"), QStringLiteral("感情"), QStringLiteral("知性")};
+    const std::array<QColor, 3> titleColours { { { 0, 0, 192 }, { 0, 128, 0 }, { 255, 0, 0 } } };
+    const QStringList names { QStringLiteral("体力"), QStringLiteral("感情"),
+        QStringLiteral("知性") };
     for (std::size_t i = 0; i < 3; ++i) {
         QCOMPARE(window.pnlRmkTitle[i]->text(), names.at(qsizetype(i)));
         QCOMPARE(window.pnlRmkTitle[i]->background(), titleColours[i]);
@@ -91,11 +90,11 @@ void TestRYBio::windowAndControls()
         QCOMPARE(window.pnlRmk[i]->objectName(), QStringLiteral("pnlRmk%1").arg(i));
     }
 
-    const std::array<std::pair<Panel3D *, QString>, 3> levels{{
-        {window.Panel3D1, QStringLiteral("好調")},
-        {window.Panel3D3, QStringLiteral("注意")},
-        {window.Panel3D2, QStringLiteral("不調")},
-    }};
+    const std::array<std::pair<Panel3D *, QString>, 3> levels { {
+        { window.Panel3D1, QStringLiteral("好調") },
+        { window.Panel3D3, QStringLiteral("注意") },
+        { window.Panel3D2, QStringLiteral("不調") },
+    } };
     for (const auto &[panel, text] : levels) {
         QCOMPARE(panel->text(), text);
         QCOMPARE(panel->parentWidget(), window.Graph1);
@@ -122,7 +121,7 @@ void TestRYBio::windowAndControls()
     QCOMPARE(model.series[1].colour, 2);
     QCOMPARE(model.series[2].colour, 12);
     QCOMPARE(window.pnlTitle->text(),
-             QStringLiteral("山田 さん、バイオリズムに注意して行動しましょう！！！"));
+        QStringLiteral("山田 さん、バイオリズムに注意して行動しましょう！！！"));
 }
 
 void TestRYBio::pointsAndLabels_data()
@@ -133,25 +132,29 @@ void TestRYBio::pointsAndLabels_data()
     QTest::addColumn<QString>("bottomTitle");
     QTest::addColumn<int>("labelSize");
 
-    QTest::newRow("two weeks around 95/07/01")
-        << "95/07/01" << 0
-        << QStringList{"24", "25", "26", "27", "28", "29", "30", "1", "2", "3", "4", "5", "6", "7", "8"}
-        << "95/07/01の前後２週間を表示" << 100;
+    QTest::newRow("two weeks around 95/07/01") << "95/07/01" << 0
+                                               << QStringList { "24", "25", "26", "27", "28", "29",
+                                                      "30", "1", "2", "3", "4", "5", "6", "7", "8" }
+                                               << "95/07/01の前後２週間を表示" << 100;
     QStringList february;
     for (int d = 1; d <= 28; ++d)
         february << QString::number(d);
-    february << "1" << "2" << "3";
+    february << "1"
+             << "2"
+             << "3";
     QTest::newRow("month 95/02 runs into March")
         << "95/02/01" << 1 << february << "95/02/01から１ヶ月間を表示" << 60;
     QStringList leapFebruary;
     for (int d = 1; d <= 29; ++d)
         leapFebruary << QString::number(d);
-    leapFebruary << "1" << "2";
+    leapFebruary << "1"
+                 << "2";
     QTest::newRow("month of a leap February")
         << "96/02/01" << 1 << leapFebruary << "96/02/01から１ヶ月間を表示" << 60;
     QTest::newRow("two weeks over the new year")
         << "1999/12/28" << 0
-        << QStringList{"21", "22", "23", "24", "25", "26", "27", "28", "29", "30", "31", "1", "2", "3", "4"}
+        << QStringList { "21", "22", "23", "24", "25", "26", "27", "28", "29", "30", "31", "1", "2",
+               "3", "4" }
         << "1999/12/28の前後２週間を表示" << 100;
 }
 
@@ -164,8 +167,7 @@ void TestRYBio::pointsAndLabels()
     QFETCH(int, labelSize);
     ProgramDir program;
     setRequest(program.state, QStringLiteral("山田"), QStringLiteral("60/01/01"), chartDate, span);
-    RYBio window(program.state, nullptr);
-    QVERIFY(window.valid());
+    RYBio window(program.state, prepareBiorhythm(program.state).data.value());
 
     const ChartModel &model = window.Graph1->model();
     QCOMPARE(model.bottomTitle, bottomTitle);
@@ -181,11 +183,12 @@ void TestRYBio::pointsAndLabels()
         for (qsizetype k = 0; k < series.points.size(); ++k) {
             seen << series.points[k].label;
             const double expected = CycleValue(DaysSinceBirth(birth, target.addDays(first + k)),
-                                               BioCycles()[std::size_t(s)].period);
+                BioCycles()[std::size_t(s)].period);
             QVERIFY2(series.points[k].value == expected,
-                     qPrintable(QStringLiteral("series %1 point %2: %3, expected %4")
-                                    .arg(s).arg(k + 1)
-                                    .arg(exact(series.points[k].value), exact(expected))));
+                qPrintable(QStringLiteral("series %1 point %2: %3, expected %4")
+                               .arg(s)
+                               .arg(k + 1)
+                               .arg(exact(series.points[k].value), exact(expected))));
         }
         QCOMPARE(seen, labels);
     }
@@ -195,18 +198,18 @@ void TestRYBio::valuesOfTheKnownDay()
 {
     ProgramDir program;
     setRequest(program.state, QStringLiteral("山田"), QStringLiteral("60/01/01"),
-               QStringLiteral("95/07/27"), 0);
-    RYBio window(program.state, nullptr);
+        QStringLiteral("95/07/27"), 0);
+    RYBio window(program.state, prepareBiorhythm(program.state).data.value());
     const ChartModel &model = window.Graph1->model();
     QCOMPARE(model.series.size(), 3);
     // Point 8 is the chosen day itself.
-    const std::array<double, 3> expected{-0.8878857152003309, -0.2225221628475068,
-                                         -0.8660249680575809};
+    const std::array<double, 3> expected { -0.8878857152003309, -0.2225221628475068,
+        -0.8660249680575809 };
     for (qsizetype s = 0; s < 3; ++s) {
         const double v = model.series[s].points[7].value;
         QVERIFY2(v == expected[std::size_t(s)], qPrintable(exact(v)));
         QCOMPARE(QString::number(v, 'f', 6),
-                 QStringList({"-0.887886", "-0.222522", "-0.866025"}).at(s));
+            QStringList({ "-0.887886", "-0.222522", "-0.866025" }).at(s));
     }
     QCOMPARE(model.series[0].points[7].label, QStringLiteral("27"));
 }
@@ -215,15 +218,16 @@ void TestRYBio::birthdayInsideTheSpan()
 {
     ProgramDir program;
     setRequest(program.state, QStringLiteral("赤ちゃん"), QStringLiteral("95/07/27"),
-               QStringLiteral("95/07/30"), 0);
-    RYBio window(program.state, nullptr);
+        QStringLiteral("95/07/30"), 0);
+    RYBio window(program.state, prepareBiorhythm(program.state).data.value());
     const ChartModel &model = window.Graph1->model();
     // Point 5 is the birthday (offset -3); point 4 is the day before it.
-    const std::array<double, 3> dayBefore{-0.26979671643068376, CycleValue(-1, 28),
-                                          CycleValue(-1, 33)};
+    const std::array<double, 3> dayBefore { -0.26979671643068376, CycleValue(-1, 28),
+        CycleValue(-1, 33) };
     for (qsizetype s = 0; s < 3; ++s) {
         QCOMPARE(model.series[s].points[4].label, QStringLiteral("27"));
-        QVERIFY2(model.series[s].points[4].value == 0.0, qPrintable(exact(model.series[s].points[4].value)));
+        QVERIFY2(model.series[s].points[4].value == 0.0,
+            qPrintable(exact(model.series[s].points[4].value)));
         const double before = model.series[s].points[3].value;
         QVERIFY2(before == dayBefore[std::size_t(s)] && before < 0, qPrintable(exact(before)));
         QVERIFY(model.series[s].points[5].value > 0);
@@ -238,27 +242,34 @@ void TestRYBio::advice_data()
     QTest::addColumn<QStringList>("texts");
 
     const QString caution = QStringLiteral("注意してくださいね　(ﾟﾟ)");
-    const QString upMinus = QStringLiteral("だんだんよくなりますが、要注意です。少し抑え目にね。　　(^_-)");
-    const QString downMinus = QStringLiteral("ますます低迷します。ここはじっと我慢の子ですね。　(-.-)");
+    const QString upMinus
+        = QStringLiteral("だんだんよくなりますが、要注意です。少し抑え目にね。　　(^_-)");
+    const QString downMinus
+        = QStringLiteral("ますます低迷します。ここはじっと我慢の子ですね。　(-.-)");
     const QString upPlus = OutlookText(Outlook::UpPlus);
     const QString downPlus = OutlookText(Outlook::DownPlus);
 
-    QTest::newRow("60/01/01 on 95/07/27") << "60/01/01" << "95/07/27" << 0
-                                          << QStringList{upMinus, caution, downMinus};
-    QTest::newRow("the birthday") << "60/01/01" << "60/01/01" << 0
-                                  << QStringList{caution, caution, caution};
-    QTest::newRow("the birthday, month view") << "95/07/01" << "95/07/01" << 1
-                                              << QStringList{caution, caution, caution};
+    QTest::newRow("60/01/01 on 95/07/27")
+        << "60/01/01"
+        << "95/07/27" << 0 << QStringList { upMinus, caution, downMinus };
+    QTest::newRow("the birthday") << "60/01/01"
+                                  << "60/01/01" << 0 << QStringList { caution, caution, caution };
+    QTest::newRow("the birthday, month view")
+        << "95/07/01"
+        << "95/07/01" << 1 << QStringList { caution, caution, caution };
     // Month view: the advice is for the first, not the middle of the month.
     // 60/01/01 to 95/07/01 is 12965 days: remainders 16, 1, 29.
-    QTest::newRow("month view is about the first") << "60/01/01" << "95/07/01" << 1
-                                                   << QStringList{downMinus, caution, upMinus};
+    QTest::newRow("month view is about the first")
+        << "60/01/01"
+        << "95/07/01" << 1 << QStringList { downMinus, caution, upMinus };
     // Four days after birth: remainders 4 on every cycle.
-    QTest::newRow("rising above zero") << "2026/12/16" << "2026/12/20" << 0
-                                       << QStringList{upPlus, upPlus, upPlus};
+    QTest::newRow("rising above zero")
+        << "2026/12/16"
+        << "2026/12/20" << 0 << QStringList { upPlus, upPlus, upPlus };
     // Ten days after: remainder 10 is past the peak of every cycle.
-    QTest::newRow("falling above zero") << "95/07/17" << "95/07/27" << 0
-                                        << QStringList{downPlus, downPlus, downPlus};
+    QTest::newRow("falling above zero")
+        << "95/07/17"
+        << "95/07/27" << 0 << QStringList { downPlus, downPlus, downPlus };
 }
 
 void TestRYBio::advice()
@@ -269,8 +280,7 @@ void TestRYBio::advice()
     QFETCH(QStringList, texts);
     ProgramDir program;
     setRequest(program.state, QStringLiteral("山田"), birth, chartDate, span);
-    RYBio window(program.state, nullptr);
-    QVERIFY(window.valid());
+    RYBio window(program.state, prepareBiorhythm(program.state).data.value());
     for (std::size_t i = 0; i < 3; ++i)
         QCOMPARE(window.pnlRmk[i]->text(), texts.at(qsizetype(i)));
 }
@@ -287,8 +297,8 @@ void TestRYBio::levelPanelsFollowThePlot()
     QFETCH(int, span);
     ProgramDir program;
     setRequest(program.state, QStringLiteral("山田"), QStringLiteral("60/01/01"),
-               span == 0 ? QStringLiteral("95/07/27") : QStringLiteral("95/07/01"), span);
-    RYBio window(program.state, nullptr);
+        span == 0 ? QStringLiteral("95/07/27") : QStringLiteral("95/07/01"), span);
+    RYBio window(program.state, prepareBiorhythm(program.state).data.value());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -297,13 +307,13 @@ void TestRYBio::levelPanelsFollowThePlot()
     // The view's value area: its top is +1, its bottom -1 on the fixed scale.
     const QRectF area = window.Graph1->plotRect();
     QVERIFY(!area.isEmpty());
-    const std::array<std::pair<Panel3D *, double>, 3> levels{{
-        {window.Panel3D1, area.top()}, {window.Panel3D3, area.center().y()},
-        {window.Panel3D2, area.bottom()}}};
+    const std::array<std::pair<Panel3D *, double>, 3> levels { { { window.Panel3D1, area.top() },
+        { window.Panel3D3, area.center().y() }, { window.Panel3D2, area.bottom() } } };
     for (const auto &[panel, line] : levels) {
         const double centre = panel->geometry().center().y() + 0.5;
         QVERIFY2(qAbs(centre - line) <= 1.0,
-                 qPrintable(QStringLiteral("%1: centre %2, line %3").arg(panel->text()).arg(centre).arg(line)));
+            qPrintable(
+                QStringLiteral("%1: centre %2, line %3").arg(panel->text()).arg(centre).arg(line)));
         QCOMPARE(panel->x(), 0);
         QVERIFY(panel->isVisible());
         QVERIFY(window.Graph1->rect().contains(panel->geometry()));
@@ -311,7 +321,7 @@ void TestRYBio::levelPanelsFollowThePlot()
         QVERIFY2(panel->geometry().right() < layout.plot.left(), qPrintable(panel->text()));
         for (const ChartTextItem &item : layout.texts) {
             QVERIFY2(!item.rect.intersects(QRectF(panel->geometry())),
-                     qPrintable(panel->text() + QStringLiteral(" overlaps ") + item.text));
+                qPrintable(panel->text() + QStringLiteral(" overlaps ") + item.text));
         }
     }
     QVERIFY(window.Panel3D1->geometry().bottom() < window.Panel3D3->geometry().top());
@@ -322,21 +332,24 @@ void TestRYBio::outputButtons_data()
 {
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("hint");
-    QTest::newRow("file") << 0 << "表示中のグラフをファイル（ＢＭＰ形式）に\nセーブします。";
-    QTest::newRow("print") << 1 << "表示中のグラフを印刷します。";
+    QTest::addColumn<QString>("opens");
+    QTest::newRow("file") << 0 << "表示中のグラフをファイル（ＢＭＰ形式）に\nセーブします。"
+                          << "バイオリズムセーブ";
+    QTest::newRow("print") << 1 << "表示中のグラフを印刷します。"
+                           << "プリンター";
 }
 
 void TestRYBio::outputButtons()
 {
     QFETCH(int, index);
     QFETCH(QString, hint);
+    QFETCH(QString, opens);
     ProgramDir program;
     setRequest(program.state, QStringLiteral("山田"), QStringLiteral("60/01/01"),
-               QStringLiteral("95/07/27"), 0);
+        QStringLiteral("95/07/27"), 0);
     ModalGuard guard(1500);
-    RYBio window(program.state, nullptr);
+    RYBio window(program.state, prepareBiorhythm(program.state).data.value());
     window.show();
-    QSignalSpy spy(&window, &RYBio::outputRequested);
     HintButton *button = window.cmndOut[std::size_t(index)];
 
     auto seen = test::answerNextMessage();
@@ -345,11 +358,18 @@ void TestRYBio::outputButtons()
     QCOMPARE(seen->text, hint);
     QCOMPARE(seen->title, button->text());
     QCOMPARE(seen->icon, QMessageBox::Information);
-    QCOMPARE(spy.count(), 0);
 
+    // A click hands the chart to the output under the window's caption.
+    QString opened = QStringLiteral("<nothing opened>");
+    test::onNextModal([&](QWidget *modal) {
+        opened = modal->windowTitle();
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+        else
+            modal->close();
+    });
     QTest::mouseClick(button, Qt::LeftButton);
-    QCOMPARE(spy.count(), 1);
-    QCOMPARE(spy.at(0).at(0).toInt(), index);
+    QCOMPARE(opened, opens);
     QVERIFY(!guard.failed());
 }
 
@@ -361,17 +381,23 @@ void TestRYBio::unreadableDateOpensNoChart_data()
     QTest::addColumn<QString>("message");
 
     const QString tail = QStringLiteral("\nバイオリズムは表示できません。");
-    QTest::newRow("birth date letters") << "xx" << "95/07/27" << 0
-                                        << "生年月日の「xx」は日付として読めません。" + tail;
-    QTest::newRow("birth date empty") << "" << "95/07/27" << 0
-                                      << "生年月日の「」は日付として読めません。" + tail;
-    QTest::newRow("chart date 31 February") << "60/01/01" << "95/02/31" << 0
-                                            << "指定日の「95/02/31」は日付として読めません。" + tail;
-    QTest::newRow("month 13") << "60/01/01" << "95/13/01" << 1
+    QTest::newRow("birth date letters")
+        << "xx"
+        << "95/07/27" << 0 << "生年月日の「xx」は日付として読めません。" + tail;
+    QTest::newRow("birth date empty")
+        << ""
+        << "95/07/27" << 0 << "生年月日の「」は日付として読めません。" + tail;
+    QTest::newRow("chart date 31 February")
+        << "60/01/01"
+        << "95/02/31" << 0 << "指定日の「95/02/31」は日付として読めません。" + tail;
+    QTest::newRow("month 13") << "60/01/01"
+                              << "95/13/01" << 1
                               << "指定日の「95/13/01」は日付として読めません。" + tail;
-    QTest::newRow("both") << "60/13/01" << "x" << 0
+    QTest::newRow("both") << "60/13/01"
+                          << "x" << 0
                           << "生年月日の「60/13/01」は日付として読めません。\n"
-                             "指定日の「x」は日付として読めません。" + tail;
+                             "指定日の「x」は日付として読めません。"
+            + tail;
 }
 
 void TestRYBio::unreadableDateOpensNoChart()
@@ -384,6 +410,10 @@ void TestRYBio::unreadableDateOpensNoChart()
     setRequest(program.state, QStringLiteral("山田"), birth, chartDate, span);
     ModalGuard guard(1500);
 
+    const ChartData<BiorhythmDays> prepared = prepareBiorhythm(program.state);
+    QVERIFY(!prepared.data);
+    QCOMPARE(prepared.problem, message);
+
     OnWay busy;
     busy.showBusy(QStringLiteral("バイオリズムを計算中です"));
     QVERIFY(busy.isVisible());
@@ -394,7 +424,9 @@ void TestRYBio::unreadableDateOpensNoChart()
         *seen = test::readMessage(modal);
         test::pressMessageButton(modal, QMessageBox::Ok);
     });
-    RYBio window(program.state, &busy);
+    // Nothing to show: the chain's end tells why and opens no window.
+    ShownWindows shown;
+    QCOMPARE(openChart<RYBio>(program.state, prepared, &busy, nullptr), int(QDialog::Rejected));
 
     QVERIFY(seen->seen);
     QCOMPARE(seen->text, message);
@@ -402,15 +434,8 @@ void TestRYBio::unreadableDateOpensNoChart()
     QCOMPARE(seen->icon, QMessageBox::Warning);
     QVERIFY(busyGoneBeforeMessage);
     QVERIFY(!busy.isVisible());
-    QVERIFY(!window.valid());
-    QVERIFY(window.Graph1->model().series.isEmpty());
-    QVERIFY(window.pnlTitle->text().isEmpty());
-
-    // Nothing to show: exec() returns without opening the window.
-    ShownWindows shown;
-    QCOMPARE(window.exec(), int(QDialog::Rejected));
-    QVERIFY(!window.isVisible());
-    QVERIFY2(shown.names.isEmpty(), qPrintable(shown.names.join(u',')));
+    QVERIFY2(
+        !shown.names.contains(QStringLiteral("rytmo::RYBio")), qPrintable(shown.names.join(u',')));
     QVERIFY(!guard.failed());
 }
 
@@ -430,10 +455,10 @@ void TestRYBio::chainWithoutChart()
     QFETCH(QString, how);
     QFETCH(bool, withUser);
     ProgramDir program;
-    program.writeSettings({withUser ? QStringLiteral("氏名= 鈴木") : QStringLiteral("氏名= "),
-                           QStringLiteral("生年月日= 55/05/05")});
+    program.writeSettings({ withUser ? QStringLiteral("氏名= 鈴木") : QStringLiteral("氏名= "),
+        QStringLiteral("生年月日= 55/05/05") });
     setRequest(program.state, QStringLiteral("前"), QStringLiteral("50/05/05"),
-               QStringLiteral("90/01/01"), 1);
+        QStringLiteral("90/01/01"), 1);
     ModalGuard guard(1500);
     Rytmo menu(program.state);
     menu.show();
@@ -467,7 +492,7 @@ void TestRYBio::chainWithoutChart()
     QVERIFY(!shown.names.contains(QStringLiteral("rytmo::RYBio")));
     QVERIFY(!menu.busyPanel.isVisible());
     if (withUser) {
-        QCOMPARE(shown.names, QStringList{QStringLiteral("rytmo::BioSet")});
+        QCOMPARE(shown.names, QStringList { QStringLiteral("rytmo::BioSet") });
     } else {
         QVERIFY(!shown.names.contains(QStringLiteral("rytmo::BioSet")));
         QVERIFY(seenText.startsWith(QStringLiteral("氏名と生年月日を入力してください。")));
@@ -481,7 +506,7 @@ void TestRYBio::chainWithoutChart()
 void TestRYBio::chainDrawsChart()
 {
     ProgramDir program;
-    program.writeSettings({QStringLiteral("氏名= 山田"), QStringLiteral("生年月日= 60/01/01")});
+    program.writeSettings({ QStringLiteral("氏名= 山田"), QStringLiteral("生年月日= 60/01/01") });
     program.state.clock = [] { return QDate(1995, 7, 27); };
     ModalGuard guard(3000);
     Rytmo menu(program.state);
@@ -513,14 +538,16 @@ void TestRYBio::chainDrawsChart()
     QTest::mouseClick(menu.cmndBio, Qt::LeftButton);
 
     QVERIFY(!guard.failed());
-    QCOMPARE(shown.names, (QStringList{QStringLiteral("rytmo::BioSet"), QStringLiteral("rytmo::OnWay"),
-                                       QStringLiteral("rytmo::RYBio")}));
+    QCOMPARE(shown.names,
+        (QStringList { QStringLiteral("rytmo::BioSet"), QStringLiteral("rytmo::OnWay"),
+            QStringLiteral("rytmo::RYBio") }));
     QVERIFY(!busyShownWhileRequestOpen);
     QVERIFY(!busyVisibleInChart);
     QVERIFY(!menu.busyPanel.isVisible());
     QCOMPARE(graphTitle, QStringLiteral("バイオリズム (山田, 60/01/01生)"));
-    QCOMPARE(advice, (QStringList{OutlookText(Outlook::UpMinus), OutlookText(Outlook::Caution),
-                                  OutlookText(Outlook::DownMinus)}));
+    QCOMPARE(advice,
+        (QStringList { OutlookText(Outlook::UpMinus), OutlookText(Outlook::Caution),
+            OutlookText(Outlook::DownMinus) }));
     QCOMPARE(program.state.ChartDate, QStringLiteral("95/07/27"));
     QCOMPARE(program.state.ChartSpan, 0);
 }

@@ -183,8 +183,7 @@ void TestRYRel::windowAndControls()
 {
     ProgramDir program;
     setSubject(program.state);
-    RYRel window(program.state, realisticTable(), nullptr);
-    QVERIFY(window.valid());
+    RYRel window(program.state, prepareCorrelation(program.state, realisticTable()).data.value());
     QCOMPARE(window.objectName(), QStringLiteral("RYRel"));
     QCOMPARE(window.windowTitle(), Caption);
     QCOMPARE(window.size(), QSize(614, 451));
@@ -265,48 +264,52 @@ void TestRYRel::opening()
     OnWay busy;
     busy.showBusy(QStringLiteral("相関を計算しています"));
     QVERIFY(busy.isVisible());
-    RYRel window(program.state, table, &busy);
-    QVERIFY(window.valid());
-    QVERIFY(!busy.isVisible());
-    QCOMPARE(window.pnlRmk->text(), remark);
 
     bool busyVisibleWhenShown = true;
+    QString remarkText;
     bool remarkShown = false;
     bool chartShown = true;
+    bool chartEmpty = false;
     QList<bool> enabled;
     QStringList hintsSeen;
     int hintSignals = 0;
     onNextModal([&](QWidget *modal) {
-        if (modal != &window)
+        auto *window = qobject_cast<RYRel *>(modal);
+        if (!window)
             return;
         busyVisibleWhenShown = busy.isVisible();
-        remarkShown = window.pnlRmk->isVisible();
-        chartShown = window.grphRel->isVisible();
+        remarkText = window->pnlRmk->text();
+        remarkShown = window->pnlRmk->isVisible();
+        chartShown = window->grphRel->isVisible();
+        chartEmpty = window->grphRel->model().series.isEmpty();
         for (int k = 1; k <= 3; ++k)
-            enabled << window.cmndBio[std::size_t(k)]->isEnabled();
-        enabled << window.cmndOut[0]->isEnabled() << window.cmndOut[1]->isEnabled();
-        QList<HintButton *> disabled { window.cmndOut[0], window.cmndOut[1] };
+            enabled << window->cmndBio[std::size_t(k)]->isEnabled();
+        enabled << window->cmndOut[0]->isEnabled() << window->cmndOut[1]->isEnabled();
+        QList<HintButton *> disabled { window->cmndOut[0], window->cmndOut[1] };
         if (!cyclesEnabled)
-            disabled << window.cmndBio[1] << window.cmndBio[2] << window.cmndBio[3];
+            disabled << window->cmndBio[1] << window->cmndBio[2] << window->cmndBio[3];
         for (HintButton *b : disabled) {
             QSignalSpy spy(b, &HintButton::hintShown);
             if (hintOf(b).seen)
                 hintsSeen << b->objectName();
             hintSignals += int(spy.count());
         }
-        QTest::mouseClick(window.cmndEnd, Qt::LeftButton);
+        QTest::mouseClick(window->cmndEnd, Qt::LeftButton);
     });
-    QCOMPARE(window.exec(), int(QDialog::Accepted));
+    QCOMPARE(
+        openChart<RYRel>(program.state, prepareCorrelation(program.state, table), &busy, nullptr),
+        int(QDialog::Accepted));
 
     QVERIFY(!guard.failed());
     QVERIFY(!busyVisibleWhenShown);
+    QVERIFY(!busy.isVisible());
+    QCOMPARE(remarkText, remark);
     QVERIFY(remarkShown);
     QVERIFY(!chartShown);
+    QVERIFY(chartEmpty);
     QCOMPARE(enabled, (QList<bool> { cyclesEnabled, cyclesEnabled, cyclesEnabled, false, false }));
     QVERIFY2(hintsSeen.isEmpty(), qPrintable(hintsSeen.join(u',')));
     QCOMPARE(hintSignals, 0);
-    QVERIFY(!window.isVisible());
-    QVERIFY(window.grphRel->model().series.isEmpty());
 }
 
 void TestRYRel::trimming_data()
@@ -349,8 +352,7 @@ void TestRYRel::trimming()
     QFETCH(int, points);
     ProgramDir program;
     setSubject(program.state);
-    RYRel window(program.state, table, nullptr);
-    QVERIFY(window.valid());
+    RYRel window(program.state, prepareCorrelation(program.state, table).data.value());
     for (int k = 1; k <= 3; ++k) {
         QTest::mouseClick(window.cmndBio[std::size_t(k)], Qt::LeftButton);
         const ChartModel &chart = window.grphRel->model();
@@ -391,7 +393,7 @@ void TestRYRel::knownRecord()
         { { QStringLiteral("95/07/27"), QStringLiteral("72") },
             { QStringLiteral("60/01/01"), QStringLiteral("50") },
             { QStringLiteral("59/12/31"), QStringLiteral("-3.5") } });
-    RYRel window(program.state, table, nullptr);
+    RYRel window(program.state, prepareCorrelation(program.state, table).data.value());
     QTest::mouseClick(window.cmndBio[std::size_t(cycle)], Qt::LeftButton);
     const ChartModel &chart = window.grphRel->model();
     QCOMPARE(chart.series.size(), 1);
@@ -425,7 +427,9 @@ void TestRYRel::markers()
     }
     ProgramDir program;
     setSubject(program.state);
-    RYRel window(program.state, tableOf(12, 12, names, { record, record2 }), nullptr);
+    RYRel window(program.state,
+        prepareCorrelation(program.state, tableOf(12, 12, names, { record, record2 }))
+            .data.value());
     for (int k = 1; k <= 3; ++k) {
         QTest::mouseClick(window.cmndBio[std::size_t(k)], Qt::LeftButton);
         const ChartModel &chart = window.grphRel->model();
@@ -446,7 +450,7 @@ void TestRYRel::secondPickReplacesTheChart()
     ProgramDir program;
     setSubject(program.state);
     ModalGuard guard(1500);
-    RYRel window(program.state, realisticTable(), nullptr);
+    RYRel window(program.state, prepareCorrelation(program.state, realisticTable()).data.value());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -492,7 +496,7 @@ void TestRYRel::invalidScoresLeftOut()
             { QStringLiteral("95/07/29"), QStringLiteral("abc"), QStringLiteral("45") },
             { QStringLiteral("95/07/30"), QStringLiteral("80"), QStringLiteral("50") },
             { QStringLiteral("95/08/10"), QStringLiteral("75"), QString() } });
-    RYRel window(program.state, table, nullptr);
+    RYRel window(program.state, prepareCorrelation(program.state, table).data.value());
     QTest::mouseClick(window.cmndBio[2], Qt::LeftButton);
     const ChartModel &chart = window.grphRel->model();
     QCOMPARE(chart.series.size(), 2);
@@ -524,7 +528,7 @@ void TestRYRel::title()
 {
     ProgramDir program;
     setSubject(program.state, QStringLiteral("ABC"), QStringLiteral("60/01/01"));
-    RYRel window(program.state, realisticTable(), nullptr);
+    RYRel window(program.state, prepareCorrelation(program.state, realisticTable()).data.value());
     QTest::mouseClick(window.cmndBio[2], Qt::LeftButton);
     QCOMPARE(
         window.grphRel->model().graphTitle, QStringLiteral("バイオリズム相関図(ABC, 60/01/01生)"));
@@ -567,14 +571,14 @@ void TestRYRel::hints()
     ProgramDir program;
     setSubject(program.state);
     ModalGuard guard(1500);
-    RYRel window(program.state, realisticTable(), nullptr);
+    RYRel window(program.state, prepareCorrelation(program.state, realisticTable()).data.value());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     if (afterPick)
         QTest::mouseClick(window.cmndBio[1], Qt::LeftButton);
     const ChartModel before = window.grphRel->model();
     const int cycleBefore = window.shownCycle();
-    QSignalSpy output(&window, &RYRel::outputRequested);
+    ShownWindows shown;
 
     auto *b = window.findChild<HintButton *>(button);
     QVERIFY(b);
@@ -590,7 +594,8 @@ void TestRYRel::hints()
     QCOMPARE(window.grphRel->model().bottomTitle, before.bottomTitle);
     QCOMPARE(window.grphRel->isVisible(), afterPick);
     QCOMPARE(window.pnlRmk->isVisible(), !afterPick);
-    QCOMPARE(output.count(), 0);
+    // No output: the hint box is the only window.
+    QCOMPARE(shown.names, QStringList { QStringLiteral("QMessageBox") });
     QVERIFY(window.isVisible());
     QVERIFY(!guard.failed());
 }
@@ -599,19 +604,33 @@ void TestRYRel::outputButtons()
 {
     ProgramDir program;
     setSubject(program.state);
-    RYRel window(program.state, realisticTable(), nullptr);
+    RYRel window(program.state, prepareCorrelation(program.state, realisticTable()).data.value());
     window.show();
-    QSignalSpy output(&window, &RYRel::outputRequested);
+    ModalGuard guard;
+    QStringList opened;
+    const auto click = [&](HintButton *b) {
+        onNextModal(
+            [&opened](QWidget *modal) {
+                opened << modal->windowTitle();
+                if (auto *dialog = qobject_cast<QDialog *>(modal))
+                    dialog->reject();
+                else
+                    modal->close();
+            },
+            500);
+        QTest::mouseClick(b, Qt::LeftButton);
+    };
     // Disabled before a pick: a click does nothing.
+    ShownWindows shown;
     QTest::mouseClick(window.cmndOut[0], Qt::LeftButton);
-    QCOMPARE(output.count(), 0);
+    QVERIFY2(shown.names.isEmpty(), qPrintable(shown.names.join(u',')));
     QTest::mouseClick(window.cmndBio[2], Qt::LeftButton);
-    QTest::mouseClick(window.cmndOut[0], Qt::LeftButton);
-    QTest::mouseClick(window.cmndOut[1], Qt::LeftButton);
-    QCOMPARE(output.count(), 2);
-    QCOMPARE(output.at(0).at(0).toInt(), 0);
-    QCOMPARE(output.at(1).at(0).toInt(), 1);
+    // Then each hands the chart to the output under the window's caption.
+    click(window.cmndOut[0]);
+    click(window.cmndOut[1]);
+    QCOMPARE(opened, QStringList({ QStringLiteral("相関図セーブ"), QStringLiteral("プリンター") }));
     QCOMPARE(window.shownCycle(), 2);
+    QVERIFY(!guard.failed());
 }
 
 void TestRYRel::unreadableDate_data()
@@ -631,6 +650,10 @@ void TestRYRel::unreadableDate()
             { QStringLiteral("95/07/29"), QStringLiteral("90") } });
     ModalGuard guard(1500);
 
+    const ChartData<PointTablesResult> prepared = prepareCorrelation(program.state, table);
+    QVERIFY(!prepared.data);
+    QCOMPARE(prepared.problem, message);
+
     OnWay busy;
     busy.showBusy(QStringLiteral("相関を計算しています"));
     bool busyGoneBeforeMessage = false;
@@ -640,7 +663,9 @@ void TestRYRel::unreadableDate()
         *seen = readMessage(modal);
         pressMessageButton(modal, QMessageBox::Ok);
     });
-    RYRel window(program.state, table, &busy);
+    // Nothing to show: the chain's end tells why and opens no window.
+    ShownWindows shown;
+    QCOMPARE(openChart<RYRel>(program.state, prepared, &busy, nullptr), int(QDialog::Rejected));
 
     QVERIFY(seen->seen);
     QCOMPARE(seen->text, message);
@@ -648,14 +673,8 @@ void TestRYRel::unreadableDate()
     QCOMPARE(seen->icon, QMessageBox::Warning);
     QVERIFY(busyGoneBeforeMessage);
     QVERIFY(!busy.isVisible());
-    QVERIFY(!window.valid());
-    QCOMPARE(window.outcome(), PointTablesOutcome::BadDate);
-    QVERIFY(window.grphRel->model().series.isEmpty());
-
-    // Nothing to show: exec() returns without opening the window.
-    ShownWindows shown;
-    QCOMPARE(window.exec(), int(QDialog::Rejected));
-    QVERIFY2(shown.names.isEmpty(), qPrintable(shown.names.join(u',')));
+    QVERIFY2(
+        !shown.names.contains(QStringLiteral("rytmo::RYRel")), qPrintable(shown.names.join(u',')));
     QVERIFY(!guard.failed());
 }
 
@@ -679,7 +698,9 @@ void TestRYRel::extremeScores()
     QList<QStringList> records;
     for (qsizetype j = 0; j < scores.size(); ++j)
         records << QStringList { QStringLiteral("95/07/%1").arg(10 + 5 * j), scores[j] };
-    RYRel window(program.state, tableOf(3, 6, { QStringLiteral("国語") }, records), nullptr);
+    RYRel window(program.state,
+        prepareCorrelation(program.state, tableOf(3, 6, { QStringLiteral("国語") }, records))
+            .data.value());
     window.show();
     QTest::mouseClick(window.cmndBio[1], Qt::LeftButton);
     ChartView *view = window.grphRel;
@@ -733,13 +754,13 @@ void TestRYRel::extremeScores()
         > 0.8);
 }
 
-// The window keeps its own copy: the data window may go away at once.
+// The prepared point tables hold their own copy: the data window may go away at once.
 void TestRYRel::tableIsCopied()
 {
     ProgramDir program;
     setSubject(program.state);
     auto table = std::make_unique<CorrelationTable>(realisticTable());
-    RYRel window(program.state, *table, nullptr);
+    RYRel window(program.state, prepareCorrelation(program.state, *table).data.value());
     table->setCell(1, 2, QStringLiteral("変更"));
     table->setCell(2, 2, QStringLiteral("999"));
     table.reset();

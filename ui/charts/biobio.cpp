@@ -45,12 +45,36 @@ QString dateHint(const QString &firstLine)
 
 } // namespace
 
-BioBio::BioBio(SharedState &state, const BoBioSet &request, QWidget *busyPanel, QWidget *parent)
-    : QDialog(parent)
-    , m_state(state)
+ChartData<TwoPersons> prepareTwoPerson(const SharedState &state, const BoBioSet &request)
+{
+    const std::array<QString, 2> birthFields { QStringLiteral("１人目の生年月日"),
+        QStringLiteral("２人目の生年月日") };
+    TwoPersons chart;
+    for (std::size_t i = 0; i < 2; ++i) {
+        const QString birthText = request.txtBirthDay[i]->text();
+        const auto birth = ParseDate(birthText);
+        if (!birth)
+            return { std::nullopt, unreadableDateText(birthFields[i] + u'の', birthText) };
+        chart.persons[i] = { request.txtName[i]->text(), *birth };
+    }
+    const auto day = ParseDate(state.ChartDate);
+    if (!day)
+        return { std::nullopt, unreadableDateText(QStringLiteral("日付の"), state.ChartDate) };
+    chart.day = *day;
+    return { chart, {} };
+}
+
+QString BioBio::caption()
+{
+    return Caption;
+}
+
+BioBio::BioBio(SharedState &state, const TwoPersons &persons, QWidget *parent)
+    : ChartWindow(state, Caption, parent)
+    , ShownDay(persons.day)
+    , m_persons(persons.persons)
 {
     setObjectName(QStringLiteral("BioBio"));
-    setWindowTitle(Caption);
     setClientSizeTwips(this, 9210, 6720);
     setBackColour(this, QColor(0, 128, 128));
 
@@ -67,12 +91,7 @@ BioBio::BioBio(SharedState &state, const BoBioSet &request, QWidget *busyPanel, 
     connect(cmndDate[0], &QPushButton::clicked, this, [this] { step(-1); });
     connect(cmndDate[1], &QPushButton::clicked, this, [this] { step(1); });
 
-    cmndOut[0] = placed<HintButton>(this, "cmndOut0", 6720, 60, 735, 435, QStringLiteral("ﾌｧｲﾙ"));
-    cmndOut[0]->setHint(QStringLiteral("表示中のグラフをファイル（ＢＭＰ形式）に\nセーブします。"));
-    cmndOut[1] = placed<HintButton>(this, "cmndOut1", 7560, 60, 735, 435, QStringLiteral("印刷"));
-    cmndOut[1]->setHint(QStringLiteral("表示中のグラフを印刷します。"));
-    connect(cmndOut[0], &QPushButton::clicked, this, [this] { output(0); });
-    connect(cmndOut[1], &QPushButton::clicked, this, [this] { output(1); });
+    placeOutputButtons(60);
 
     cmndOK = placed<HintButton>(this, "cmndOK", 8400, 60, 735, 435, QStringLiteral("終了"));
     cmndOK->setHint(QStringLiteral("メインメニュに戻ります。"));
@@ -82,45 +101,9 @@ BioBio::BioBio(SharedState &state, const BoBioSet &request, QWidget *busyPanel, 
 
     centreOnScreen(this);
 
-    for (std::size_t i = 0; i < 2; ++i) {
-        m_persons[i].name = request.txtName[i]->text();
-        m_persons[i].birthText = request.txtBirthDay[i]->text();
-    }
     txtBioDate->setText(m_state.ChartDate);
-
-    // Find the first unreadable date before drawing anything.
-    const std::array<QString, 2> birthFields { QStringLiteral("１人目の生年月日"),
-        QStringLiteral("２人目の生年月日") };
-    QString problem;
-    for (std::size_t i = 0; i < 2 && problem.isEmpty(); ++i) {
-        if (const auto birth = ParseDate(m_persons[i].birthText))
-            m_persons[i].birthDay = *birth;
-        else
-            problem = unreadableDateText(birthFields[i] + u'の', m_persons[i].birthText);
-    }
-    if (problem.isEmpty()) {
-        if (const auto day = ParseDate(m_state.ChartDate))
-            ShownDay = *day;
-        else
-            problem = unreadableDateText(QStringLiteral("日付の"), m_state.ChartDate);
-    }
-
-    if (problem.isEmpty()) {
-        m_valid = true;
-        setUpChart();
-        plotDay();
-    }
-    if (busyPanel)
-        busyPanel->close();
-    if (!m_valid)
-        showMessage(parent, problem, Caption, MessageIcon::Exclamation);
-}
-
-int BioBio::exec()
-{
-    if (!m_valid)
-        return QDialog::Rejected;
-    return QDialog::exec();
+    setUpChart();
+    plotDay();
 }
 
 void BioBio::setUpChart()
@@ -184,12 +167,6 @@ void BioBio::step(int days)
     ShownDay = next;
     txtBioDate->setText(FormatDate(ShownDay));
     plotDay();
-}
-
-void BioBio::output(int index)
-{
-    Q_EMIT outputRequested(index);
-    update();
 }
 
 } // namespace rytmo

@@ -5,14 +5,13 @@
 // position is the second person's. "前"/"次" step the day from whatever the
 // date field holds.
 //
-// The window reads both persons from the request dialog and the day from
-// ChartDate when it is made. If any of those dates cannot be read it says so,
-// draws nothing and valid() is false; exec() then returns at once, so the
-// opener never shows an empty chart window. The busy panel is closed on
-// every path.
+// prepareTwoPerson reads both persons from the request dialog and the day
+// from ChartDate, or names the first date that cannot be read; the window is
+// built from what it returns.
+
+#include "ui/charts/chartwindow.h"
 
 #include <QDate>
-#include <QDialog>
 
 #include <array>
 
@@ -24,48 +23,48 @@ class BoBioSet;
 class ChartView;
 class HintButton;
 class Panel3D;
-class SharedState;
 
-class BioBio : public QDialog
+// The two persons and the day first shown.
+struct TwoPersons
+{
+    struct Person
+    {
+        QString name;
+        QDate birthDay;
+    };
+    std::array<Person, 2> persons;
+    QDate day; // ChartDate
+};
+
+// The persons of request and ChartDate, or the first of their dates that
+// cannot be read.
+ChartData<TwoPersons> prepareTwoPerson(const SharedState &state, const BoBioSet &request);
+
+class BioBio : public ChartWindow
 {
     Q_OBJECT
 public:
-    BioBio(
-        SharedState &state, const BoBioSet &request, QWidget *busyPanel, QWidget *parent = nullptr);
+    BioBio(SharedState &state, const TwoPersons &persons, QWidget *parent = nullptr);
 
-    bool valid() const { return m_valid; }
-    // Rejected without showing anything when the chart could not be drawn.
-    int exec() override;
+    static QString caption();
 
     QDate ShownDay;
 
     Panel3D *Panel3D1 = nullptr;
     QLineEdit *txtBioDate = nullptr;
     std::array<HintButton *, 2> cmndDate {}; // "前", "次"
-    std::array<HintButton *, 2> cmndOut {}; // "ﾌｧｲﾙ", "印刷"
     HintButton *cmndOK = nullptr;
     ChartView *Graph1 = nullptr;
 
-Q_SIGNALS:
-    // index 0: to a bitmap file, 1: to the printer.
-    void outputRequested(int index);
+protected:
+    ChartView *outputChart() const override { return Graph1; }
 
 private:
-    struct Person
-    {
-        QString name;
-        QString birthText;
-        QDate birthDay;
-    };
-
     void setUpChart();
     void plotDay();
     void step(int days);
-    void output(int index);
 
-    SharedState &m_state;
-    std::array<Person, 2> m_persons;
-    bool m_valid = false;
+    std::array<TwoPersons::Person, 2> m_persons;
     // The date text the chart was last drawn for, as its title shows it.
     QString m_chartedText;
 };

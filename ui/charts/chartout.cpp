@@ -136,13 +136,6 @@ void ChartOut(SharedState &state, QWidget *parent, const QString &destination, C
         print(state, parent, chart, title, printing);
 }
 
-void ChartOutButton(
-    SharedState &state, QWidget *parent, int index, ChartView *chart, const QString &title)
-{
-    ChartOut(state, parent, index == 0 ? QStringLiteral("File") : QStringLiteral("Printer"), chart,
-        title);
-}
-
 OutputResult SaveChartBitmap(const QImage &image, const QString &path)
 {
     OutputResult result;

@@ -29,10 +29,6 @@ void ChartOut(SharedState &state, QWidget *parent, const QString &destination, C
 void ChartOut(SharedState &state, QWidget *parent, const QString &destination, ChartView *chart,
     const QString &title, PrintSystem &printing);
 
-// For a window's cmndOut[index]: 0 saves a file, 1 prints.
-void ChartOutButton(
-    SharedState &state, QWidget *parent, int index, ChartView *chart, const QString &title);
-
 struct OutputResult
 {
     bool ok = false;

@@ -6,7 +6,6 @@
 #include "ui/charts/chartview.h"
 #include "ui/kit/controls.h"
 #include "ui/kit/hintbutton.h"
-#include "ui/kit/messagebox.h"
 #include "ui/kit/panel3d.h"
 #include "ui/kit/twips.h"
 
@@ -41,20 +40,32 @@ Panel3D *panel(const QString &name, const QString &caption, QWidget *parent)
     return p;
 }
 
-void closeBusy(QWidget *busyPanel)
-{
-    if (busyPanel)
-        busyPanel->close();
-}
-
 } // namespace
 
-RYBio::RYBio(SharedState &state, QWidget *busyPanel, QWidget *parent)
-    : QDialog(parent)
-    , m_state(state)
+ChartData<BiorhythmDays> prepareBiorhythm(const SharedState &state)
+{
+    const auto birth = ParseDate(state.SubjectBirthDate);
+    const auto target = ParseDate(state.ChartDate);
+    if (birth && target)
+        return { BiorhythmDays { *birth, *target }, {} };
+    QStringList problems;
+    if (!birth)
+        problems << unreadableDateText(QStringLiteral("生年月日の"), state.SubjectBirthDate);
+    if (!target)
+        problems << unreadableDateText(QStringLiteral("指定日の"), state.ChartDate);
+    problems << QStringLiteral("バイオリズムは表示できません。");
+    return { std::nullopt, problems.join(u'\n') };
+}
+
+QString RYBio::caption()
+{
+    return Caption;
+}
+
+RYBio::RYBio(SharedState &state, const BiorhythmDays &days, QWidget *parent)
+    : ChartWindow(state, Caption, parent)
 {
     setObjectName(QStringLiteral("RYBio"));
-    setWindowTitle(Caption);
     setClientSizeTwips(this, 9240, 6735);
     setBackColour(this, QColor(0, 192, 0));
 
@@ -73,16 +84,7 @@ RYBio::RYBio(SharedState &state, QWidget *busyPanel, QWidget *parent)
         pnlRmk[i]->setColours(QColor(192, 192, 192));
     }
 
-    cmndOut[0] = placed<HintButton>(this, "cmndOut0", 6720, 2100, 735, 435, QStringLiteral("ﾌｧｲﾙ"));
-    cmndOut[0]->setHint(QStringLiteral("表示中のグラフをファイル（ＢＭＰ形式）に\nセーブします。"));
-    cmndOut[1] = placed<HintButton>(this, "cmndOut1", 7560, 2100, 735, 435, QStringLiteral("印刷"));
-    cmndOut[1]->setHint(QStringLiteral("表示中のグラフを印刷します。"));
-    for (std::size_t i = 0; i < 2; ++i) {
-        connect(cmndOut[i], &QPushButton::clicked, this, [this, i] {
-            Q_EMIT outputRequested(int(i));
-            update();
-        });
-    }
+    placeOutputButtons(2100);
     cmndOK = placed<HintButton>(this, "cmndOK", 8400, 2100, 735, 435, QStringLiteral("終了"));
     connect(cmndOK, &QPushButton::clicked, this, &QDialog::accept);
 
@@ -109,32 +111,16 @@ RYBio::RYBio(SharedState &state, QWidget *busyPanel, QWidget *parent)
 
     centreOnScreen(this);
     update();
-    m_valid = load(busyPanel);
+    load(days);
     update();
 }
 
-bool RYBio::load(QWidget *busyPanel)
+void RYBio::load(const BiorhythmDays &days)
 {
     const Span span = spanOf(m_state.ChartSpan);
     const QString bottomTitle = m_state.ChartDate + span.suffix;
-
-    const auto birth = ParseDate(m_state.SubjectBirthDate);
-    const auto target = ParseDate(m_state.ChartDate);
-    if (!birth || !target) {
-        // Close the panel first: it must not stand over the message, and the
-        // chain will not open this window.
-        closeBusy(busyPanel);
-        QStringList problems;
-        if (!birth)
-            problems << unreadableDateText(QStringLiteral("生年月日の"), m_state.SubjectBirthDate);
-        if (!target)
-            problems << unreadableDateText(QStringLiteral("指定日の"), m_state.ChartDate);
-        problems << QStringLiteral("バイオリズムは表示できません。");
-        showMessage(parentWidget() ? parentWidget() : this, problems.join(u'\n'), Caption,
-            MessageIcon::Exclamation);
-        return false;
-    }
-    const qint64 base = DaysSinceBirth(*birth, *target);
+    const QDate target = days.target;
+    const qint64 base = DaysSinceBirth(days.birth, target);
 
     ChartModel &model = Graph1->model();
     model.reset();
@@ -157,7 +143,7 @@ bool RYBio::load(QWidget *busyPanel)
             const int offset = span.firstOffset + k;
             ChartPoint &point = series.points[k];
             point.value = CycleValue(base + offset, cycle.period);
-            point.label = QString::number(target->addDays(offset).day());
+            point.label = QString::number(target.addDays(offset).day());
         }
     }
     Graph1->draw();
@@ -167,16 +153,6 @@ bool RYBio::load(QWidget *busyPanel)
         m_state.SubjectName + QStringLiteral(" さん、バイオリズムに注意して行動しましょう！！！"));
     for (std::size_t i = 0; i < 3; ++i)
         pnlRmk[i]->setText(OutlookText(DayOutlook(base, BioCycles()[i].period)));
-
-    closeBusy(busyPanel);
-    return true;
-}
-
-int RYBio::exec()
-{
-    if (!m_valid)
-        return QDialog::Rejected;
-    return QDialog::exec();
 }
 
 bool RYBio::eventFilter(QObject *watched, QEvent *event)

@@ -1,37 +1,43 @@
 #pragma once
 
-// The biorhythm chart of one person. Everything is computed once, while the
-// window is built, from SubjectName, SubjectBirthDate, ChartDate and
-// ChartSpan; the window writes no shared value. When either date cannot be
-// read it says so, draws nothing and valid() is false: the opener must not
-// show it (exec() then returns Rejected at once).
+// The biorhythm chart of one person, from SubjectName, SubjectBirthDate,
+// ChartDate and ChartSpan. prepareBiorhythm reads both dates or says which
+// cannot be read; the window is built from the days it returns and writes no
+// shared value.
 
-#include <QDialog>
+#include "ui/charts/chartwindow.h"
+
+#include <QDate>
 
 #include <array>
 
 namespace rytmo {
 
-class SharedState;
 class ChartView;
 class HintButton;
 class Panel3D;
 
-class RYBio : public QDialog
+// The two days the chart is computed from.
+struct BiorhythmDays
+{
+    QDate birth; // SubjectBirthDate
+    QDate target; // ChartDate
+};
+
+// The days, or every date that cannot be read and that there is no chart.
+ChartData<BiorhythmDays> prepareBiorhythm(const SharedState &state);
+
+class RYBio : public ChartWindow
 {
     Q_OBJECT
 public:
-    // busyPanel (may be null) is closed once the chart is ready, or at once
-    // when there is nothing to chart.
-    RYBio(SharedState &state, QWidget *busyPanel, QWidget *parent = nullptr);
+    RYBio(SharedState &state, const BiorhythmDays &days, QWidget *parent = nullptr);
 
-    bool valid() const { return m_valid; }
-    int exec() override;
+    static QString caption();
 
     Panel3D *pnlTitle = nullptr;
-    std::array<Panel3D *, 3> pnlRmkTitle{};
-    std::array<Panel3D *, 3> pnlRmk{};
-    std::array<HintButton *, 2> cmndOut{};
+    std::array<Panel3D *, 3> pnlRmkTitle {};
+    std::array<Panel3D *, 3> pnlRmk {};
     HintButton *cmndOK = nullptr;
     ChartView *Graph1 = nullptr;
     // The level marks on the chart's left edge: good, caution (zero), bad.
@@ -39,20 +45,13 @@ public:
     Panel3D *Panel3D3 = nullptr;
     Panel3D *Panel3D2 = nullptr;
 
-Q_SIGNALS:
-    // cmndOut[index] was clicked: 0 saves the chart as a file, 1 prints it.
-    // The window repaints itself when the handler returns.
-    void outputRequested(int index);
-
 protected:
+    ChartView *outputChart() const override { return Graph1; }
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    bool load(QWidget *busyPanel);
+    void load(const BiorhythmDays &days);
     void placeLevelPanels();
-
-    SharedState &m_state;
-    bool m_valid = false;
 };
 
 } // namespace rytmo

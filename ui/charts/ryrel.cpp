@@ -1,12 +1,12 @@
 #include "ui/charts/ryrel.h"
 
 #include "core/biorhythm.h"
+#include "core/correlationtable.h"
 #include "core/sharedstate.h"
 #include "ui/charts/chartview.h"
 #include "ui/kit/controls.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/hintbutton.h"
-#include "ui/kit/messagebox.h"
 #include "ui/kit/panel3d.h"
 #include "ui/kit/twips.h"
 
@@ -41,13 +41,25 @@ QString cycleHint(const QString &name)
 
 } // namespace
 
-RYRel::RYRel(SharedState &state, const CorrelationTable &table, QWidget *busyPanel, QWidget *parent)
-    : QDialog(parent)
-    , m_state(state)
-    , m_table(table)
+ChartData<PointTablesResult> prepareCorrelation(
+    const SharedState &state, const CorrelationTable &table)
+{
+    PointTablesResult built = BuildPointTables(table, state.SubjectBirthDate);
+    if (built.outcome == PointTablesOutcome::BadDate)
+        return { std::nullopt, UnreadableDateMessage(built) };
+    return { std::move(built), {} };
+}
+
+QString RYRel::caption()
+{
+    return Caption;
+}
+
+RYRel::RYRel(SharedState &state, const PointTablesResult &built, QWidget *parent)
+    : ChartWindow(state, Caption, parent)
+    , m_outcome(built.outcome)
 {
     setObjectName(QStringLiteral("RYRel"));
-    setWindowTitle(Caption);
     setClientSizeTwips(this, 9210, 6765);
     setBackColour(this, QColor(0, 128, 0));
 
@@ -60,17 +72,9 @@ RYRel::RYRel(SharedState &state, const CorrelationTable &table, QWidget *busyPan
         cmndBio[std::size_t(k)] = b;
     }
 
-    cmndOut[0] = placed<HintButton>(this, "cmndOut0", 6720, 120, 735, 435, QStringLiteral("ﾌｧｲﾙ"));
-    cmndOut[0]->setHint(QStringLiteral("表示中のグラフをファイル（ＢＭＰ形式）に\nセーブします。"));
-    cmndOut[1] = placed<HintButton>(this, "cmndOut1", 7560, 120, 735, 435, QStringLiteral("印刷"));
-    cmndOut[1]->setHint(QStringLiteral("表示中のグラフを印刷します。"));
-    for (std::size_t i = 0; i < 2; ++i) {
-        cmndOut[i]->setEnabled(false);
-        connect(cmndOut[i], &QPushButton::clicked, this, [this, i] {
-            Q_EMIT outputRequested(int(i));
-            update();
-        });
-    }
+    placeOutputButtons(120);
+    for (HintButton *b : cmndOut)
+        b->setEnabled(false);
 
     cmndEnd = placed<HintButton>(this, "cmndEnd", 8400, 120, 735, 435, QStringLiteral("終了"));
     cmndEnd->setHint(QStringLiteral("メインメニュに戻ります。"));
@@ -89,8 +93,6 @@ RYRel::RYRel(SharedState &state, const CorrelationTable &table, QWidget *busyPan
     // Until a cycle is picked the remark stands where the chart will be.
     placeTwips(pnlRmk, ChartLeft, ChartTop, ChartWidth, ChartHeight);
 
-    const PointTablesResult built = BuildPointTables(m_table, m_state.SubjectBirthDate);
-    m_outcome = built.outcome;
     switch (m_outcome) {
     case PointTablesOutcome::NoEvents:
     case PointTablesOutcome::NoRecords: {
@@ -99,38 +101,21 @@ RYRel::RYRel(SharedState &state, const CorrelationTable &table, QWidget *busyPan
         pnlRmk->setText(first + QStringLiteral("\n\n") + PressEndText);
         for (int k = 1; k <= 3; ++k)
             cmndBio[std::size_t(k)]->setEnabled(false);
-        m_valid = true;
         break;
     }
     case PointTablesOutcome::BadDate:
-        m_valid = false;
+        // prepareCorrelation refuses it before a window is made; nothing to pick.
+        for (int k = 1; k <= 3; ++k)
+            cmndBio[std::size_t(k)]->setEnabled(false);
         break;
     case PointTablesOutcome::Ready:
         m_tables = built.tables;
         pnlRmk->setText(InstructionText);
         for (int k = 1; k <= 3; ++k)
             cmndBio[std::size_t(k)]->setEnabled(true);
-        m_valid = true;
         break;
     }
-
-    // Closed before a message, which it must not stand over.
-    if (busyPanel)
-        busyPanel->close();
-    if (!m_valid) {
-        for (int k = 1; k <= 3; ++k)
-            cmndBio[std::size_t(k)]->setEnabled(false);
-        showMessage(parent ? parent : this, UnreadableDateMessage(built), Caption,
-            MessageIcon::Exclamation);
-    }
     update();
-}
-
-int RYRel::exec()
-{
-    if (!m_valid)
-        return QDialog::Rejected;
-    return QDialog::exec();
 }
 
 void RYRel::showCycle(int cycle)

@@ -4,7 +4,6 @@
 #include "ui/charts/biobio.h"
 #include "ui/charts/bioset.h"
 #include "ui/charts/boboset.h"
-#include "ui/charts/chartout.h"
 #include "ui/charts/rybio.h"
 #include "ui/charts/ryrel.h"
 #include "ui/data/ryrelset.h"
@@ -117,13 +116,7 @@ void Rytmo::runBiorhythmChain()
             return;
     }
     busyPanel.showBusy(QStringLiteral("バイオリズムを計算中です"));
-    RYBio chart(state, &busyPanel, this);
-    connect(&chart, &RYBio::outputRequested, &chart, [&](int i) {
-        ChartOutButton(state, &chart, i, chart.Graph1, QStringLiteral("バイオリズム"));
-    });
-    // A date it cannot read is reported while it loads; there is nothing to show then.
-    if (chart.valid())
-        chart.exec();
+    openChart<RYBio>(state, prepareBiorhythm(state), &busyPanel, this);
     repaint();
 }
 
@@ -138,23 +131,16 @@ void Rytmo::runCorrelationChain()
     if (request->pnlItemNum.isEmpty())
         return;
     busyPanel.showBusy(QStringLiteral("相関を計算しています"));
-    {
-        RYRel chart(state, request->table(), &busyPanel, this);
-        connect(&chart, &RYRel::outputRequested, &chart, [&](int i) {
-            ChartOutButton(state, &chart, i, chart.grphRel, QStringLiteral("相関図"));
-        });
-        // The chart has its own copy of the table.
-        request.reset();
-        if (chart.valid())
-            chart.exec();
-    }
+    const auto prepared = prepareCorrelation(state, request->table());
+    // The point tables hold all the chart needs of the table.
+    request.reset();
+    openChart<RYRel>(state, prepared, &busyPanel, this);
     repaint();
-    busyPanel.close();
 }
 
 void Rytmo::runTwoPersonChain()
 {
-    // Both persons stay in the hidden request dialog; the chart reads them there.
+    // Both persons stay in the hidden request dialog; prepareTwoPerson reads them there.
     BoBioSet request(state, this);
     request.exec();
     repaint();
@@ -162,15 +148,7 @@ void Rytmo::runTwoPersonChain()
     if (request.txtBirthDay[0]->text().isEmpty() || request.txtBirthDay[1]->text().isEmpty())
         return;
     busyPanel.showBusy(QStringLiteral("バイオリズムを計算中です"));
-    {
-        BioBio chart(state, request, &busyPanel, this);
-        connect(&chart, &BioBio::outputRequested, &chart, [&](int i) {
-            ChartOutButton(state, &chart, i, chart.Graph1, QStringLiteral("バイオ－バイオ"));
-        });
-        if (chart.valid())
-            chart.exec();
-    }
-    busyPanel.close();
+    openChart<BioBio>(state, prepareTwoPerson(state, request), &busyPanel, this);
     repaint();
 }
 

@@ -1,0 +1,71 @@
+#pragma once
+
+// The shape the three chart windows share. What a chart needs is prepared
+// first, by a plain function that returns the chart's data or the message
+// why there is none (a date that cannot be read); the window is then built
+// from the data and cannot fail. openChart is the one end of every chart
+// chain: it closes the busy panel and shows the message or the window.
+//
+// The base owns the output pair cmndOut ("ﾌｧｲﾙ", "印刷") with their hints;
+// each hands the chart to ChartOut under the window's caption and the
+// window repaints itself afterwards.
+
+#include <QDialog>
+
+#include <array>
+#include <optional>
+
+namespace rytmo {
+
+class ChartView;
+class HintButton;
+class SharedState;
+
+template <class Data> struct ChartData
+{
+    std::optional<Data> data; // the chart's data, or none
+    QString problem; // why there is no data, for a message
+};
+
+class ChartWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    std::array<HintButton *, 2> cmndOut {}; // "ﾌｧｲﾙ", "印刷"
+
+protected:
+    ChartWindow(SharedState &state, const QString &caption, QWidget *parent);
+
+    // Makes the output pair at (6720, top) and (7560, top), in twips; they put
+    // out outputChart().
+    void placeOutputButtons(int top);
+    virtual ChartView *outputChart() const = 0;
+
+    SharedState &m_state;
+
+private:
+    const QString m_caption;
+};
+
+// Closes busyPanel (may be null), which must not stand over what comes next,
+// then tells problem in a message titled caption.
+void refuseChart(
+    QWidget *busyPanel, QWidget *parent, const QString &problem, const QString &caption);
+void closeBusyPanel(QWidget *busyPanel);
+
+// With data the window is built (under the busy panel), the panel closes and
+// the window runs; without, the message says why and no window is made.
+template <class Window, class Data>
+int openChart(
+    SharedState &state, const ChartData<Data> &prepared, QWidget *busyPanel, QWidget *parent)
+{
+    if (!prepared.data) {
+        refuseChart(busyPanel, parent, prepared.problem, Window::caption());
+        return QDialog::Rejected;
+    }
+    Window window(state, *prepared.data, parent);
+    closeBusyPanel(busyPanel);
+    return window.exec();
+}
+
+} // namespace rytmo
