@@ -14,6 +14,7 @@
 #include <QTest>
 
 using namespace rytmo;
+using rytmo::test::allBytes;
 using rytmo::test::sj;
 using rytmo::test::writeAll;
 
@@ -25,17 +26,6 @@ QByteArray utf16le(const QString &text)
 {
     QStringEncoder encoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
     return encoder(text);
-}
-
-// Bytes 0..255 over and over: every control code, every lead byte.
-QByteArray allBytes(int rounds)
-{
-    QByteArray bytes;
-    for (int r = 0; r < rounds; ++r) {
-        for (int b = 0; b < 256; ++b)
-            bytes += char(b);
-    }
-    return bytes;
 }
 
 const QString KeyLines = QStringLiteral("氏名= 山田\r\n生年月日= 60/01/01\r\nDataDir= /data\r\n");

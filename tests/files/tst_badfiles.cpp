@@ -15,20 +15,11 @@
 #include <QtEndian>
 
 using namespace rytmo;
+using rytmo::test::allBytes;
 using rytmo::test::sj;
 using rytmo::test::writeAll;
 
 namespace {
-
-QByteArray allBytes(int rounds)
-{
-    QByteArray bytes;
-    for (int r = 0; r < rounds; ++r) {
-        for (int b = 0; b < 256; ++b)
-            bytes += char(b);
-    }
-    return bytes;
-}
 
 // Rows of a correlation data file: the title rows and n data rows of
 // cols cells.

@@ -24,6 +24,16 @@ QString fromSj(const QByteArray &bytes, bool *ok)
     return text;
 }
 
+QByteArray allBytes(int rounds)
+{
+    QByteArray bytes;
+    for (int r = 0; r < rounds; ++r) {
+        for (int b = 0; b < 256; ++b)
+            bytes += char(b);
+    }
+    return bytes;
+}
+
 QByteArray readAll(const QString &path)
 {
     QFile file(path);

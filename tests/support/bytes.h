@@ -14,6 +14,9 @@ QByteArray sj(const QString &text);
 // bytes read as CP932; ok (when given) is false if some bytes were no CP932.
 QString fromSj(const QByteArray &bytes, bool *ok = nullptr);
 
+// Bytes 0..255 over and over: every control code, every lead byte.
+QByteArray allBytes(int rounds);
+
 // The whole file, or empty when it cannot be opened.
 QByteArray readAll(const QString &path);
 // Replaces the file by bytes; false unless every byte was written.
