@@ -1,8 +1,9 @@
 #pragma once
 
 // The busy notice shown while a chart window computes. It is modeless and
-// has nothing that reacts to the user; the chart window closes it when its
-// chart is ready. Closing it when it is already closed does nothing.
+// has nothing that reacts to the user; the chain's end (openChart) closes it
+// when the chart window is ready or there is nothing to chart. Closing it
+// when it is already closed does nothing.
 
 #include <QWidget>
 
