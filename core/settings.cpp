@@ -52,7 +52,8 @@ void ReadSettings(SharedState &state)
     state.PersonList = QStringList { QString() };
     state.SettingsPath = SettingsFilePath(state);
 
-    const ReadResult file = ReadTextLines(state.SettingsPath);
+    // A FIFO, a device or an oversized file reads as missing.
+    const TextResult file = ReadTextFile(state.SettingsPath, SettingsFileCap);
     if (!file.ok)
         return;
 
@@ -61,7 +62,8 @@ void ReadSettings(SharedState &state)
     state.DataDir.clear();
 
     int personCount = 0;
-    for (const QString &line : file.lines) {
+    ForEachLine(file.text, [&](QStringView view) {
+        const QString line = view.toString();
         const QString key = GetWord(line, 1);
         if (key == KeyName) {
             state.UserName = GetWord(line, 2);
@@ -81,7 +83,7 @@ void ReadSettings(SharedState &state)
             const qsizetype at = line.indexOf(KeyPerson);
             state.PersonList[personCount - 1] = line.mid(at + PersonPrefixLength);
         }
-    }
+    });
 }
 
 QStringList SettingsLines(const SharedState &state, int slotCount)

@@ -3,10 +3,12 @@
 #include "core/paths.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <cerrno>
 #include <optional>
 
 namespace rytmo {
@@ -80,19 +82,7 @@ QString DecodeText(const QByteArray &bytes)
 QStringList SplitLines(const QString &text)
 {
     QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c != u'\r' && c != u'\n')
-            continue;
-        lines.append(text.mid(start, i - start));
-        if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < n)
-        lines.append(text.mid(start));
+    ForEachLine(text, [&](QStringView line) { lines.append(line.toString()); });
     return lines;
 }
 
@@ -123,25 +113,30 @@ qsizetype Cp932Length(const QString &text)
     return length;
 }
 
-ReadResult ReadTextLines(const QString &path)
+TextResult ReadTextFile(const QString &path, qint64 cap)
 {
-    ReadResult result;
+    TextResult result;
     if (IsPatternName(path)) {
         result.error = PatternNameReason();
         return result;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.error = file.errorString();
+    FileBytes file = ReadFileBytes(path, cap);
+    if (!file.ok) {
+        result.error = file.error;
         return result;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        result.error = file.errorString();
-        return result;
-    }
-    result.lines = SplitLines(DecodeText(bytes));
+    result.text = DecodeText(file.bytes);
     result.ok = true;
+    return result;
+}
+
+ReadResult ReadTextLines(const QString &path, qint64 cap)
+{
+    ReadResult result;
+    const TextResult file = ReadTextFile(path, cap);
+    result.ok = file.ok;
+    result.error = file.error;
+    result.lines = SplitLines(file.text);
     return result;
 }
 
@@ -161,25 +156,36 @@ SaveResult SaveBytes(const QString &path, const QByteArray &bytes)
         return result;
     }
     QSaveFile file(path);
+    // A folder that forbids new files but lets the user rewrite this one
+    // (no room for the new file beside the old) is written in place; every
+    // other save stays atomic.
+    file.setDirectWriteFallback(true);
     // Unbuffered, so a short write (disk full, size limit) shows at the write
     // itself: a buffered QSaveFile can lose the error of its last flush and
     // commit a cut-off file.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        result.error = file.errorString();
+        // QSaveFile refuses these two itself, in words of its own.
+        const QFileInfo target(path);
+        if (target.isDir())
+            result.error = FailureReason(EISDIR);
+        else if (target.exists() && !target.isWritable())
+            result.error = FailureReason(EACCES);
+        else
+            result.error = FailureReason(file);
         return result;
     }
     qint64 written = 0;
     while (written < bytes.size()) {
         const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
         if (n <= 0) {
-            result.error = file.errorString();
+            result.error = FailureReason(file);
             file.cancelWriting();
             return result;
         }
         written += n;
     }
     if (!file.commit()) {
-        result.error = file.errorString();
+        result.error = FailureReason(file);
         return result;
     }
     result.ok = true;

@@ -9,9 +9,12 @@
 // the program; a text CP932 cannot hold is written as UTF-8 with a BOM, so
 // nothing is lost. Writes are atomic: a failed save leaves the old file whole.
 
+#include "core/fileaccess.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 namespace rytmo {
 
@@ -20,6 +23,14 @@ struct ReadResult
     bool ok = false;
     QString error; // the reason, for a message, when !ok
     QStringList lines;
+};
+
+// A whole text file, decoded.
+struct TextResult
+{
+    bool ok = false;
+    QString error; // the reason, for a message, when !ok
+    QString text;
 };
 
 struct SaveResult
@@ -33,8 +44,28 @@ struct SaveResult
 // UTF-8 that is not plain ASCII is UTF-8, and everything else CP932.
 QString DecodeText(const QByteArray &bytes);
 
-// Splits at CR LF, LF or CR. A line end after the last line gives no extra
-// empty line; a last line without one is kept.
+// Calls visit(QStringView line) for each line of text, split at CR LF, LF
+// or CR. A line end after the last line gives no extra empty line; a last
+// line without one is kept. Nothing is copied, so a file of a million line
+// ends costs no million strings.
+template <typename Visit> void ForEachLine(QStringView text, Visit &&visit)
+{
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\r' && c != u'\n')
+            continue;
+        visit(text.sliced(start, i - start));
+        if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        visit(text.sliced(start));
+}
+
+// The lines of ForEachLine as a list, for short texts.
 QStringList SplitLines(const QString &text);
 
 // CP932 when every character has an exact CP932 form (one that reads back
@@ -45,8 +76,12 @@ QByteArray EncodeText(const QString &text);
 // a CP932 form count two.
 qsizetype Cp932Length(const QString &text);
 
+// The decoded text of a regular file of at most cap bytes (ReadFileBytes).
 // A path whose file name is a pattern (IsPatternName) is refused unread.
-ReadResult ReadTextLines(const QString &path);
+TextResult ReadTextFile(const QString &path, qint64 cap);
+
+// ReadTextFile split into lines, for short files.
+ReadResult ReadTextLines(const QString &path, qint64 cap = SettingsFileCap);
 
 // Writes every line followed by CR LF.
 SaveResult WriteTextLines(const QString &path, const QStringList &lines);

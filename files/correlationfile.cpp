@@ -41,21 +41,25 @@ SaveResult SaveCorrelationFile(const QString &path, const CorrelationTable &tabl
 CorrelationLoadResult LoadCorrelationFile(const QString &path)
 {
     CorrelationLoadResult result;
-    const ReadResult read = ReadTextLines(path);
+    const TextResult read = ReadTextFile(path, CorrelationFileCap);
     if (!read.ok) {
         result.error = read.error;
         return result;
     }
     result.ok = true;
-    const QStringList &lines = read.lines;
-    if (!lines.isEmpty())
-        result.itemNumText = lines.at(0);
-    if (lines.size() > 1)
-        result.dataNumText = lines.at(1);
+    result.tableText.reserve(read.text.size());
+    qsizetype lineNo = 0;
+    ForEachLine(read.text, [&](QStringView line) {
+        if (lineNo == 0)
+            result.itemNumText = line.toString();
+        else if (lineNo == 1)
+            result.dataNumText = line.toString();
+        else
+            result.tableText += line + u'\r';
+        ++lineNo;
+    });
     result.nCols = ParseCountLine(result.itemNumText);
     result.nRows = ParseCountLine(result.dataNumText);
-    for (qsizetype i = 2; i < lines.size(); ++i)
-        result.tableText += lines.at(i) + u'\r';
     return result;
 }
 

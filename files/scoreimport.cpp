@@ -1,12 +1,18 @@
 #include "files/scoreimport.h"
 
+#include "core/correlationtable.h"
+#include "core/fileaccess.h"
 #include "core/textutils.h"
+#include "files/correlationfile.h"
 #include "files/generalnumber.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+
+#include <array>
+#include <cmath>
+#include <vector>
 
 namespace rytmo {
 
@@ -21,13 +27,13 @@ struct FullRound
 };
 
 // Little-endian, two's complement.
-qint16 int16At(const QByteArray &record, int offset)
+qint16 int16At(QByteArrayView record, int offset)
 {
     const auto b = [&](int i) { return quint16(quint8(record.at(offset + i))); };
     return qint16(quint16(b(0) | b(1) << 8));
 }
 
-qint32 int32At(const QByteArray &record, int offset)
+qint32 int32At(QByteArrayView record, int offset)
 {
     const auto b = [&](int i) { return quint32(quint8(record.at(offset + i))); };
     return qint32(b(0) | b(1) << 8 | b(2) << 16 | b(3) << 24);
@@ -45,17 +51,86 @@ QString decodeField(QByteArrayView bytes)
     return decoder(bytes);
 }
 
-FullRound parseFullRound(const QByteArray &record)
+FullRound parseFullRound(QByteArrayView record)
 {
     FullRound round;
     round.halfCount = int16At(record, 0);
     round.status = int16At(record, 2);
-    // The date becomes one cell of the table text, where a tab or a line end
-    // would split it and shift the row; a typed date holds none of them.
-    round.date = TrimRightBlanks(OneCellText(decodeField(QByteArrayView(record).sliced(4, 10))));
     round.firstHalf = int32At(record, 210);
     return round;
 }
+
+// The date is decoded only for a round that becomes a row.
+QString roundDate(QByteArrayView record)
+{
+    // The date becomes one cell of the table text, where a tab or a line end
+    // would split it and shift the row; a typed date holds none of them.
+    return TrimRightBlanks(OneCellText(decodeField(record.sliced(4, 10))));
+}
+
+// The five numbers of every whole record of Qesti.Dat, each parsed once, and
+// running totals for the ranges of halves that rounds ask for. A round's sums
+// are those a half-by-half addition in file order gives, to the last bit:
+// where every number of a field in the range is a whole number, that addition
+// is exact (five digits, at most 32 767 halves: far below 2^53), and so is
+// the difference of the running totals; a field with a fraction in the range
+// is added half by half.
+class HalfRounds
+{
+public:
+    static constexpr int Fields = 5;
+
+    explicit HalfRounds(QByteArrayView bytes)
+    {
+        const qsizetype count = bytes.size() / HalfRoundRecordSize;
+        m_numbers.reserve(count);
+        m_totals.reserve(count + 1);
+        m_totals.push_back({});
+        for (qsizetype i = 0; i < count; ++i) {
+            const QByteArrayView record
+                = bytes.sliced(i * HalfRoundRecordSize, HalfRoundRecordSize);
+            // Fields 1, 3, 4, 5 and 7 of ten bytes each.
+            static constexpr int offsets[Fields] = { 0, 20, 30, 40, 60 };
+            std::array<double, Fields> numbers;
+            Totals totals = m_totals.back();
+            for (int k = 0; k < Fields; ++k) {
+                numbers[k] = ScoreFieldNumber(record.sliced(offsets[k], 10));
+                if (numbers[k] == std::trunc(numbers[k]))
+                    totals.whole[k] += qint64(numbers[k]);
+                else
+                    ++totals.fractions[k];
+            }
+            m_numbers.push_back(numbers);
+            m_totals.push_back(totals);
+        }
+    }
+
+    // The sum of field k over records first to last (1-based); records
+    // beyond the end read as empty records and add nothing.
+    double sum(int k, qint64 first, qint64 last) const
+    {
+        last = std::min(last, qint64(m_numbers.size()));
+        if (first < 1 || first > last)
+            return 0;
+        const Totals &before = m_totals[first - 1];
+        const Totals &to = m_totals[last];
+        if (to.fractions[k] == before.fractions[k])
+            return double(to.whole[k] - before.whole[k]);
+        double s = 0;
+        for (qint64 h = first; h <= last; ++h)
+            s += m_numbers[h - 1][k];
+        return s;
+    }
+
+private:
+    struct Totals
+    {
+        std::array<qint64, Fields> whole {}; // of the whole numbers so far
+        std::array<qint64, Fields> fractions {}; // numbers with a fraction so far
+    };
+    std::vector<std::array<double, Fields>> m_numbers;
+    std::vector<Totals> m_totals;
+};
 
 // Exact name first, then any case (the files come from a case-blind system).
 QString findInDirectory(const QString &dir, const QString &name)
@@ -69,14 +144,6 @@ QString findInDirectory(const QString &dir, const QString &name)
             return dir + entry;
     }
     return exact;
-}
-
-bool readRecord(QFile &file, qint64 number, int size, QByteArray &record)
-{
-    if (!file.seek((number - 1) * size))
-        return false;
-    record = file.read(size);
-    return record.size() == size;
 }
 
 QString titleRows()
@@ -125,23 +192,30 @@ std::optional<QString> ScoreDirectory(const QString &name, PathStyle style)
 double ScoreFieldNumber(QByteArrayView field)
 {
     field = field.first(std::min<qsizetype>(field.size(), 5));
-    QByteArray number;
+    // At most five digits: the whole number and the division by a power of
+    // ten are exact before the one rounding, as a decimal conversion rounds.
+    qint64 digitsValue = 0;
+    int fractionDigits = 0;
+    bool negative = false;
+    bool sign = false;
     bool digits = false;
     bool point = false;
     for (const char c : field) {
         if (c == ' ' || c == '\t')
             continue;
-        if ((c == '+' || c == '-') && number.isEmpty()) {
-            number += c;
+        if ((c == '+' || c == '-') && !sign && !digits && !point) {
+            sign = true;
+            negative = c == '-';
             continue;
         }
         if (c >= '0' && c <= '9') {
-            number += c;
+            digitsValue = digitsValue * 10 + (c - '0');
             digits = true;
+            if (point)
+                ++fractionDigits;
             continue;
         }
         if (c == '.' && !point) {
-            number += c;
             point = true;
             continue;
         }
@@ -149,7 +223,9 @@ double ScoreFieldNumber(QByteArrayView field)
     }
     if (!digits)
         return 0;
-    return number.toDouble();
+    static constexpr double powers[] = { 1, 10, 100, 1000, 10000, 100000 };
+    const double value = double(digitsValue) / powers[fractionDigits];
+    return negative ? -value : value;
 }
 
 QString ScoreImportMessage(ScoreImportProblem problem)
@@ -174,56 +250,50 @@ ScoreImportResult ImportScoreFiles(const QString &chosenName, PathStyle style)
         return result;
     }
 
-    QFile fullRounds(findInDirectory(*dir, FullRoundFileName()));
-    if (!fullRounds.open(QIODevice::ReadOnly)) {
-        result.problem = ScoreImportProblem::NoData;
-        return result;
-    }
-    const qint64 fullRoundCount = fullRounds.size() / FullRoundRecordSize;
-    if (fullRoundCount == 0) {
+    // Each file is read once, whole; neither is ever longer than its cap.
+    const FileBytes fullRounds
+        = ReadFileBytes(findInDirectory(*dir, FullRoundFileName()), FullRoundFileCap);
+    const qint64 fullRoundCount = fullRounds.bytes.size() / FullRoundRecordSize;
+    if (!fullRounds.ok || fullRoundCount == 0) {
         result.problem = ScoreImportProblem::NoData;
         return result;
     }
 
-    QFile halfRounds(findInDirectory(*dir, HalfRoundFileName()));
-    qint64 halfRoundCount = 0;
-    if (halfRounds.open(QIODevice::ReadOnly))
-        halfRoundCount = halfRounds.size() / HalfRoundRecordSize;
-    else
-        result.halfRoundError = halfRounds.errorString();
+    const QString halfRoundPath = findInDirectory(*dir, HalfRoundFileName());
+    FileBytes halfRoundBytes = ReadFileBytes(halfRoundPath, HalfRoundFileCap);
+    if (!halfRoundBytes.ok) {
+        result.halfRoundError = halfRoundBytes.error;
+        result.warning = OpenFailedMessage(halfRoundPath, halfRoundBytes.error);
+    }
+    const HalfRounds halves(halfRoundBytes.bytes);
+    halfRoundBytes = {};
 
     QString text = titleRows();
-    QByteArray record;
-    for (qint64 i = 1; i <= fullRoundCount; ++i) {
-        if (!readRecord(fullRounds, i, FullRoundRecordSize, record))
-            continue;
+    for (qint64 i = 0; i < fullRoundCount; ++i) {
+        const QByteArrayView record
+            = QByteArrayView(fullRounds.bytes).sliced(i * FullRoundRecordSize, FullRoundRecordSize);
         const FullRound round = parseFullRound(record);
         if (round.status == 1 || round.halfCount <= 0)
             continue;
+        // No record 0 or below: such a round is taken as damaged, not summed.
+        if (round.firstHalf < 1)
+            continue;
         const qint64 first = round.firstHalf;
         const qint64 last = first + round.halfCount - 1;
-        if (first < 1 || last > halfRoundCount)
-            continue;
-
-        double s[5] = { 0, 0, 0, 0, 0 };
-        bool whole = true;
-        for (qint64 h = first; h <= last && whole; ++h) {
-            whole = readRecord(halfRounds, h, HalfRoundRecordSize, record);
-            if (!whole)
-                break;
-            // Fields 1, 3, 4, 5 and 7 of ten bytes each.
-            static constexpr int offsets[5] = { 0, 20, 30, 40, 60 };
-            for (int k = 0; k < 5; ++k)
-                s[k] += ScoreFieldNumber(QByteArrayView(record).sliced(offsets[k], 10));
-        }
-        if (!whole || s[0] == 0)
+        // The par sum first: a round of none costs no other sum.
+        const double par = halves.sum(0, first, last);
+        if (par == 0)
             continue;
 
         ++result.rounds;
-        text += QString::number(result.rounds) + u'\t' + round.date;
-        for (int k = 1; k < 5; ++k)
-            text += u'\t' + FormatGeneralNumber(s[k] / s[0] * 72);
+        text += QString::number(result.rounds) + u'\t' + roundDate(record);
+        for (int k = 1; k < HalfRounds::Fields; ++k)
+            text += u'\t' + FormatGeneralNumber(halves.sum(k, first, last) / par * 72);
         text += u'\r';
+        // One round more than the table holds makes the limit message
+        // certain; the rest would only cost time.
+        if (result.rounds > CorrelationTable::MaxRows - 2)
+            break;
     }
 
     result.nRows = result.rounds + 2;

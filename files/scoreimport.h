@@ -57,24 +57,30 @@ struct ScoreImportResult
     ScoreImportProblem problem = ScoreImportProblem::None;
     bool ok() const { return problem == ScoreImportProblem::None; }
 
-    int rounds = 0; // N, the imported rounds (the data window's row count)
+    // N, the imported rounds (the data window's row count). Counting stops
+    // at 351, one more than the table takes: the limit message is certain.
+    int rounds = 0;
     int nCols = 12; // for LoadTableText
     int nRows = 2; // N + 2: two title rows, one row per round
     // The two title rows, then one "N\tdate\tscore\tputts\tOB\tpenalties" row
     // per round; every row ends in CR.
     QString tableText;
-    QString halfRoundError; // why Qesti.Dat could not be opened (then no round yields a row)
+    QString halfRoundError; // why Qesti.Dat could not be read (then no round yields a row)
+    // When Qesti.Dat could not be read: the open-failure message naming it,
+    // for the window to show after it has loaded the table.
+    QString warning;
 };
 
-// Reads both files of the chosen name's directory once, record by record.
-// The file names are matched without regard to case when the exact name is
-// not there (the files come from a Windows program).
+// Reads both files of the chosen name's directory once, whole. The file
+// names are matched without regard to case when the exact name is not
+// there (the files come from a Windows program).
 //
-// A round yields no row when its status is 1, its half count is 0 or less,
-// its field-1 sum is 0, or its halves are not all there: a first-half number
-// below 1, a half beyond the last whole record of Qesti.Dat, a Qesti.Dat that
-// is missing or cannot be read. A part record at the end of either file is
-// not a record.
+// A half beyond the last whole record of Qesti.Dat (or of a Qesti.Dat that
+// is missing or cannot be read) reads as an empty record: it adds nothing,
+// and the round is summed from the halves that are there. A round yields no
+// row when its status is 1, its half count is 0 or less, its first-half
+// number is below 1, or its field-1 sum is 0. A part record at the end of
+// either file is not a record.
 ScoreImportResult ImportScoreFiles(const QString &chosenName, PathStyle style = NativePathStyle());
 
 } // namespace rytmo

@@ -98,6 +98,8 @@ private Q_SLOTS:
     void scoreDateStaysOneCell_data();
     void scoreDateStaysOneCell();
     void scoreFileIsADirectory();
+    void scoreClaimsBeyondTheFiles_data();
+    void scoreClaimsBeyondTheFiles();
 };
 
 void TestBadFiles::correlationFile_data()
@@ -202,10 +204,11 @@ void TestBadFiles::scoreFiles_data()
         << good.left(217) << twoHalves << ScoreImportProblem::NoData << 0;
     QTest::newRow("no Qesti.Dat: no round has its halves")
         << good << QByteArray() << ScoreImportProblem::None << 0;
-    QTest::newRow("Qesti.Dat cut inside the second half")
-        << good << twoHalves.chopped(1) << ScoreImportProblem::None << 0;
-    QTest::newRow("half count lies: 32767 halves")
-        << fullRound(32767, 0, "95/07/27", 1) << twoHalves << ScoreImportProblem::None << 0;
+    // A half that is not there adds nothing: the first half alone, 45 over 36.
+    QTest::newRow("Qesti.Dat cut inside the second half: the first makes the round")
+        << good << twoHalves.chopped(1) << ScoreImportProblem::None << 1;
+    QTest::newRow("half count lies: 32767 halves, the two there make the round")
+        << fullRound(32767, 0, "95/07/27", 1) << twoHalves << ScoreImportProblem::None << 1;
     QTest::newRow("negative half count")
         << fullRound(-2, 0, "95/07/27", 1) << twoHalves << ScoreImportProblem::None << 0;
     QTest::newRow("first half 0") << fullRound(2, 0, "95/07/27", 0) << twoHalves
@@ -307,6 +310,51 @@ void TestBadFiles::scoreFileIsADirectory()
     const ScoreImportResult result
         = ImportScoreFiles(dir.filePath(QStringLiteral("x")), PathStyle::Posix);
     QCOMPARE(result.problem, ScoreImportProblem::NoData);
+}
+
+void TestBadFiles::scoreClaimsBeyondTheFiles_data()
+{
+    QTest::addColumn<QByteArray>("par");
+    QTest::addColumn<int>("rounds");
+    // Every round claims the most halves a record can: the import adds what
+    // the file holds, and stops once the table cannot take the rows.
+    QTest::newRow("2000 rounds of 32767 halves: 351 rows, the limit") << QByteArray("36") << 351;
+    QTest::newRow("2000 rounds of 32767 halves of par 0: no row") << QByteArray("0") << 0;
+}
+
+void TestBadFiles::scoreClaimsBeyondTheFiles()
+{
+    QFETCH(QByteArray, par);
+    QFETCH(int, rounds);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QByteArray vorna;
+    for (int i = 0; i < 2000; ++i)
+        vorna += fullRound(32767, 0, "95/07/27", 16 * i + 1);
+    QByteArray half = halfRound();
+    half.replace(0, 10, par.leftJustified(10, ' '));
+    QVERIFY(writeAll(dir.filePath(FullRoundFileName()), vorna));
+    QVERIFY(writeAll(dir.filePath(HalfRoundFileName()), repeated(half, 32767)));
+
+    const ScoreImportResult result
+        = ImportScoreFiles(dir.filePath(QStringLiteral("x")), PathStyle::Posix);
+    QVERIFY(result.ok());
+    QCOMPARE(result.rounds, rounds);
+    QCOMPARE(result.nRows, rounds + 2);
+    QCOMPARE(result.tableText.count(u'\r'), qsizetype(rounds + 2));
+    CorrelationTable table;
+    table.input();
+    const QString before = table.tableText();
+    const SetupOutcome outcome = table.LoadTableText(result.nCols, result.nRows, result.tableText);
+    if (rounds > 350) {
+        QCOMPARE(outcome, SetupOutcome::RefusedWithMessage);
+        QCOMPARE(table.tableText(), before);
+        QVERIFY(result.tableText.endsWith(QStringLiteral("351\t95/07/27\t90\t36\t2\t4\r")));
+    } else {
+        QCOMPARE(outcome, SetupOutcome::Done);
+        QCOMPARE(table.Rows(), 2);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestBadFiles)

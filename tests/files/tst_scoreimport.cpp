@@ -1,12 +1,21 @@
 #include "core/correlationtable.h"
+#include "core/fileaccess.h"
+#include "files/correlationfile.h"
+#include "files/generalnumber.h"
 #include "files/scoreimport.h"
 #include "tests/support/scorerecords.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 
 using namespace rytmo;
 using rytmo::test::fullRound;
@@ -26,6 +35,66 @@ QString titles()
 QList<QByteArray> describedHalves(const QByteArray &par)
 {
     return { halfRound(par, "45", "18", "1", "2"), halfRound(par, "41", "16", "0", "1") };
+}
+
+// The field number as a decimal conversion of the characters taken.
+double referenceFieldNumber(QByteArrayView field)
+{
+    field = field.first(std::min<qsizetype>(field.size(), 5));
+    QByteArray number;
+    bool digits = false;
+    bool point = false;
+    for (const char c : field) {
+        if (c == ' ' || c == '\t')
+            continue;
+        if ((c == '+' || c == '-') && number.isEmpty()) {
+            number += c;
+        } else if (c >= '0' && c <= '9') {
+            number += c;
+            digits = true;
+        } else if (c == '.' && !point) {
+            number += c;
+            point = true;
+        } else {
+            break;
+        }
+    }
+    return digits ? number.toDouble() : 0;
+}
+
+// The import done the plain way: every round's halves read one by one from
+// the file, in order, a half beyond the end read as zeros.
+QString referenceImport(const QByteArray &vorna, const QByteArray &qesti, int &rounds)
+{
+    QString text = titles();
+    rounds = 0;
+    const qint64 halves = qesti.size() / HalfRoundRecordSize;
+    for (qsizetype at = 0; at + FullRoundRecordSize <= vorna.size(); at += FullRoundRecordSize) {
+        const QByteArrayView r = QByteArrayView(vorna).sliced(at, FullRoundRecordSize);
+        const qint16 count = qFromLittleEndian<qint16>(r.data());
+        const qint16 status = qFromLittleEndian<qint16>(r.data() + 2);
+        const qint32 first = qFromLittleEndian<qint32>(r.data() + 210);
+        if (status == 1 || count <= 0 || first < 1)
+            continue;
+        double s[5] = { 0, 0, 0, 0, 0 };
+        for (qint64 h = first; h < qint64(first) + count; ++h) {
+            if (h > halves)
+                continue;
+            const QByteArrayView half
+                = QByteArrayView(qesti).sliced((h - 1) * HalfRoundRecordSize, HalfRoundRecordSize);
+            const int offsets[5] = { 0, 20, 30, 40, 60 };
+            for (int k = 0; k < 5; ++k)
+                s[k] += referenceFieldNumber(half.sliced(offsets[k], 10));
+        }
+        if (s[0] == 0)
+            continue;
+        ++rounds;
+        text += QString::number(rounds) + u'\t' + QString::fromLatin1(r.sliced(4, 10)).trimmed();
+        for (int k = 1; k < 5; ++k)
+            text += u'\t' + FormatGeneralNumber(s[k] / s[0] * 72);
+        text += u'\r';
+    }
+    return text;
 }
 
 } // namespace
@@ -56,6 +125,8 @@ private Q_SLOTS:
     void fileNamesAnyCase();
     void dateField_data();
     void dateField();
+    void sameAsHalfByHalf_data();
+    void sameAsHalfByHalf();
 };
 
 void TestScoreImport::directory_data()
@@ -200,28 +271,40 @@ void TestScoreImport::roundsWithoutRow_data()
     QTest::addColumn<int>("firstHalf");
     QTest::addColumn<QList<QByteArray>>("extraHalves"); // records 7 ...
     QTest::addColumn<int>("chopQesti"); // bytes cut off the end of Qesti.Dat
-    QTest::addColumn<bool>("odd"); // does the odd round give a row?
+    QTest::addColumn<QString>("odd"); // the odd round's values; empty: no row
 
     const QList<QByteArray> none;
-    QTest::newRow("valid (control)") << 2 << 0 << 5 << none << 0 << true;
-    QTest::newRow("status 1") << 2 << 1 << 5 << none << 0 << false;
-    QTest::newRow("status 2 is a round") << 2 << 2 << 5 << none << 0 << true;
-    QTest::newRow("status 257 is a round") << 2 << 257 << 5 << none << 0 << true;
-    QTest::newRow("first half above 16 bits") << 2 << 0 << 65536 + 5 << none << 0 << false;
-    QTest::newRow("half count 0") << 0 << 0 << 5 << none << 0 << false;
-    QTest::newRow("half count negative") << -2 << 0 << 5 << none << 0 << false;
+    // Par 18 per half: everything doubles.
+    const QString both = QStringLiteral("172\t68\t2\t6");
+    QTest::newRow("valid (control)") << 2 << 0 << 5 << none << 0 << both;
+    QTest::newRow("status 1") << 2 << 1 << 5 << none << 0 << "";
+    QTest::newRow("status 2 is a round") << 2 << 2 << 5 << none << 0 << both;
+    QTest::newRow("status 257 is a round") << 2 << 257 << 5 << none << 0 << both;
+    QTest::newRow("first half above 16 bits") << 2 << 0 << 65536 + 5 << none << 0 << "";
+    QTest::newRow("half count 0") << 0 << 0 << 5 << none << 0 << "";
+    QTest::newRow("half count negative") << -2 << 0 << 5 << none << 0 << "";
     QTest::newRow("field-1 sum 0") << 2 << 0 << 7
                                    << QList<QByteArray> { halfRound("", "45", "18", "1", "2"),
                                           halfRound("0", "41", "16", "0", "1") }
-                                   << 0 << false;
-    QTest::newRow("first half 0") << 2 << 0 << 0 << none << 0 << false;
-    QTest::newRow("first half negative") << 1 << 0 << -5 << none << 0 << false;
-    QTest::newRow("first half beyond the end") << 2 << 0 << 7 << none << 0 << false;
-    QTest::newRow("second half beyond the end") << 2 << 0 << 6 << none << 0 << false;
-    QTest::newRow("huge half count") << 32767 << 0 << 5 << none << 0 << false;
-    QTest::newRow("truncated last half") << 2 << 0 << 5 << none << 100 << false;
+                                   << 0 << "";
+    QTest::newRow("first half 0") << 2 << 0 << 0 << none << 0 << "";
+    QTest::newRow("first half negative") << 1 << 0 << -5 << none << 0 << "";
+    // Halves beyond the end read as empty records: the halves that are
+    // there make the round.
+    QTest::newRow("first half beyond the end") << 2 << 0 << 7 << none << 0 << "";
+    QTest::newRow("second half beyond the end: the first alone")
+        << 2 << 0 << 6 << none << 0 << QStringLiteral("164\t64\t0\t4");
+    QTest::newRow("huge half count: the halves up to the end")
+        << 32767 << 0 << 5 << none << 0 << both;
+    QTest::newRow("huge half count from the last half")
+        << 32767 << 0 << 6 << none << 0 << QStringLiteral("164\t64\t0\t4");
+    QTest::newRow("truncated last half is no record")
+        << 2 << 0 << 5 << none << 100 << QStringLiteral("180\t72\t4\t8");
     QTest::newRow("valid before a truncated record")
-        << 2 << 0 << 5 << describedHalves("36") << 1 << true;
+        << 2 << 0 << 5 << describedHalves("36") << 1 << both;
+    QTest::newRow("three of four halves there")
+        << 4 << 0 << 5 << QList<QByteArray> { halfRound("18", "20", "8", "1", "0") } << 0
+        << QStringLiteral("141.333333333333\t56\t2.66666666666667\t4");
 }
 
 void TestScoreImport::roundsWithoutRow()
@@ -231,7 +314,7 @@ void TestScoreImport::roundsWithoutRow()
     QFETCH(int, firstHalf);
     QFETCH(QList<QByteArray>, extraHalves);
     QFETCH(int, chopQesti);
-    QFETCH(bool, odd);
+    QFETCH(QString, odd);
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -245,20 +328,17 @@ void TestScoreImport::roundsWithoutRow()
 
     const ScoreImportResult r = ImportScoreFiles(dir.filePath("x.dat"), PathStyle::Posix);
     QVERIFY(r.ok());
+    QVERIFY(r.warning.isEmpty());
     QString expected = titles() + QStringLiteral("1\t95/07/27\t86\t34\t1\t3\r");
-    if (odd) {
-        // Par 18 per half: everything doubles.
-        expected += QStringLiteral("2\t95/08/01\t172\t68\t2\t6\r");
-        expected += QStringLiteral(
-            "3\t95/08/"
+    int n = 2;
+    if (!odd.isEmpty())
+        expected += QString::number(n++) + QStringLiteral("\t95/08/01\t") + odd + u'\r';
+    expected += QString::number(n)
+        + QStringLiteral(
+            "\t95/08/"
             "10\t88.4571428571429\t34.9714285714286\t1.02857142857143\t3.08571428571429\r");
-    } else {
-        expected += QStringLiteral(
-            "2\t95/08/"
-            "10\t88.4571428571429\t34.9714285714286\t1.02857142857143\t3.08571428571429\r");
-    }
     QCOMPARE(r.tableText, expected);
-    QCOMPARE(r.rounds, odd ? 3 : 2);
+    QCOMPARE(r.rounds, n);
     QCOMPARE(r.nRows, r.rounds + 2);
 }
 
@@ -374,27 +454,45 @@ void TestScoreImport::noData()
 
 void TestScoreImport::halfRoundFileMissing_data()
 {
-    QTest::addColumn<bool>("asDirectory");
-    QTest::newRow("missing") << false;
-    QTest::newRow("unreadable (a directory)") << true;
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("cause"); // what the message gives as the reason
+    QTest::newRow("missing") << "missing" << ENOENT;
+    QTest::newRow("unreadable (a directory)") << "directory" << EISDIR;
+    QTest::newRow("a FIFO") << "fifo" << NotRegularFileError;
+    QTest::newRow("a link to /dev/zero") << "device" << NotRegularFileError;
+    QTest::newRow("over the cap") << "huge" << OverSizeCapError;
 }
 
 void TestScoreImport::halfRoundFileMissing()
 {
-    QFETCH(bool, asDirectory);
+    QFETCH(QString, kind);
+    QFETCH(int, cause);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
+    // The first round has one half in a Qesti.Dat that cannot be read, the
+    // second none that could be there: neither adds anything.
     QVERIFY(writeRecords(dir.filePath("Vorna.Dat"),
         { fullRound(2, 0, "95/07/27", 1), fullRound(1, 0, "95/07/28", 3) }));
-    if (asDirectory)
+    const QString qesti = dir.filePath("Qesti.Dat");
+    if (kind == u"directory")
         QVERIFY(QDir(dir.path()).mkdir("Qesti.Dat"));
+    if (kind == u"fifo")
+        QCOMPARE(mkfifo(QFile::encodeName(qesti).constData(), 0600), 0);
+    if (kind == u"device")
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), qesti));
+    if (kind == u"huge") {
+        QVERIFY(writeRecords(qesti, describedHalves("36")));
+        QVERIFY(QFile::resize(qesti, HalfRoundFileCap + 1));
+    }
 
     const ScoreImportResult r = ImportScoreFiles(dir.filePath("Vorna.Dat"), PathStyle::Posix);
     QVERIFY(r.ok());
     QCOMPARE(r.rounds, 0);
     QCOMPARE(r.nRows, 2);
     QCOMPARE(r.tableText, titles());
-    QVERIFY(!r.halfRoundError.isEmpty());
+    QCOMPARE(r.halfRoundError, FailureReason(cause));
+    // The window shows this after the table: the file named, and why.
+    QCOMPARE(r.warning, OpenFailedMessage(qesti, FailureReason(cause)));
 
     // Two title rows still make a table.
     CorrelationTable t;
@@ -475,6 +573,70 @@ void TestScoreImport::dateField()
     QCOMPARE(r.rounds, 1);
     QCOMPARE(
         r.tableText, titles() + QStringLiteral("1\t") + date + QStringLiteral("\t86\t34\t1\t3\r"));
+}
+
+void TestScoreImport::sameAsHalfByHalf_data()
+{
+    QTest::addColumn<quint32>("seed");
+    QTest::addColumn<bool>("wholeNumbers"); // as real score files hold
+    for (quint32 seed = 1; seed <= 6; ++seed) {
+        QTest::addRow("seed %u, whole numbers", seed) << seed << true;
+        QTest::addRow("seed %u, any numbers", seed) << seed << false;
+    }
+}
+
+void TestScoreImport::sameAsHalfByHalf()
+{
+    // Files within the limit import to the last digit as half-by-half
+    // reading does, whatever the numbers and the ranges of halves.
+    QFETCH(quint32, seed);
+    QFETCH(bool, wholeNumbers);
+    QRandomGenerator random(seed);
+    const QList<QByteArray> whole { "36", "  45", "0", "-3", "99999", "-9999", "00012", "7" };
+    const QList<QByteArray> any { "35.5", ".25", "-0", "1.5.3", "0.1", "-.7", "", "abc", "3 6",
+        "1e5", "+2.", "0.2", "12.34", "-0.3" };
+    const auto field = [&]() -> QByteArray {
+        if (wholeNumbers || random.bounded(3) != 0)
+            return whole.at(random.bounded(int(whole.size())));
+        return any.at(random.bounded(int(any.size())));
+    };
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const int halves = 400;
+    QList<QByteArray> qesti;
+    for (int i = 0; i < halves; ++i)
+        qesti.append(halfRound(field(), field(), field(), field(), field()));
+    QList<QByteArray> vorna;
+    for (int i = 0; i < 300; ++i) {
+        const int kind = random.bounded(10);
+        const qint16 count = kind == 0 ? 32767 : qint16(random.bounded(-2, 40));
+        const qint16 status = qint16(random.bounded(8) == 0 ? 1 : random.bounded(3));
+        const qint32 first = random.bounded(-3, halves + 6);
+        vorna.append(fullRound(count, status, "95/07/27", first));
+    }
+    QVERIFY(writeRecords(dir.filePath("Vorna.Dat"), vorna));
+    QVERIFY(writeRecords(dir.filePath("Qesti.Dat"), qesti, int(random.bounded(2)) * 7));
+
+    QFile v(dir.filePath("Vorna.Dat")), q(dir.filePath("Qesti.Dat"));
+    QVERIFY(v.open(QIODevice::ReadOnly) && q.open(QIODevice::ReadOnly));
+    int rounds = 0;
+    const QString expected = referenceImport(v.readAll(), q.readAll(), rounds);
+    QVERIFY(rounds > 10);
+
+    const ScoreImportResult r = ImportScoreFiles(dir.filePath("Vorna.Dat"), PathStyle::Posix);
+    QCOMPARE(r.rounds, rounds);
+    QCOMPARE(r.tableText, expected);
+
+    // The numbers themselves, to the bit (the sign of a zero included).
+    for (const QByteArray &half : qesti) {
+        for (const int offset : { 0, 20, 30, 40, 60 }) {
+            const QByteArrayView f = QByteArrayView(half).sliced(offset, 10);
+            const double got = ScoreFieldNumber(f);
+            const double want = referenceFieldNumber(f);
+            QVERIFY2(std::memcmp(&got, &want, sizeof got) == 0, f.toByteArray().constData());
+        }
+    }
 }
 
 QTEST_APPLESS_MAIN(TestScoreImport)

@@ -117,19 +117,25 @@ void TestDocFile::textAreaFollowsTheWindowSize()
 
 void TestDocFile::manualText_data()
 {
-    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("fileText");
     QTest::addColumn<QString>("text");
-    QTest::newRow("no lines") << QStringList() << "";
-    QTest::newRow("one empty line") << QStringList { "" } << "\r\n";
-    QTest::newRow("two lines") << QStringList { "a", "b" } << "a\r\nb\r\n";
-    QTest::newRow("blank lines kept") << QStringList { "", "a", "" } << "\r\na\r\n\r\n";
+    QTest::newRow("no lines") << ""
+                              << "";
+    QTest::newRow("one empty line") << "\r\n"
+                                    << "\r\n";
+    QTest::newRow("two lines") << "a\r\nb\r\n"
+                               << "a\r\nb\r\n";
+    QTest::newRow("last line without its end") << "a\nb"
+                                               << "a\r\nb\r\n";
+    QTest::newRow("blank lines kept") << "\ra\r\n\n"
+                                      << "\r\na\r\n\r\n";
 }
 
 void TestDocFile::manualText()
 {
-    QFETCH(QStringList, lines);
+    QFETCH(QString, fileText);
     QFETCH(QString, text);
-    QCOMPARE(DocFile::ManualText(lines), text);
+    QCOMPARE(DocFile::ManualText(fileText), text);
 }
 
 void TestDocFile::showsFile_data()

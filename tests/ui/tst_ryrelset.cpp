@@ -1,4 +1,5 @@
 #include "core/correlationtable.h"
+#include "core/fileaccess.h"
 #include "core/paths.h"
 #include "core/personline.h"
 #include "files/correlationfile.h"
@@ -29,6 +30,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cerrno>
 #include <functional>
 #include <memory>
 
@@ -306,6 +308,7 @@ private Q_SLOTS:
     void loadProblems_data();
     void loadProblems();
     void importThreeRounds();
+    void importWithoutHalfRoundFile();
     void importProblems_data();
     void importProblems();
     void pickPerson();
@@ -1461,6 +1464,37 @@ void TestRYRelSet::importThreeRounds()
     QCOMPARE(dialog.size(), twipsSize(9500, 6630));
     QCOMPARE(dataView(dialog)->verticalScrollBar()->maximum(), 0);
     VERIFY_EDITOR(dialog);
+    QVERIFY(!guard.failed());
+}
+
+void TestRYRelSet::importWithoutHalfRoundFile()
+{
+    ModalGuard guard;
+    Window window;
+    RYRelSet &dialog = *window;
+    const QString dir = window.program.path(QStringLiteral("score"));
+    QVERIFY(QDir().mkpath(dir));
+    QVERIFY(writeRecords(dir + QStringLiteral("/Vorna.Dat"), { fullRound(2, 0, "96/04/01", 1) }));
+
+    QTest::mouseClick(
+        dialog.optFile[1], Qt::LeftButton, {}, QPoint(8, dialog.optFile[1]->height() / 2));
+    ModalScript script;
+    script.chooser(dir + QStringLiteral("/*.dat"));
+    script.message();
+    dialog.cmndRead->click();
+    QVERIFY(script.done());
+    // The table is what the rounds give (its two title rows), and the
+    // message says which file was missing, and why.
+    QCOMPARE(script.messages.size(), 1);
+    QCOMPARE(script.messages.first().text,
+        QStringLiteral("ファイル ") + dir
+            + QStringLiteral("/Qesti.Dat を\n開けませんでした！！！\n") + FailureReason(ENOENT));
+    QCOMPARE(script.messages.first().title, QStringLiteral("読込"));
+    QCOMPARE(script.messages.first().icon, QMessageBox::Warning);
+    QCOMPARE(dialog.table().Rows(), 2);
+    QCOMPARE(dialog.table().cell(1, 2), QStringLiteral("スコア"));
+    QVERIFY(dialog.grdRel->isVisible());
+    QCOMPARE(dialog.pnlDataNum, QStringLiteral("0"));
     QVERIFY(!guard.failed());
 }
 

@@ -216,6 +216,9 @@ void RYRelSet::importScoreFiles()
     pnlItemNum = QString::number(imported.nCols);
     pnlDataNum = QString::number(imported.rounds);
     loadTable(imported.nCols, imported.nRows, imported.tableText);
+    // Without Qesti.Dat no round has a value: say why, once the table is in.
+    if (!imported.warning.isEmpty())
+        showMessage(this, imported.warning, cmndRead->text(), MessageIcon::Exclamation);
 }
 
 void RYRelSet::loadTable(int nCols, int nRows, const QString &text)

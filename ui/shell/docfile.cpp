@@ -38,25 +38,30 @@ DocFile::DocFile(QWidget *parent)
     placeText();
 }
 
-QString DocFile::ManualText(const QStringList &lines)
+QString DocFile::ManualText(QStringView fileText)
 {
     QString text;
-    for (const QString &line : lines)
-        text += line + u"\r\n";
+    text.reserve(fileText.size() + fileText.size() / 8);
+    ForEachLine(fileText, [&](QStringView line) {
+        text += line;
+        text += u"\r\n";
+    });
     return text;
 }
 
 bool DocFile::LoadFile()
 {
     const QString path = windowTitle();
-    const ReadResult file = ReadTextLines(path);
+    // Only a regular file up to the cap: a FIFO or a device would hang the
+    // viewer or fill the memory.
+    const TextResult file = ReadTextFile(path, ManualFileCap);
     if (!file.ok) {
         m_failed = true;
         showMessage(this, u"ファイル " + path + u" を開けません", ProgramName, MessageIcon::None);
         reject();
         return false;
     }
-    Text1->setPlainText(ManualText(file.lines));
+    Text1->setPlainText(ManualText(file.text));
     return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <QStringView>
 
 class QAction;
 class QMenuBar;
@@ -20,8 +21,8 @@ class DocFile : public QDialog
 public:
     explicit DocFile(QWidget *parent = nullptr);
 
-    // Each line followed by CR LF, the last one too.
-    static QString ManualText(const QStringList &lines);
+    // Each line of the file's text followed by CR LF, the last one too.
+    static QString ManualText(QStringView fileText);
 
     // Reads the file named by the caption into Text1. A file that cannot be
     // opened is reported and the viewer closes; returns whether it was read.
