@@ -8,10 +8,13 @@
 #include "core/settings.h"
 #include "core/textfile.h"
 #include "tests/support/bytes.h"
+#include "tests/support/specialfiles.h"
 
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
 
 using namespace rytmo;
 using rytmo::test::allBytes;
@@ -43,6 +46,12 @@ private Q_SLOTS:
     void textLines();
     void writtenTextReadsBack_data();
     void writtenTextReadsBack();
+    void refusedFiles_data();
+    void refusedFiles();
+    void settingsFileRefused_data();
+    void settingsFileRefused();
+    void fileAtTheCap();
+    void lineEndsCostNoStringEach();
 };
 
 void TestBadInput::settings_data()
@@ -235,6 +244,109 @@ void TestBadInput::writtenTextReadsBack()
     const ReadResult read = ReadTextLines(path);
     QVERIFY(read.ok);
     QCOMPARE(read.lines.join(u'\n'), SplitLines(text + u"\r\n").join(u'\n'));
+}
+
+void TestBadInput::refusedFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("cause");
+    // Neither wait for a writer nor read without end: each is refused at
+    // once, with its reason.
+    QTest::newRow("fifo") << "fifo" << NotRegularFileError;
+    QTest::newRow("link to a fifo") << "link to a fifo" << NotRegularFileError;
+    QTest::newRow("link to /dev/zero") << "link to /dev/zero" << NotRegularFileError;
+    QTest::newRow("directory") << "directory" << EISDIR;
+    QTest::newRow("over the cap") << "over the cap" << OverSizeCapError;
+    QTest::newRow("missing") << "missing" << ENOENT;
+}
+
+void TestBadInput::refusedFiles()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, cause);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("file.txt"));
+    const qint64 cap = 1000;
+    if (kind != u"missing")
+        QVERIFY(test::makeSpecialFile(path, kind, cap));
+
+    const TextResult text = ReadTextFile(path, cap);
+    QVERIFY(!text.ok);
+    QVERIFY(text.text.isEmpty());
+    QCOMPARE(text.error, FailureReason(cause));
+    const FileBytes bytes = ReadFileBytes(path, cap);
+    QVERIFY(!bytes.ok);
+    QVERIFY(bytes.bytes.isEmpty());
+    QCOMPARE(bytes.error, FailureReason(cause));
+}
+
+void TestBadInput::settingsFileRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const QString &kind : test::specialFileKinds())
+        QTest::newRow(qPrintable(kind)) << kind;
+}
+
+void TestBadInput::settingsFileRefused()
+{
+    // A Rytmo.ini that is no settings file reads as a missing one: nothing
+    // read, nothing changed, and no wait.
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(test::makeSpecialFile(dir.filePath(SettingsFileName), kind, SettingsFileCap));
+
+    SharedState state;
+    state.programDir = dir.path();
+    state.UserName = QStringLiteral("山田");
+    state.DataDir = QStringLiteral("/data/");
+    state.PersonList = QStringList { QStringLiteral("a"), QStringLiteral("b") };
+    ReadSettings(state);
+    QCOMPARE(state.UserName, QStringLiteral("山田"));
+    QCOMPARE(state.DataDir, QStringLiteral("/data/"));
+    QCOMPARE(state.PersonList, QStringList { QString() });
+}
+
+void TestBadInput::fileAtTheCap()
+{
+    // The cap itself is taken; one byte more is not.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(SettingsFileName);
+    QByteArray bytes = sj(KeyLines);
+    bytes += QByteArray(SettingsFileCap - bytes.size(), '\n');
+    QVERIFY(writeAll(path, bytes));
+    SharedState state;
+    state.programDir = dir.path();
+    ReadSettings(state);
+    QCOMPARE(state.UserName, QStringLiteral("山田"));
+    QCOMPARE(ReadFileBytes(path, SettingsFileCap).bytes, bytes);
+
+    QVERIFY(writeAll(path, bytes + '\n'));
+    SharedState over;
+    over.programDir = dir.path();
+    ReadSettings(over);
+    QVERIFY(over.UserName.isEmpty());
+    QCOMPARE(ReadFileBytes(path, SettingsFileCap).error, FailureReason(OverSizeCapError));
+}
+
+void TestBadInput::lineEndsCostNoStringEach()
+{
+    // A settings file of nothing but line ends, as long as the cap allows:
+    // the memory it takes stays a small multiple of its size.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(writeAll(dir.filePath(SettingsFileName), QByteArray(SettingsFileCap, '\n')));
+    const long growth = test::peakGrowthKiB([&] {
+        SharedState state;
+        state.programDir = dir.path();
+        ReadSettings(state);
+    });
+    QVERIFY(growth >= 0);
+    const long sizeKiB = long(SettingsFileCap / 1024);
+    QVERIFY2(growth <= 6 * sizeKiB,
+        qPrintable(QStringLiteral("%1 KiB for a file of %2 KiB").arg(growth).arg(sizeKiB)));
 }
 
 QTEST_GUILESS_MAIN(TestBadInput)

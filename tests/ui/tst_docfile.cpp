@@ -1,5 +1,6 @@
 #include "core/textfile.h"
 #include "tests/support/bytes.h"
+#include "tests/support/specialfiles.h"
 #include "tests/support/testsupport.h"
 #include "ui/kit/twips.h"
 #include "ui/shell/docfile.h"
@@ -47,6 +48,7 @@ private Q_SLOTS:
     void manualText();
     void showsFile_data();
     void showsFile();
+    void missingFileIsReportedOnceAndCloses_data();
     void missingFileIsReportedOnceAndCloses();
     void rereadOnActivation();
     void editsAreNeverSaved();
@@ -179,11 +181,23 @@ void TestDocFile::showsFile()
     QVERIFY(!guard.failed());
 }
 
+void TestDocFile::missingFileIsReportedOnceAndCloses_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("missing") << QString();
+    // Neither may hang the viewer or fill the memory: the same message.
+    for (const QString &kind : rytmo::test::specialFileKinds())
+        QTest::newRow(qPrintable(kind)) << kind;
+}
+
 void TestDocFile::missingFileIsReportedOnceAndCloses()
 {
+    QFETCH(QString, kind);
     ModalGuard guard;
     ProgramDir program;
     const QString path = program.path(ManualFileName);
+    if (!kind.isEmpty())
+        QVERIFY(rytmo::test::makeSpecialFile(path, kind, ManualFileCap));
     DocFile viewer;
     viewer.setWindowTitle(path);
     int messages = 0;

@@ -5,6 +5,7 @@
 #include "files/correlationfile.h"
 #include "files/scoreimport.h"
 #include "tests/support/scorerecords.h"
+#include "tests/support/specialfiles.h"
 #include "tests/support/testsupport.h"
 #include "ui/data/bnamelst.h"
 #include "ui/data/correlationgrid.h"
@@ -305,6 +306,8 @@ private Q_SLOTS:
     void patternLeftInPathBox_data();
     void patternLeftInPathBox();
     void importWithPatternLeftInPathBox();
+    void loadRefusesSpecialFiles_data();
+    void loadRefusesSpecialFiles();
     void loadProblems_data();
     void loadProblems();
     void importThreeRounds();
@@ -1349,6 +1352,43 @@ void TestRYRelSet::importWithPatternLeftInPathBox()
     QCOMPARE(column(t, 1), QStringList({ "        No", "日付＼ｲﾍﾞﾝﾄ", "96/04/01", "96/04/08" }));
     QCOMPARE(QStringList({ t.cell(2, 2), t.cell(2, 3), t.cell(2, 4), t.cell(2, 5) }),
         QStringList({ "86", "34", "1", "3" }));
+    QVERIFY(!guard.failed());
+}
+
+void TestRYRelSet::loadRefusesSpecialFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("cause");
+    QTest::newRow("fifo") << "fifo" << NotRegularFileError;
+    QTest::newRow("link to a fifo") << "link to a fifo" << NotRegularFileError;
+    QTest::newRow("link to /dev/zero") << "link to /dev/zero" << NotRegularFileError;
+    QTest::newRow("over the cap") << "over the cap" << OverSizeCapError;
+}
+
+void TestRYRelSet::loadRefusesSpecialFiles()
+{
+    // 読込 of a name that is no data file neither waits nor fills the
+    // memory: the open-failure message with its reason, the table kept.
+    QFETCH(QString, kind);
+    QFETCH(int, cause);
+    ModalGuard guard;
+    Window window;
+    RYRelSet &dialog = *window;
+    dialog.cmndInput->click();
+    type(dialog, QStringLiteral("国語"));
+    const QString before = dialog.table().tableText();
+
+    const QString path = window.program.path(QStringLiteral("in.dat"));
+    QVERIFY(test::makeSpecialFile(path, kind, CorrelationFileCap));
+    ModalScript script;
+    script.chooser(path);
+    script.message();
+    dialog.cmndRead->click();
+    QVERIFY(script.done());
+    QCOMPARE(script.messages.size(), 1);
+    QCOMPARE(script.messages.first().text, OpenFailedMessage(path, FailureReason(cause)));
+    QCOMPARE(script.messages.first().title, QStringLiteral("読込"));
+    QCOMPARE(dialog.table().tableText(), before);
     QVERIFY(!guard.failed());
 }
 
