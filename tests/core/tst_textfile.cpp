@@ -9,8 +9,17 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QDir>
+
+#include <cerrno>
+
 #ifdef Q_OS_UNIX
+#include <grp.h>
+#include <pwd.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #endif
@@ -42,6 +51,8 @@ private Q_SLOTS:
     void shortWriteKeepsOldFile();
     void patternNameNeverTouched_data();
     void patternNameNeverTouched();
+    void rewriteWhereNoNewFileMayBeMade_data();
+    void rewriteWhereNoNewFileMayBeMade();
 };
 
 void TestTextFile::decode_data()
@@ -242,6 +253,109 @@ void TestTextFile::patternNameNeverTouched()
     QVERIFY(!read.ok);
     QCOMPARE(read.error, PatternNameReason());
     QVERIFY(read.lines.isEmpty());
+}
+
+void TestTextFile::rewriteWhereNoNewFileMayBeMade_data()
+{
+    QTest::addColumn<bool>("folderWritable");
+    QTest::addColumn<int>("oldFile"); // 0 none, 1 writable, 2 read-only
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<bool>("inPlace"); // the old file rewritten rather than replaced
+
+    QTest::newRow("folder open to new files: replaced atomically") << true << 1 << true << false;
+    QTest::newRow("folder forbids new files, file writable: rewritten in place")
+        << false << 1 << true << true;
+    QTest::newRow("folder forbids new files, file read-only: refused")
+        << false << 2 << false << false;
+    QTest::newRow("folder forbids new files, no file yet: refused") << false << 0 << false << false;
+}
+
+void TestTextFile::rewriteWhereNoNewFileMayBeMade()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(bool, folderWritable);
+    QFETCH(int, oldFile);
+    QFETCH(bool, ok);
+    QFETCH(bool, inPlace);
+
+    // Root ignores the folder's permissions: as root the save runs in a
+    // child that has become "nobody"; anyone else is subject to them anyway.
+    const bool root = geteuid() == 0;
+    const struct passwd *nobody = root ? getpwnam("nobody") : nullptr;
+    if (root && !nobody)
+        QSKIP("running as root, and there is no user nobody to save as");
+    const uid_t uid = root ? nobody->pw_uid : geteuid();
+    const gid_t gid = root ? nobody->pw_gid : getegid();
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QFile::setPermissions(dir.path(),
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup
+            | QFile::ExeOther));
+    const QString folder = dir.filePath(QStringLiteral("data"));
+    QVERIFY(QDir().mkdir(folder));
+    const QString path = folder + QStringLiteral("/table.dat");
+    const QByteArray old("old table\r\n");
+    if (oldFile != 0) {
+        QVERIFY(SaveBytes(path, old).ok);
+        QCOMPARE(chown(QFile::encodeName(path).constData(), uid, gid), 0);
+        QCOMPARE(chmod(QFile::encodeName(path).constData(), oldFile == 1 ? 0644 : 0444), 0);
+    }
+    QCOMPARE(chown(QFile::encodeName(folder).constData(), uid, gid), 0);
+    QCOMPARE(chmod(QFile::encodeName(folder).constData(), folderWritable ? 0755 : 0555), 0);
+    struct stat before = {};
+    const bool existed = stat(QFile::encodeName(path).constData(), &before) == 0;
+
+    const QByteArray contents("new table, longer than the old one\r\n");
+    bool saved = false;
+    QString error;
+    if (!root) {
+        const SaveResult result = SaveBytes(path, contents);
+        saved = result.ok;
+        error = result.error;
+    } else {
+        int fds[2];
+        QCOMPARE(pipe(fds), 0);
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            close(fds[0]);
+            if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0)
+                _exit(2);
+            const SaveResult result = SaveBytes(path, contents);
+            const QByteArray answer = (result.ok ? "1" : "0") + result.error.toUtf8();
+            _exit(write(fds[1], answer.constData(), answer.size()) == answer.size() ? 0 : 3);
+        }
+        close(fds[1]);
+        QByteArray answer;
+        char buffer[512];
+        for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
+            answer.append(buffer, n);
+        close(fds[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0, "the save as nobody did not run");
+        saved = answer.startsWith('1');
+        error = QString::fromUtf8(answer.mid(1));
+    }
+    chmod(QFile::encodeName(folder).constData(), 0755);
+
+    QVERIFY2(saved == ok, qPrintable(error));
+    if (!ok) {
+        QCOMPARE(error, FailureReason(EACCES));
+        QCOMPARE(readAll(path), oldFile != 0 ? old : QByteArray());
+        QCOMPARE(QFile::exists(path), oldFile != 0);
+        return;
+    }
+    QCOMPARE(readAll(path), contents);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList { "table.dat" });
+    struct stat after = {};
+    QCOMPARE(stat(QFile::encodeName(path).constData(), &after), 0);
+    QVERIFY(existed);
+    QCOMPARE(after.st_ino == before.st_ino, inPlace);
+#else
+    QSKIP("needs POSIX permissions");
+#endif
 }
 
 QTEST_APPLESS_MAIN(TestTextFile)

@@ -1,0 +1,127 @@
+// The reason line of failure messages: Japanese for the causes a user
+// meets, whatever the system's language; the system's text for the rest.
+// Also the real faults of each kind, as the readers and the saver meet them.
+
+#include "core/fileaccess.h"
+#include "core/textfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+#include <csignal>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+using namespace rytmo;
+
+class TestFileAccess : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void reasons_data();
+    void reasons();
+    void faults_data();
+    void faults();
+};
+
+void TestFileAccess::reasons_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("reason");
+
+    const QString noPermission = QStringLiteral("アクセス権がありません。");
+    const QString diskFull = QStringLiteral("ディスクの空きが足りません。");
+    QTest::newRow("EACCES") << EACCES << noPermission;
+    QTest::newRow("EPERM") << EPERM << noPermission;
+    QTest::newRow("ENOSPC") << ENOSPC << diskFull;
+    QTest::newRow("EDQUOT") << EDQUOT << diskFull;
+    QTest::newRow("ENOENT") << ENOENT
+                            << QStringLiteral("ファイルまたはディレクトリが見つかりません。");
+    QTest::newRow("EROFS") << EROFS << QStringLiteral("読み取り専用のファイルシステムです。");
+    QTest::newRow("EISDIR") << EISDIR << QStringLiteral("ファイルではなくディレクトリです。");
+    QTest::newRow("EFBIG") << EFBIG << QStringLiteral("ファイルが大きすぎます。");
+    QTest::newRow("ENOTDIR") << ENOTDIR
+                             << QStringLiteral("パスの途中にディレクトリでないものがあります。");
+    QTest::newRow("ENAMETOOLONG") << ENAMETOOLONG << QStringLiteral("ファイル名が長すぎます。");
+    QTest::newRow("not a regular file")
+        << NotRegularFileError << QStringLiteral("通常のファイルではありません。");
+    QTest::newRow("over the cap") << OverSizeCapError
+                                  << QStringLiteral("ファイルが大きすぎて読み込めません。");
+    // Rare causes keep the system's own words.
+    QTest::newRow("EXDEV (rare)") << EXDEV << qt_error_string(EXDEV);
+    QTest::newRow("EIO (rare)") << EIO << qt_error_string(EIO);
+}
+
+void TestFileAccess::reasons()
+{
+    QFETCH(int, error);
+    QFETCH(QString, reason);
+    QCOMPARE(FailureReason(error), reason);
+}
+
+void TestFileAccess::faults_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("cause");
+
+    QTest::newRow("read: no such file") << "read missing" << ENOENT;
+    QTest::newRow("read: a directory") << "read directory" << EISDIR;
+    QTest::newRow("read: a path through a file") << "read through file" << ENOTDIR;
+    QTest::newRow("save: no such directory") << "save missing dir" << ENOENT;
+    QTest::newRow("save: onto a directory") << "save onto directory" << EISDIR;
+    QTest::newRow("save: a read-only file") << "save read-only" << EACCES;
+    QTest::newRow("save: over the file-size limit") << "save size limit" << EFBIG;
+    QTest::newRow("write: disk full (/dev/full)") << "write full" << ENOSPC;
+}
+
+void TestFileAccess::faults()
+{
+    QFETCH(QString, fault);
+    QFETCH(int, cause);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("file.txt"));
+    QVERIFY(SaveBytes(file, "old\r\n").ok);
+
+    QString reason;
+    if (fault == u"read missing") {
+        reason = ReadTextFile(dir.filePath(QStringLiteral("none.txt")), 100).error;
+    } else if (fault == u"read directory") {
+        reason = ReadTextFile(dir.path(), 100).error;
+    } else if (fault == u"read through file") {
+        reason = ReadTextFile(file + QStringLiteral("/x"), 100).error;
+    } else if (fault == u"save missing dir") {
+        reason = SaveBytes(dir.filePath(QStringLiteral("none/out.txt")), "x").error;
+    } else if (fault == u"save onto directory") {
+        reason = SaveBytes(dir.path(), "x").error;
+    } else if (fault == u"save read-only") {
+        if (geteuid() == 0)
+            QSKIP("root may write a read-only file");
+        QVERIFY(QFile::setPermissions(file, QFile::ReadOwner));
+        reason = SaveBytes(file, "x").error;
+    } else if (fault == u"save size limit") {
+        struct rlimit saved;
+        QVERIFY(getrlimit(RLIMIT_FSIZE, &saved) == 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = saved;
+        small.rlim_cur = 100;
+        QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+        reason = SaveBytes(file, QByteArray(1000, 'x')).error;
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+    } else if (fault == u"write full") {
+        QFile full(QStringLiteral("/dev/full"));
+        if (!full.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            QSKIP("no /dev/full");
+        QCOMPARE(full.write("x", 1), qint64(-1));
+        reason = FailureReason(full);
+    }
+    QCOMPARE(reason, FailureReason(cause));
+}
+
+QTEST_APPLESS_MAIN(TestFileAccess)
+#include "tst_fileaccess.moc"
