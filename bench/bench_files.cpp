@@ -1,5 +1,6 @@
 // The readers against one plain read and decode of the same bytes: the
-// score import of 350 rounds (two halves each) and the correlation data
+// score import of 350 rounds (two halves each), the import of records that
+// claim 32 767 halves each, and the correlation data
 // file of 352 rows, each followed by LoadTableText as the data window does;
 // a sweep over the number of rows; and the system calls each makes - file
 // opens counted by strace (when installed) and reads from /proc/self/io.
@@ -74,6 +75,21 @@ void makeScoreFiles(const QString &dir, int rounds)
     }
     writeAll(dir + QStringLiteral("/Vorna.Dat"), full);
     writeAll(dir + QStringLiteral("/Qesti.Dat"), half);
+}
+
+// Records that claim more than the files hold: 2000 rounds (436 KB), each
+// claiming 32 767 halves from its own first half on, over a Qesti.Dat of
+// 32 767 halves (18.7 MB). With par 36 the rows reach the limit; with par 0
+// no round gives a row, so every round is summed.
+void makeHostileScoreFiles(const QString &dir, int par)
+{
+    QByteArray full;
+    for (int i = 0; i < 2000; ++i)
+        full += fullRound(32767, "95/07/27", 16 * i + 1);
+    QByteArray half = halfRound(0);
+    half.replace(0, 10, QByteArray::number(par).leftJustified(10, ' '));
+    writeAll(dir + QStringLiteral("/Vorna.Dat"), full);
+    writeAll(dir + QStringLiteral("/Qesti.Dat"), half.repeated(32767));
 }
 
 // A correlation data file of rows rows (two of them titles) and 12 columns.
@@ -215,6 +231,14 @@ int main(int argc, char **argv)
         const auto [subject, raw]
             = compare([&] { importScores(dir.path()); }, [&] { rawRead(scorePaths(dir.path())); });
         printRatio("score import, 350 rounds (+LoadTableText)", subject, raw, "read+decode");
+    }
+    for (const int par : { 36, 0 }) {
+        makeHostileScoreFiles(dir.path(), par);
+        const auto [subject, raw]
+            = compare([&] { importScores(dir.path()); }, [&] { rawRead(scorePaths(dir.path())); });
+        printRatio(par ? "score import, 2000 rounds claiming 32767 halves (limit)"
+                       : "score import, 2000 rounds claiming 32767 halves (par 0)",
+            subject, raw, "read+decode");
     }
     makeTableFile(dir.path(), 352);
     {

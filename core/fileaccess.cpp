@@ -111,8 +111,10 @@ FileBytes ReadFileBytes(const QString &path, qint64 cap)
                 result = failed(OverSizeCapError);
                 break;
             }
+            // The whole file at the first read, as its size says.
             const qsizetype at = bytes.size();
-            const qsizetype want = std::min<qint64>(Chunk, cap + 1 - at);
+            const qsizetype want
+                = std::min<qint64>(std::max<qint64>(Chunk, st.st_size + 1 - at), cap + 1 - at);
             bytes.resize(at + want);
             const ssize_t n = ::read(fd, bytes.data() + at, size_t(want));
             if (n < 0 && errno == EINTR) {

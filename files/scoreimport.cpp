@@ -39,15 +39,18 @@ qint32 int32At(QByteArrayView record, int offset)
     return qint32(b(0) | b(1) << 8 | b(2) << 16 | b(3) << 24);
 }
 
-QString decodeField(QByteArrayView bytes)
+// decoder: one CP932 decoder for all fields (making one costs more than
+// decoding a date), reset for each: a lead byte cut off at the field's end
+// is dropped, as a decoder of its own would drop it.
+QString decodeField(QByteArrayView bytes, QStringDecoder &decoder)
 {
     // A NUL is never part of a typed text; an unused field may be all NULs.
     const qsizetype nul = bytes.indexOf('\0');
     if (nul >= 0)
         bytes = bytes.first(nul);
-    QStringDecoder decoder("windows-31j");
     if (!decoder.isValid())
         return QString::fromLatin1(bytes);
+    decoder.resetState();
     return decoder(bytes);
 }
 
@@ -61,11 +64,11 @@ FullRound parseFullRound(QByteArrayView record)
 }
 
 // The date is decoded only for a round that becomes a row.
-QString roundDate(QByteArrayView record)
+QString roundDate(QByteArrayView record, QStringDecoder &decoder)
 {
     // The date becomes one cell of the table text, where a tab or a line end
     // would split it and shift the row; a typed date holds none of them.
-    return TrimRightBlanks(OneCellText(decodeField(record.sliced(4, 10))));
+    return TrimRightBlanks(OneCellText(decodeField(record.sliced(4, 10), decoder)));
 }
 
 // The five numbers of every whole record of Qesti.Dat, each parsed once, and
@@ -269,6 +272,7 @@ ScoreImportResult ImportScoreFiles(const QString &chosenName, PathStyle style)
     halfRoundBytes = {};
 
     QString text = titleRows();
+    QStringDecoder decoder("windows-31j");
     for (qint64 i = 0; i < fullRoundCount; ++i) {
         const QByteArrayView record
             = QByteArrayView(fullRounds.bytes).sliced(i * FullRoundRecordSize, FullRoundRecordSize);
@@ -286,7 +290,7 @@ ScoreImportResult ImportScoreFiles(const QString &chosenName, PathStyle style)
             continue;
 
         ++result.rounds;
-        text += QString::number(result.rounds) + u'\t' + roundDate(record);
+        text += QString::number(result.rounds) + u'\t' + roundDate(record, decoder);
         for (int k = 1; k < HalfRounds::Fields; ++k)
             text += u'\t' + FormatGeneralNumber(halves.sum(k, first, last) / par * 72);
         text += u'\r';

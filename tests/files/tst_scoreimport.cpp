@@ -558,6 +558,7 @@ void TestScoreImport::dateField_data()
     QTest::newRow("leading blank kept") << QByteArray(" 95/07/27") << " 95/07/27";
     QTest::newRow("NUL padded") << QByteArray("95/07/27\0\0", 10) << "95/07/27";
     QTest::newRow("CP932 text") << QByteArray(encoder(QStringLiteral("平成７年"))) << "平成７年";
+    QTest::newRow("cut after a lead byte") << QByteArray("95/07/27a\x94") << "95/07/27a";
 }
 
 void TestScoreImport::dateField()
@@ -567,12 +568,16 @@ void TestScoreImport::dateField()
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QVERIFY(writeRecords(dir.filePath("Vorna.Dat"), { fullRound(2, 0, field, 1) }));
+    // The next date starts afresh: "N" would make "年" with a lead byte
+    // left over from the first.
+    QVERIFY(writeRecords(
+        dir.filePath("Vorna.Dat"), { fullRound(2, 0, field, 1), fullRound(2, 0, "N5/08/01", 1) }));
     QVERIFY(writeRecords(dir.filePath("Qesti.Dat"), describedHalves("36")));
     const ScoreImportResult r = ImportScoreFiles(dir.filePath("Vorna.Dat"), PathStyle::Posix);
-    QCOMPARE(r.rounds, 1);
-    QCOMPARE(
-        r.tableText, titles() + QStringLiteral("1\t") + date + QStringLiteral("\t86\t34\t1\t3\r"));
+    QCOMPARE(r.rounds, 2);
+    QCOMPARE(r.tableText,
+        titles() + QStringLiteral("1\t") + date
+            + QStringLiteral("\t86\t34\t1\t3\r2\tN5/08/01\t86\t34\t1\t3\r"));
 }
 
 void TestScoreImport::sameAsHalfByHalf_data()
