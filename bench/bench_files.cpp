@@ -77,15 +77,16 @@ void makeScoreFiles(const QString &dir, int rounds)
     writeAll(dir + QStringLiteral("/Qesti.Dat"), half);
 }
 
-// Records that claim more than the files hold: 2000 rounds (436 KB), each
-// claiming 32 767 halves from its own first half on, over a Qesti.Dat of
-// 32 767 halves (18.7 MB). With par 36 the rows reach the limit; with par 0
-// no round gives a row, so every round is summed.
-void makeHostileScoreFiles(const QString &dir, int par)
+// Records that claim what a record can: 2000 rounds (436 KB), each claiming
+// 32 767 halves, over a Qesti.Dat of 32 767 halves (18.7 MB). With first
+// half 1 every claim is there to be summed; from half 16 i + 1 on, most run
+// past the end. With par 36 the rows reach the limit; with par 0 no round
+// gives a row, so every round is summed.
+void makeHostileScoreFiles(const QString &dir, int par, bool pastTheEnd)
 {
     QByteArray full;
     for (int i = 0; i < 2000; ++i)
-        full += fullRound(32767, "95/07/27", 16 * i + 1);
+        full += fullRound(32767, "95/07/27", pastTheEnd ? 16 * i + 1 : 1);
     QByteArray half = halfRound(0);
     half.replace(0, 10, QByteArray::number(par).leftJustified(10, ' '));
     writeAll(dir + QStringLiteral("/Vorna.Dat"), full);
@@ -232,13 +233,15 @@ int main(int argc, char **argv)
             = compare([&] { importScores(dir.path()); }, [&] { rawRead(scorePaths(dir.path())); });
         printRatio("score import, 350 rounds (+LoadTableText)", subject, raw, "read+decode");
     }
-    for (const int par : { 36, 0 }) {
-        makeHostileScoreFiles(dir.path(), par);
-        const auto [subject, raw]
-            = compare([&] { importScores(dir.path()); }, [&] { rawRead(scorePaths(dir.path())); });
-        printRatio(par ? "score import, 2000 rounds claiming 32767 halves (limit)"
-                       : "score import, 2000 rounds claiming 32767 halves (par 0)",
-            subject, raw, "read+decode");
+    for (const bool pastTheEnd : { false, true }) {
+        for (const int par : { 36, 0 }) {
+            makeHostileScoreFiles(dir.path(), par, pastTheEnd);
+            const auto [subject, raw] = compare(
+                [&] { importScores(dir.path()); }, [&] { rawRead(scorePaths(dir.path())); });
+            const QByteArray name = QByteArray("score import, 2000 x 32767 halves")
+                + (pastTheEnd ? ", past end" : ", all there") + (par ? ", limit" : ", par 0");
+            printRatio(name.constData(), subject, raw, "read+decode");
+        }
     }
     makeTableFile(dir.path(), 352);
     {
