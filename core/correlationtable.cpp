@@ -79,11 +79,17 @@ SetupOutcome CorrelationTable::LoadTableText(int nCols, int nRows, const QString
         if (end < 0)
             end = n;
         const QStringView line = QStringView(text).mid(start, end - start);
-        int col = 0;
-        for (const QStringView piece : line.split(u'\t')) {
-            if (col >= m_cols)
+        // Cell by cell up to the column count: a line of a million tabs makes
+        // no list of a million pieces.
+        qsizetype at = 0;
+        for (int col = 0; col < m_cols; ++col) {
+            qsizetype tab = line.indexOf(u'\t', at);
+            if (tab < 0)
+                tab = line.size();
+            m_cells[row][col] = line.mid(at, tab - at).toString();
+            if (tab == line.size())
                 break;
-            m_cells[row][col++] = piece.toString();
+            at = tab + 1;
         }
         ++row;
         start = end + 1;

@@ -8,6 +8,7 @@
 #include "files/correlationfile.h"
 #include "files/scoreimport.h"
 #include "tests/support/bytes.h"
+#include "tests/support/specialfiles.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -98,6 +99,8 @@ private Q_SLOTS:
     void scoreDateStaysOneCell_data();
     void scoreDateStaysOneCell();
     void scoreFileIsADirectory();
+    void correlationFileMemory_data();
+    void correlationFileMemory();
     void scoreClaimsBeyondTheFiles_data();
     void scoreClaimsBeyondTheFiles();
 };
@@ -310,6 +313,37 @@ void TestBadFiles::scoreFileIsADirectory()
     const ScoreImportResult result
         = ImportScoreFiles(dir.filePath(QStringLiteral("x")), PathStyle::Posix);
     QCOMPARE(result.problem, ScoreImportProblem::NoData);
+}
+
+void TestBadFiles::correlationFileMemory_data()
+{
+    QTest::addColumn<char>("fill");
+    QTest::newRow("line ends") << '\n';
+    QTest::newRow("one line of tabs") << '\t';
+}
+
+void TestBadFiles::correlationFileMemory()
+{
+    // As long a data file as the cap takes, of nothing but line ends or
+    // tabs under counts that fit: the load takes a small multiple of the
+    // file's size, not a string or a piece per line or cell.
+    QFETCH(char, fill);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("data.dat"));
+    const QByteArray counts(" 12 \r\n 352 \r\n");
+    QVERIFY(writeAll(path, counts + QByteArray(CorrelationFileCap - counts.size(), fill)));
+    const long growth = test::peakGrowthKiB([&] {
+        const CorrelationLoadResult load = LoadCorrelationFile(path);
+        CorrelationTable table;
+        if (!load.ok
+            || table.LoadTableText(load.nCols, load.nRows, load.tableText) != SetupOutcome::Done)
+            _exit(4);
+    });
+    QVERIFY(growth >= 0);
+    const long sizeKiB = long(CorrelationFileCap / 1024);
+    QVERIFY2(growth <= 6 * sizeKiB,
+        qPrintable(QStringLiteral("%1 KiB for a file of %2 KiB").arg(growth).arg(sizeKiB)));
 }
 
 void TestBadFiles::scoreClaimsBeyondTheFiles_data()
