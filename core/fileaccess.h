@@ -20,8 +20,10 @@ namespace rytmo {
 // Settings: four short values and a person list; 4 MiB is some 100 000
 // persons.
 constexpr qint64 SettingsFileCap = 4 * 1024 * 1024;
-// Manual: the shipped one is a few kilobytes; the viewer holds the whole text.
-constexpr qint64 ManualFileCap = 4 * 1024 * 1024;
+// Manual: the shipped one is 8 KB. The viewer holds the whole text and
+// takes some 120 bytes a line besides, so a file of nothing but line ends
+// at the cap still takes only some 30 MB.
+constexpr qint64 ManualFileCap = 256 * 1024;
 // Correlation data file: at most 352 rows of 12 short cells are loaded; the
 // cap leaves room for a hand-made file with many lines more, which are
 // ignored.
