@@ -306,8 +306,6 @@ private Q_SLOTS:
     void patternLeftInPathBox_data();
     void patternLeftInPathBox();
     void importWithPatternLeftInPathBox();
-    void loadRefusesSpecialFiles_data();
-    void loadRefusesSpecialFiles();
     void loadProblems_data();
     void loadProblems();
     void importThreeRounds();
@@ -1355,62 +1353,40 @@ void TestRYRelSet::importWithPatternLeftInPathBox()
     QVERIFY(!guard.failed());
 }
 
-void TestRYRelSet::loadRefusesSpecialFiles_data()
-{
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<int>("cause");
-    QTest::newRow("fifo") << "fifo" << NotRegularFileError;
-    QTest::newRow("link to a fifo") << "link to a fifo" << NotRegularFileError;
-    QTest::newRow("link to /dev/zero") << "link to /dev/zero" << NotRegularFileError;
-    QTest::newRow("over the cap") << "over the cap" << OverSizeCapError;
-}
-
-void TestRYRelSet::loadRefusesSpecialFiles()
-{
-    // 読込 of a name that is no data file neither waits nor fills the
-    // memory: the open-failure message with its reason, the table kept.
-    QFETCH(QString, kind);
-    QFETCH(int, cause);
-    ModalGuard guard;
-    Window window;
-    RYRelSet &dialog = *window;
-    dialog.cmndInput->click();
-    type(dialog, QStringLiteral("国語"));
-    const QString before = dialog.table().tableText();
-
-    const QString path = window.program.path(QStringLiteral("in.dat"));
-    QVERIFY(test::makeSpecialFile(path, kind, CorrelationFileCap));
-    ModalScript script;
-    script.chooser(path);
-    script.message();
-    dialog.cmndRead->click();
-    QVERIFY(script.done());
-    QCOMPARE(script.messages.size(), 1);
-    QCOMPARE(script.messages.first().text, OpenFailedMessage(path, FailureReason(cause)));
-    QCOMPARE(script.messages.first().title, QStringLiteral("読込"));
-    QCOMPARE(dialog.table().tableText(), before);
-    QVERIFY(!guard.failed());
-}
-
 void TestRYRelSet::loadProblems_data()
 {
     QTest::addColumn<QByteArray>("content"); // empty: no file
     QTest::addColumn<bool>("cancel");
     QTest::addColumn<QString>("message"); // start of the message, empty: none
     QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("special"); // a kind of makeSpecialFile, or none
 
     const QString limit
         = joined({ "データの項目数は１０個以下", "データ数は３５０個以下", "としてください。" });
-    QTest::newRow("chooser cancelled") << QByteArray() << true << QString() << QString();
-    QTest::newRow("no such file") << QByteArray() << false
-                                  << QStringLiteral("ファイル %1 を\n開けませんでした！！！")
-                                  << QStringLiteral("読込");
+    QTest::newRow("chooser cancelled")
+        << QByteArray() << true << QString() << QString() << QString();
+    // The reason in Japanese, whatever the system's language.
+    const QString openFailed = QStringLiteral("ファイル %1 を\n開けませんでした！！！\n");
+    QTest::newRow("no such file") << QByteArray() << false << openFailed + FailureReason(ENOENT)
+                                  << QStringLiteral("読込") << QString();
     QTest::newRow("353 rows") << QByteArray(" 12 \r\n 353 \r\n") << false << limit
-                              << QStringLiteral("相関データ");
+                              << QStringLiteral("相関データ") << QString();
     QTest::newRow("13 columns") << QByteArray("13\r\n5\r\n") << false << limit
-                                << QStringLiteral("相関データ");
-    QTest::newRow("zero rows") << QByteArray(" 12 \r\n 0 \r\n") << false << QString() << QString();
-    QTest::newRow("not a number") << QByteArray("abc\r\n5\r\n") << false << QString() << QString();
+                                << QStringLiteral("相関データ") << QString();
+    QTest::newRow("zero rows") << QByteArray(" 12 \r\n 0 \r\n") << false << QString() << QString()
+                               << QString();
+    QTest::newRow("not a number") << QByteArray("abc\r\n5\r\n") << false << QString() << QString()
+                                  << QString();
+    // Neither waits nor fills the memory: the open-failure message with its
+    // reason.
+    for (const QString &kind : { QStringLiteral("fifo"), QStringLiteral("link to a fifo"),
+             QStringLiteral("link to /dev/zero") })
+        QTest::newRow(qPrintable(kind))
+            << QByteArray() << false << openFailed + FailureReason(NotRegularFileError)
+            << QStringLiteral("読込") << kind;
+    QTest::newRow("over the cap") << QByteArray() << false
+                                  << openFailed + FailureReason(OverSizeCapError)
+                                  << QStringLiteral("読込") << QStringLiteral("over the cap");
 }
 
 void TestRYRelSet::loadProblems()
@@ -1419,6 +1395,7 @@ void TestRYRelSet::loadProblems()
     QFETCH(bool, cancel);
     QFETCH(QString, message);
     QFETCH(QString, title);
+    QFETCH(QString, special);
     ModalGuard guard;
     Window window;
     RYRelSet &dialog = *window;
@@ -1428,6 +1405,8 @@ void TestRYRelSet::loadProblems()
     const QSize size = dialog.size();
 
     const QString path = window.program.path(QStringLiteral("in.dat"));
+    if (!special.isEmpty())
+        QVERIFY(test::makeSpecialFile(path, special, CorrelationFileCap));
     if (!content.isEmpty()) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
