@@ -63,6 +63,8 @@ void ReadSettings(SharedState &state)
 
     int personCount = 0;
     ForEachLine(file.text, [&](QStringView view) {
+        if (view.isEmpty())
+            return; // no key
         const QString line = view.toString();
         const QString key = GetWord(line, 1);
         if (key == KeyName) {
