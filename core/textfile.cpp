@@ -155,6 +155,14 @@ SaveResult SaveBytes(const QString &path, const QByteArray &bytes)
         result.error = PatternNameReason();
         return result;
     }
+    // A save follows a link and replaces what it points to: never a FIFO or
+    // a device (a link to /dev/zero as Rytmo.ini), which no save may replace
+    // or pour a file into.
+    const QFileInfo existing(path);
+    if (existing.exists() && !existing.isFile() && !existing.isDir()) {
+        result.error = FailureReason(NotRegularFileError);
+        return result;
+    }
     QSaveFile file(path);
     // A folder that forbids new files but lets the user rewrite this one
     // (no room for the new file beside the old) is written in place; every

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
@@ -51,6 +52,8 @@ private Q_SLOTS:
     void shortWriteKeepsOldFile();
     void patternNameNeverTouched_data();
     void patternNameNeverTouched();
+    void saveNeverReplacesAFifo_data();
+    void saveNeverReplacesAFifo();
     void rewriteWhereNoNewFileMayBeMade_data();
     void rewriteWhereNoNewFileMayBeMade();
 };
@@ -253,6 +256,33 @@ void TestTextFile::patternNameNeverTouched()
     QVERIFY(!read.ok);
     QCOMPARE(read.error, PatternNameReason());
     QVERIFY(read.lines.isEmpty());
+}
+
+void TestTextFile::saveNeverReplacesAFifo_data()
+{
+    QTest::addColumn<bool>("throughLink");
+    QTest::newRow("a FIFO") << false;
+    QTest::newRow("a link to a FIFO") << true;
+}
+
+void TestTextFile::saveNeverReplacesAFifo()
+{
+    // A save follows links; what it finds must be a file it may replace. (A
+    // FIFO stands for the devices, which a test must not risk replacing.)
+    QFETCH(bool, throughLink);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString fifo = dir.filePath(QStringLiteral("fifo"));
+    QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString path = throughLink ? dir.filePath(QStringLiteral("Rytmo.ini")) : fifo;
+    if (throughLink)
+        QVERIFY(QFile::link(fifo, path));
+
+    const SaveResult saved = SaveBytes(path, "x\r\n");
+    QVERIFY(!saved.ok);
+    QCOMPARE(saved.error, FailureReason(NotRegularFileError));
+    QVERIFY(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
+    QCOMPARE(QFileInfo(path).isSymLink(), throughLink);
 }
 
 void TestTextFile::rewriteWhereNoNewFileMayBeMade_data()
