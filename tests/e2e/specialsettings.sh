@@ -37,8 +37,7 @@ for kind in fifo fifo-link zero-link directory oversized; do
     echo "$kind: main menu is up"
 
     # Read as missing: no name, so バイオリズム gives the name check.
-    read -r x y <<<"$(centre 120 480 1695 735)"
-    xdotool mousemove --window "$window" "$x" "$y" click 1
+    click "$window" 120 480 1695 735
     wait_for 100 eval '[[ $(visible_count "$title") -eq 2 ]]' \
         || fail "$kind: no name check, so settings were read from Rytmo.ini"
     message=$(visible "$title" | grep -v -x "$window" | head -n1)
@@ -47,13 +46,7 @@ for kind in fifo fifo-link zero-link directory oversized; do
     wait_for 100 eval '[[ $(visible_count "$title") -eq 1 ]]' \
         || fail "$kind: the name-check message did not close"
 
-    read -r x y <<<"$(centre 3720 1260 1695 735)"
-    xdotool mousemove --window "$window" "$x" "$y" click 1
-    wait_for 100 stopped || fail "$kind: the program did not end after 終了"
-    wait "$app_pid"
-    status=$?
-    app_pid=
-    [[ $status -eq 0 ]] || fail "$kind: the program ended with status $status"
+    end_program "$window"
     [[ $(stat -c '%F %s' "$ini") == "$before" ]] || fail "$kind: Rytmo.ini was changed"
 done
 echo "all starts passed"
