@@ -1,9 +1,8 @@
 #pragma once
 
 // Shared fixture for widget tests: a temporary program directory with its
-// own settings file, helpers that answer the next modal window, and a guard
-// that closes a modal window nobody expected, so a test fails instead of
-// hanging.
+// own settings file, the script that answers modal windows, and input as a
+// user gives it.
 
 #include "core/sharedstate.h"
 
@@ -15,6 +14,11 @@
 
 #include <functional>
 #include <memory>
+
+namespace rytmo {
+class BioPri;
+class Getfile;
+} // namespace rytmo
 
 namespace rytmo::test {
 
@@ -41,51 +45,82 @@ struct SeenMessage
     QString className;
 };
 
-// Runs action on the next modal window (other than those open now) as soon
-// as it is shown. Waits up to timeoutMs; then the handler is dropped.
-void onNextModal(std::function<void(QWidget *)> action, int timeoutMs = 5000);
-
-// Answers the next message box with button and records what it showed.
-std::shared_ptr<SeenMessage> answerNextMessage(
-    QMessageBox::StandardButton button = QMessageBox::Ok, int timeoutMs = 5000);
-
 // Reads a message box into a record without answering it.
 SeenMessage readMessage(QWidget *box);
 
-// Clicks a standard button of a message box.
-void pressMessageButton(QWidget *box, QMessageBox::StandardButton button);
-
-// What the file chooser answered by answerChooser showed: its caption and
-// file type.
+// What a file chooser showed when a script answered it.
 struct ChooserAnswer
 {
-    QString caption = QStringLiteral("<no chooser>");
+    QString caption;
     QString pattern;
     QString fullPath; // FullPath as it stood at OK
 };
 
-enum class ChooserAction {
-    Cancel,
-    SetPath, // sets FullPath and presses OK
-    AsShown, // clicks OK with FullPath as it stands
+// The modal windows a test expects, in order, each with its answer:
+//
+//     ModalScript script;
+//     script.expect<QMessageBox>(QStringLiteral("相関図"), answer(QMessageBox::Yes));
+//     script.expect<Getfile>(QStringLiteral("データファイル読込"), choose(path));
+//     QTest::mouseClick(button, Qt::LeftButton);
+//     QVERIFY(script.done());
+//
+// A window that comes out of turn, or of another class or title than the
+// next step names, is closed at once and counted against the script, so a
+// test fails instead of hanging. done() waits up to the timeout for the
+// steps still to come. A script that is destroyed with a step still waiting
+// or an unreported stranger fails the running test. A script made while
+// another lives (inside a step) answers every window until it is destroyed.
+class ModalScript
+{
+public:
+    explicit ModalScript(int timeoutMs = 5000);
+    ~ModalScript();
+    ModalScript(const ModalScript &) = delete;
+    ModalScript &operator=(const ModalScript &) = delete;
+
+    // The next window is a W titled title (a null title: any title); step
+    // runs on it and must leave it answered.
+    template <class W> ModalScript &expect(const QString &title, std::function<void(W &)> step)
+    {
+        add(&W::staticMetaObject, title,
+            [step = std::move(step)](QWidget *w) { step(*static_cast<W *>(w)); });
+        return *this;
+    }
+    template <class W> ModalScript &expect(std::function<void(W &)> step)
+    {
+        return expect<W>(QString(), std::move(step));
+    }
+
+    // Every step ran, in order, and no other window came. Logs what went
+    // wrong otherwise.
+    bool done();
+    // What went wrong so far, one line each.
+    QStringList failures() const;
+
+private:
+    void add(const QMetaObject *type, const QString &title, std::function<void(QWidget *)> step);
+    friend struct ModalWatch;
+    void dispatch(QWidget *window);
+    struct Private;
+    std::unique_ptr<Private> d;
 };
 
-// Answers a file chooser that is open now and records what it showed; a
-// window that is not the chooser is closed and named in seen.caption.
-void answerChooserWindow(
-    QWidget *chooser, const QString &path, ChooserAction action, ChooserAnswer &seen);
+// Steps for ModalScript::expect. Those given a record fill it in before
+// they answer.
 
-// Answers the next file chooser: confirms path, or cancels when path is
-// null.
-std::shared_ptr<ChooserAnswer> answerChooser(const QString &path);
-
-// Answers the next file chooser with a click on its OK, its full path as it
-// stands (the directory and the pattern while no file is picked).
-std::shared_ptr<ChooserAnswer> answerChooserAsShown();
-
-// Answers the next BioPri: -1 cancels, 0 or 1 selects that option and OKs.
-// Records the dialog's title.
-std::shared_ptr<QString> answerBioPri(int choice);
+// Presses button of a message box.
+std::function<void(QMessageBox &)> answer(
+    QMessageBox::StandardButton button, SeenMessage *seen = nullptr);
+// Any window: a message box is answered with OK, a dialog rejected.
+std::function<void(QWidget &)> dismiss(SeenMessage *seen = nullptr);
+// Sets the file chooser's FullPath to path and presses OK; a null path
+// presses Cancel.
+std::function<void(Getfile &)> choose(const QString &path, ChooserAnswer *seen = nullptr);
+// Clicks the file chooser's OK with FullPath as it stands (the directory and
+// the pattern while no file is picked).
+std::function<void(Getfile &)> chooseAsShown(ChooserAnswer *seen = nullptr);
+// The print question: -1 cancels, 0 or 1 selects that option and OKs.
+std::function<void(BioPri &)> printChoice(int choice);
 
 // Types text into a widget as a user does: ASCII as key clicks, other text
 // (Japanese) as an input method commits it.
@@ -114,6 +149,41 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 };
+
+// Older ways, until every test uses ModalScript.
+// Runs action on the next modal window (other than those open now) as soon
+// as it is shown. Waits up to timeoutMs; then the handler is dropped.
+void onNextModal(std::function<void(QWidget *)> action, int timeoutMs = 5000);
+
+// Answers the next message box with button and records what it showed.
+std::shared_ptr<SeenMessage> answerNextMessage(
+    QMessageBox::StandardButton button = QMessageBox::Ok, int timeoutMs = 5000);
+
+// Clicks a standard button of a message box.
+void pressMessageButton(QWidget *box, QMessageBox::StandardButton button);
+
+enum class ChooserAction {
+    Cancel,
+    SetPath, // sets FullPath and presses OK
+    AsShown, // clicks OK with FullPath as it stands
+};
+
+// Answers a file chooser that is open now and records what it showed; a
+// window that is not the chooser is closed and named in seen.caption.
+void answerChooserWindow(
+    QWidget *chooser, const QString &path, ChooserAction action, ChooserAnswer &seen);
+
+// Answers the next file chooser: confirms path, or cancels when path is
+// null.
+std::shared_ptr<ChooserAnswer> answerChooser(const QString &path);
+
+// Answers the next file chooser with a click on its OK, its full path as it
+// stands (the directory and the pattern while no file is picked).
+std::shared_ptr<ChooserAnswer> answerChooserAsShown();
+
+// Answers the next BioPri: -1 cancels, 0 or 1 selects that option and OKs.
+// Records the dialog's title.
+std::shared_ptr<QString> answerBioPri(int choice);
 
 // While alive, closes any modal window that stays open longer than
 // graceMs and records its title; failed() tells whether that happened.
