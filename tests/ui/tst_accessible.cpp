@@ -151,7 +151,7 @@ void TestAccessible::everyControlHasAName_data()
 void TestAccessible::everyControlHasAName()
 {
     QFETCH(Maker, make);
-    ModalGuard guard;
+    ModalScript script;
     ProgramDir program;
     program.state.UserName = QStringLiteral("山田");
     program.state.UserBirthDate = QStringLiteral("60/01/01");
@@ -171,7 +171,7 @@ void TestAccessible::everyControlHasAName()
     }
     QVERIFY(controls > 0);
     QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 QTEST_MAIN(TestAccessible)

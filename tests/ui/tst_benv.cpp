@@ -2,6 +2,7 @@
 #include "core/textfile.h"
 #include "tests/support/testsupport.h"
 #include "ui/charts/biopri.h"
+#include "ui/data/getfile.h"
 #include "ui/kit/hintbutton.h"
 #include "ui/kit/panel3d.h"
 #include "ui/shell/benv.h"
@@ -16,9 +17,7 @@
 #include <QTest>
 
 using namespace rytmo;
-using rytmo::test::answerBioPri;
-using rytmo::test::answerChooser;
-using rytmo::test::ModalGuard;
+using rytmo::test::ModalScript;
 using rytmo::test::ProgramDir;
 
 namespace {
@@ -306,16 +305,14 @@ void TestBEnv::dataDirFromChooser()
     ProgramDir program;
     program.writeSettings(savedLines(QStringLiteral("/saved/"), Mono));
     const QByteArray before = program.settingsBytes();
-    ModalGuard guard;
 
     BEnv dialog(program.state);
     dialog.show();
     QCOMPARE(dialog.txtDataDir->text(), QStringLiteral("/saved/"));
-    auto chooser = answerChooser(chosen);
+    ModalScript script;
+    script.expect<Getfile>(QStringLiteral("データディレクトリ名"), test::choose(chosen));
     dialog.cmndDataDir->click();
-
-    QCOMPARE(chooser->caption, QStringLiteral("データディレクトリ名"));
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
     QCOMPARE(dialog.txtDataDir->text(), shown);
     // DataDir holds the chooser's result at once, empty when cancelled;
     // the file is untouched until OK.
@@ -329,15 +326,15 @@ void TestBEnv::dataDirWithPatternLeftInPathBox()
 {
     ProgramDir program;
     program.writeSettings(savedLines(QStringLiteral("/saved/"), Mono));
-    ModalGuard guard;
 
     BEnv dialog(program.state);
     dialog.show();
-    auto chooser = test::answerChooserAsShown();
+    test::ChooserAnswer chooser;
+    ModalScript script;
+    script.expect<Getfile>(QStringLiteral("データディレクトリ名"), test::chooseAsShown(&chooser));
     QTest::mouseClick(dialog.cmndDataDir, Qt::LeftButton);
-    QVERIFY(!guard.failed());
-    QCOMPARE(chooser->caption, QStringLiteral("データディレクトリ名"));
-    QCOMPARE(chooser->fullPath, withSlash(program.state.programDir) + QStringLiteral("*.*"));
+    QVERIFY(script.done());
+    QCOMPARE(chooser.fullPath, withSlash(program.state.programDir) + QStringLiteral("*.*"));
     QCOMPARE(dialog.txtDataDir->text(), withSlash(program.state.programDir));
 
     QTest::mouseClick(dialog.cmndOK, Qt::LeftButton);
@@ -374,16 +371,14 @@ void TestBEnv::printerMode()
     ProgramDir program;
     program.writeSettings(savedLines(QStringLiteral("/srv/"), saved));
     const QByteArray before = program.settingsBytes();
-    ModalGuard guard;
 
     BEnv dialog(program.state);
     dialog.show();
     dialog.txtPriMode->setText(QStringLiteral("typed over"));
-    auto seen = answerBioPri(choice);
+    ModalScript script;
+    script.expect<BioPri>(QStringLiteral("プリンター"), test::printChoice(choice));
     dialog.cmndPri->click();
-
-    QCOMPARE(*seen, QStringLiteral("プリンター"));
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
     QCOMPARE(dialog.txtPriMode->text(), shown);
     QCOMPARE(program.state.PrinterMode, mode);
     QCOMPARE(program.settingsBytes(), before);
@@ -414,23 +409,23 @@ void TestBEnv::unwritableSettingsKeepDialogOpen()
     state.UserName = QStringLiteral("鈴木");
     state.DataDir = QStringLiteral("/srv/");
     state.PrinterMode = Colour;
-    ModalGuard guard;
 
     BEnv dialog(state);
     dialog.show();
     dialog.txtName->setText(QStringLiteral("高橋"));
     dialog.txtDataDir->setText(QStringLiteral("relative"));
-    auto seen = test::answerNextMessage();
+    test::SeenMessage seen;
+    ModalScript script;
+    script.expect<QMessageBox>(QStringLiteral("動作環境"), test::answer(QMessageBox::Ok, &seen));
     dialog.cmndOK->click();
+    QVERIFY2(script.done(), "no message about the settings file");
 
-    QVERIFY2(seen->seen, "no message about the settings file");
-    QCOMPARE(seen->icon, QMessageBox::Warning);
-    QCOMPARE(seen->title, QStringLiteral("動作環境"));
+    QCOMPARE(seen.icon, QMessageBox::Warning);
     const QString path = QDir::toNativeSeparators(SettingsFilePath(state));
-    QVERIFY2(seen->text.startsWith(QStringLiteral("設定ファイル ") + path
+    QVERIFY2(seen.text.startsWith(QStringLiteral("設定ファイル ") + path
                  + QStringLiteral(" に書き込めませんでした。\n")),
-        qPrintable(seen->text));
-    QVERIFY2(seen->text.size() > seen->text.indexOf(u'\n') + 1, "no reason given");
+        qPrintable(seen.text));
+    QVERIFY2(seen.text.size() > seen.text.indexOf(u'\n') + 1, "no reason given");
 
     // Still open, with what was typed; the shared values as before OK.
     QVERIFY(dialog.isVisible());
@@ -439,9 +434,9 @@ void TestBEnv::unwritableSettingsKeepDialogOpen()
     QCOMPARE(state.UserName, QStringLiteral("鈴木"));
     QCOMPARE(state.DataDir, QStringLiteral("/srv/"));
     QCOMPARE(state.PrinterMode, Colour);
-    QVERIFY(!guard.failed());
 
     dialog.cmndCancel->click();
+    QVERIFY(script.done());
     QVERIFY(!dialog.isVisible());
 }
 
@@ -451,23 +446,14 @@ void TestBEnv::mainMenuOpensIt()
     program.writeSettings(savedLines(QStringLiteral("/srv/"), Mono));
     Rytmo menu(program.state);
     menu.show();
-    ModalGuard guard;
 
-    auto title = std::make_shared<QString>();
-    test::onNextModal([title](QWidget *modal) {
-        *title = modal->windowTitle();
-        auto *dialog = qobject_cast<BEnv *>(modal);
-        if (!dialog) {
-            modal->close();
-            return;
-        }
-        dialog->txtName->setText(QStringLiteral("高橋"));
-        dialog->cmndOK->click();
+    ModalScript script;
+    script.expect<BEnv>(QStringLiteral("動作環境"), [](BEnv &dialog) {
+        dialog.txtName->setText(QStringLiteral("高橋"));
+        dialog.cmndOK->click();
     });
     menu.runSettings();
-
-    QCOMPARE(*title, QStringLiteral("動作環境"));
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
     QCOMPARE(program.state.UserName, QStringLiteral("高橋"));
     const ReadResult file = ReadTextLines(program.path(SettingsFileName));
     QCOMPARE(file.lines.value(0), QStringLiteral("氏名= 高橋"));

@@ -13,7 +13,7 @@
 #include <QTest>
 
 using namespace rytmo;
-using rytmo::test::ModalGuard;
+using rytmo::test::ModalScript;
 using rytmo::test::ProgramDir;
 
 namespace {
@@ -37,7 +37,7 @@ struct Request
 
 Request stored(const SharedState &state)
 {
-    return {state.SubjectName, state.SubjectBirthDate, state.ChartDate, state.ChartSpan};
+    return { state.SubjectName, state.SubjectBirthDate, state.ChartDate, state.ChartSpan };
 }
 
 void setStored(SharedState &state, const Request &r)
@@ -100,8 +100,8 @@ void TestBioSet::layout()
     QCOMPARE(dialog.Panel3D1->text(), QStringLiteral("指定日または月"));
     QCOMPARE(dialog.cmndOK->text(), QStringLiteral("ＯＫ"));
     QCOMPARE(dialog.cmndEnd->text(), QStringLiteral("Cancel"));
-    for (const char *name : {"txtName", "txtBirthDay", "txtBioDate", "optBio0", "optBio1",
-                             "cmndGetName", "cmndOK", "cmndEnd", "Frame1", "Frame2"})
+    for (const char *name : { "txtName", "txtBirthDay", "txtBioDate", "optBio0", "optBio1",
+             "cmndGetName", "cmndOK", "cmndEnd", "Frame1", "Frame2" })
         QVERIFY2(dialog.findChild<QWidget *>(QLatin1String(name)), name);
 }
 
@@ -110,10 +110,14 @@ void TestBioSet::opensWithTodayAndSwitchesViews_data()
     QTest::addColumn<QDate>("today");
     QTest::addColumn<QString>("day");
     QTest::addColumn<QString>("month");
-    QTest::newRow("1995") << QDate(1995, 7, 27) << "95/07/27" << "95/07";
-    QTest::newRow("first of January 1900") << QDate(1900, 1, 1) << "00/01/01" << "00/01";
-    QTest::newRow("from 2000 on four digits") << QDate(2026, 12, 20) << "2026/12/20" << "2026/12";
-    QTest::newRow("year 2000") << QDate(2000, 2, 9) << "2000/02/09" << "2000/02";
+    QTest::newRow("1995") << QDate(1995, 7, 27) << "95/07/27"
+                          << "95/07";
+    QTest::newRow("first of January 1900") << QDate(1900, 1, 1) << "00/01/01"
+                                           << "00/01";
+    QTest::newRow("from 2000 on four digits") << QDate(2026, 12, 20) << "2026/12/20"
+                                              << "2026/12";
+    QTest::newRow("year 2000") << QDate(2000, 2, 9) << "2000/02/09"
+                               << "2000/02";
 }
 
 void TestBioSet::opensWithTodayAndSwitchesViews()
@@ -156,20 +160,44 @@ void TestBioSet::okStoresRequest_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("chartDate");
 
-    QTest::newRow("two weeks") << 0 << "山田" << "60/01/01" << "95/07/27" << "95/07/27";
-    QTest::newRow("month gets the first") << 1 << "山田" << "60/01/01" << "95/02" << "95/02/01";
-    QTest::newRow("month four-digit year") << 1 << "佐藤" << "1985/3/4" << "2026/12"
+    QTest::newRow("two weeks") << 0 << "山田"
+                               << "60/01/01"
+                               << "95/07/27"
+                               << "95/07/27";
+    QTest::newRow("month gets the first") << 1 << "山田"
+                                          << "60/01/01"
+                                          << "95/02"
+                                          << "95/02/01";
+    QTest::newRow("month four-digit year") << 1 << "佐藤"
+                                           << "1985/3/4"
+                                           << "2026/12"
                                            << "2026/12/01";
-    QTest::newRow("typed as typed") << 0 << "a b" << " 60/1/1 " << "95-07-27" << "95-07-27";
+    QTest::newRow("typed as typed") << 0 << "a b"
+                                    << " 60/1/1 "
+                                    << "95-07-27"
+                                    << "95-07-27";
     // As a Japanese input method types them; stored as typed.
-    QTest::newRow("input method, middle dots")
-        << 0 << "山田" << "６０・０１・０１" << "９５・０７・２７" << "９５・０７・２７";
-    QTest::newRow("input method, full-width slash, month")
-        << 1 << "山田" << "６０／０１／０１" << "９５／０２" << "９５／０２/01";
+    QTest::newRow("input method, middle dots") << 0 << "山田"
+                                               << "６０・０１・０１"
+                                               << "９５・０７・２７"
+                                               << "９５・０７・２７";
+    QTest::newRow("input method, full-width slash, month") << 1 << "山田"
+                                                           << "６０／０１／０１"
+                                                           << "９５／０２"
+                                                           << "９５／０２/01";
     // An empty date is the chain's "no chart": stored, not checked, no message.
-    QTest::newRow("empty day") << 0 << "山田" << "60/01/01" << "" << "";
-    QTest::newRow("empty month") << 1 << "山田" << "60/01/01" << "" << "/01";
-    QTest::newRow("empty day, bad birth") << 0 << "山田" << "xx" << "" << "";
+    QTest::newRow("empty day") << 0 << "山田"
+                               << "60/01/01"
+                               << ""
+                               << "";
+    QTest::newRow("empty month") << 1 << "山田"
+                                 << "60/01/01"
+                                 << ""
+                                 << "/01";
+    QTest::newRow("empty day, bad birth") << 0 << "山田"
+                                          << "xx"
+                                          << ""
+                                          << "";
 }
 
 void TestBioSet::okStoresRequest()
@@ -181,13 +209,13 @@ void TestBioSet::okStoresRequest()
     QFETCH(QString, chartDate);
     ProgramDir program;
     setUser(program);
-    setStored(program.state, {"old", "old", "old", 7});
-    ModalGuard guard(1500);
+    setStored(program.state, { "old", "old", "old", 7 });
 
     BioSet dialog(program.state);
     bool handled = false;
-    test::onNextModal([&](QWidget *modal) {
-        handled = modal == &dialog;
+    ModalScript script;
+    script.expect<BioSet>([&](BioSet &modal) {
+        handled = &modal == &dialog;
         clickOption(dialog.optBio[std::size_t(view)]);
         dialog.txtName->setText(name);
         dialog.txtBirthDay->setText(birth);
@@ -196,13 +224,13 @@ void TestBioSet::okStoresRequest()
     });
     const int result = dialog.exec();
 
+    QVERIFY(script.done());
     QVERIFY(handled);
-    QVERIFY2(!guard.failed(), qPrintable(guard.closedTitles().join(u',')));
     QCOMPARE(result, int(QDialog::Accepted));
     QVERIFY(dialog.isHidden());
     const Request r = stored(program.state);
     QVERIFY2(r.name == name && r.birth == birth && r.date == chartDate && r.span == view,
-             qPrintable(describe(r)));
+        qPrintable(describe(r)));
     // The field the chain reads keeps what was typed.
     QCOMPARE(dialog.txtBioDate->text(), typed);
 }
@@ -212,14 +240,14 @@ void TestBioSet::enterIsOk()
     ProgramDir program;
     setUser(program);
     setToday(program, QDate(1995, 7, 27));
-    ModalGuard guard(1500);
     BioSet dialog(program.state);
-    test::onNextModal([&](QWidget *) {
+    ModalScript script;
+    script.expect<BioSet>([&](BioSet &) {
         dialog.txtBirthDay->setFocus();
         QTest::keyClick(dialog.txtBirthDay, Qt::Key_Return);
     });
     QCOMPARE(dialog.exec(), int(QDialog::Accepted));
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
     QCOMPARE(program.state.ChartDate, QStringLiteral("95/07/27"));
     QCOMPARE(program.state.SubjectName, QStringLiteral("鈴木"));
     QCOMPARE(program.state.ChartSpan, 0);
@@ -238,12 +266,12 @@ void TestBioSet::cancelLeavesSharedValues()
     QFETCH(QString, how);
     ProgramDir program;
     setUser(program);
-    const Request before{"前の人", "50/05/05", "90/01/01", 1};
+    const Request before { "前の人", "50/05/05", "90/01/01", 1 };
     setStored(program.state, before);
-    ModalGuard guard(1500);
 
     BioSet dialog(program.state);
-    test::onNextModal([&](QWidget *) {
+    ModalScript script;
+    script.expect<BioSet>([&](BioSet &) {
         dialog.txtName->setText(QStringLiteral("山田"));
         dialog.txtBirthDay->setText(QStringLiteral("60/01/01"));
         clickOption(dialog.optBio[0]);
@@ -256,13 +284,13 @@ void TestBioSet::cancelLeavesSharedValues()
             dialog.close();
     });
     QCOMPARE(dialog.exec(), int(QDialog::Rejected));
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
     QVERIFY(dialog.isHidden());
     QVERIFY(dialog.txtBioDate->text().isEmpty());
     const Request r = stored(program.state);
     QVERIFY2(r.name == before.name && r.birth == before.birth && r.date == before.date
-                 && r.span == before.span,
-             qPrintable(describe(r)));
+            && r.span == before.span,
+        qPrintable(describe(r)));
 }
 
 void TestBioSet::pickPerson_data()
@@ -270,9 +298,12 @@ void TestBioSet::pickPerson_data()
     QTest::addColumn<int>("row"); // -1: Cancel in the person list
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("birth");
-    QTest::newRow("山田, line 2") << 1 << "山田" << "60/01/01";
-    QTest::newRow("own line") << 0 << "鈴木" << "55/05/05";
-    QTest::newRow("person list cancelled") << -1 << "手入力" << "70/07/07";
+    QTest::newRow("山田, line 2") << 1 << "山田"
+                                  << "60/01/01";
+    QTest::newRow("own line") << 0 << "鈴木"
+                              << "55/05/05";
+    QTest::newRow("person list cancelled") << -1 << "手入力"
+                                           << "70/07/07";
 }
 
 void TestBioSet::pickPerson()
@@ -283,12 +314,11 @@ void TestBioSet::pickPerson()
     ProgramDir program;
     setUser(program);
     program.state.PersonList = {
-        PersonEntry(FormatPersonLine(QStringLiteral("2"), QStringLiteral("山田"),
-                                     QStringLiteral("60/01/01"))),
-        PersonEntry(FormatPersonLine(QStringLiteral("3"), QStringLiteral("田中"),
-                                     QStringLiteral("70/10/10"))),
+        PersonEntry(FormatPersonLine(
+            QStringLiteral("2"), QStringLiteral("山田"), QStringLiteral("60/01/01"))),
+        PersonEntry(FormatPersonLine(
+            QStringLiteral("3"), QStringLiteral("田中"), QStringLiteral("70/10/10"))),
     };
-    ModalGuard guard(1500);
 
     BioSet dialog(program.state);
     dialog.show();
@@ -296,25 +326,20 @@ void TestBioSet::pickPerson()
     dialog.txtBirthDay->setText(QStringLiteral("70/07/07"));
     const QString dayBefore = dialog.txtBioDate->text();
 
-    QString seenClass;
     int listLines = 0;
-    test::onNextModal([&](QWidget *modal) {
-        seenClass = QString::fromLatin1(modal->metaObject()->className());
-        auto *list = qobject_cast<BNameLst *>(modal);
-        if (!list)
-            return;
-        listLines = list->lstName->count();
+    ModalScript script;
+    script.expect<BNameLst>([&](BNameLst &list) {
+        listLines = list.lstName->count();
         if (row < 0) {
-            QTest::mouseClick(list->cmndEnd, Qt::LeftButton);
+            QTest::mouseClick(list.cmndEnd, Qt::LeftButton);
             return;
         }
-        list->lstName->setCurrentRow(row);
-        QTest::mouseClick(list->cmndOK, Qt::LeftButton);
+        list.lstName->setCurrentRow(row);
+        QTest::mouseClick(list.cmndOK, Qt::LeftButton);
     });
     QTest::mouseClick(dialog.cmndGetName, Qt::LeftButton);
 
-    QVERIFY(!guard.failed());
-    QCOMPARE(seenClass, QStringLiteral("rytmo::BNameLst"));
+    QVERIFY(script.done());
     QCOMPARE(listLines, 3);
     QCOMPARE(dialog.txtName->text(), name);
     QCOMPARE(dialog.txtBirthDay->text(), birth);
@@ -330,23 +355,32 @@ void TestBioSet::unreadableDatesKeepDialogOpen_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("focused");
 
-    QTest::newRow("birth date letters") << 0 << "xx" << "95/07/27"
+    QTest::newRow("birth date letters") << 0 << "xx"
+                                        << "95/07/27"
                                         << "生年月日の「xx」は日付として読めません。"
                                         << "txtBirthDay";
-    QTest::newRow("birth date empty") << 0 << "" << "95/07/27"
-                                      << "生年月日が入力されていません。" << "txtBirthDay";
-    QTest::newRow("31 February") << 0 << "60/01/01" << "95/02/31"
+    QTest::newRow("birth date empty") << 0 << ""
+                                      << "95/07/27"
+                                      << "生年月日が入力されていません。"
+                                      << "txtBirthDay";
+    QTest::newRow("31 February") << 0 << "60/01/01"
+                                 << "95/02/31"
                                  << "指定日の「95/02/31」は日付として読めません。"
                                  << "txtBioDate";
-    QTest::newRow("month 13") << 1 << "60/01/01" << "95/13"
-                              << "指定月の「95/13」は年月として読めません。" << "txtBioDate";
-    QTest::newRow("a day in the month view") << 1 << "60/01/01" << "95/07/27"
+    QTest::newRow("month 13") << 1 << "60/01/01"
+                              << "95/13"
+                              << "指定月の「95/13」は年月として読めません。"
+                              << "txtBioDate";
+    QTest::newRow("a day in the month view") << 1 << "60/01/01"
+                                             << "95/07/27"
                                              << "指定月の「95/07/27」は年月として読めません。"
                                              << "txtBioDate";
-    QTest::newRow("a month in the day view") << 0 << "60/01/01" << "95/07"
+    QTest::newRow("a month in the day view") << 0 << "60/01/01"
+                                             << "95/07"
                                              << "指定日の「95/07」は日付として読めません。"
                                              << "txtBioDate";
-    QTest::newRow("both") << 0 << "60/02/30" << "きょう"
+    QTest::newRow("both") << 0 << "60/02/30"
+                          << "きょう"
                           << "生年月日の「60/02/30」は日付として読めません。\n"
                              "指定日の「きょう」は日付として読めません。"
                           << "txtBirthDay";
@@ -361,41 +395,41 @@ void TestBioSet::unreadableDatesKeepDialogOpen()
     QFETCH(QString, focused);
     ProgramDir program;
     setUser(program);
-    const Request before{"前の人", "50/05/05", "90/01/01", 1};
+    const Request before { "前の人", "50/05/05", "90/01/01", 1 };
     setStored(program.state, before);
-    ModalGuard guard(1500);
 
     BioSet dialog(program.state);
-    std::shared_ptr<test::SeenMessage> seen;
+    test::SeenMessage seen;
     bool openAfterMessage = false;
     QString focusAfterMessage;
-    test::onNextModal([&](QWidget *) {
+    ModalScript script;
+    script.expect<BioSet>([&](BioSet &) {
         clickOption(dialog.optBio[std::size_t(view)]);
         dialog.txtBirthDay->setText(birth);
         dialog.txtBioDate->setText(typed);
-        seen = test::answerNextMessage();
         QTest::mouseClick(dialog.cmndOK, Qt::LeftButton);
         openAfterMessage = dialog.isVisible();
         if (QWidget *w = dialog.focusWidget())
             focusAfterMessage = w->objectName();
         // Still usable: a readable request goes through.
         dialog.txtBirthDay->setText(QStringLiteral("60/01/01"));
-        dialog.txtBioDate->setText(view == 0 ? QStringLiteral("95/07/27") : QStringLiteral("95/07"));
+        dialog.txtBioDate->setText(
+            view == 0 ? QStringLiteral("95/07/27") : QStringLiteral("95/07"));
         QTest::mouseClick(dialog.cmndOK, Qt::LeftButton);
     });
+    script.expect<QMessageBox>(
+        QStringLiteral("バイオリズム設定"), test::answer(QMessageBox::Ok, &seen));
     const int result = dialog.exec();
 
-    QVERIFY(!guard.failed());
-    QVERIFY(seen && seen->seen);
-    QCOMPARE(seen->text, message);
-    QCOMPARE(seen->title, QStringLiteral("バイオリズム設定"));
-    QCOMPARE(seen->icon, QMessageBox::Warning);
+    QVERIFY(script.done());
+    QCOMPARE(seen.text, message);
+    QCOMPARE(seen.icon, QMessageBox::Warning);
     QVERIFY(openAfterMessage);
     QCOMPARE(focusAfterMessage, focused);
     QCOMPARE(result, int(QDialog::Accepted));
     QCOMPARE(program.state.SubjectBirthDate, QStringLiteral("60/01/01"));
     QCOMPARE(program.state.ChartDate,
-             view == 0 ? QStringLiteral("95/07/27") : QStringLiteral("95/07/01"));
+        view == 0 ? QStringLiteral("95/07/27") : QStringLiteral("95/07/01"));
 }
 
 QTEST_MAIN(TestBioSet)

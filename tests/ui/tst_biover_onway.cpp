@@ -12,7 +12,7 @@
 #include <QTimer>
 
 using namespace rytmo;
-using rytmo::test::ModalGuard;
+using rytmo::test::ModalScript;
 
 namespace {
 
@@ -97,21 +97,20 @@ void TestBioVerOnWay::versionBoxRows()
 
 void TestBioVerOnWay::versionBoxOkCloses()
 {
-    ModalGuard guard;
     BioVer box;
     QCOMPARE(box.objectName(), QStringLiteral("BioVer"));
     QCOMPARE(box.Command1->text(), QStringLiteral("OK"));
     QVERIFY(box.rect().contains(box.Command1->geometry()));
     bool centred = false;
-    QTimer::singleShot(0, &box, [&]() {
-        QTRY_VERIFY(box.isVisible());
-        centred = isCentred(&box);
-        QTest::mouseClick(box.Command1, Qt::LeftButton);
+    ModalScript script;
+    script.expect<BioVer>([&](BioVer &shown) {
+        centred = isCentred(&shown);
+        QTest::mouseClick(shown.Command1, Qt::LeftButton);
     });
     QCOMPARE(box.exec(), int(QDialog::Accepted));
+    QVERIFY(script.done());
     QVERIFY(centred);
     QVERIFY(!box.isVisible());
-    QVERIFY(!guard.failed());
 }
 
 void TestBioVerOnWay::busyPanelLayout()

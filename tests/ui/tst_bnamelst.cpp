@@ -17,7 +17,7 @@
 #include <memory>
 
 using namespace rytmo;
-using rytmo::test::ModalGuard;
+using rytmo::test::ModalScript;
 using rytmo::test::ProgramDir;
 
 namespace {
@@ -313,7 +313,7 @@ void TestBNameLst::deleteLeavesNoSelection_data()
 void TestBNameLst::deleteLeavesNoSelection()
 {
     QFETCH(int, row);
-    ModalGuard guard;
+    ModalScript script;
     ProgramDir program;
     prepare(program,
         { entry(QStringLiteral("A"), QStringLiteral("80/01/01")),
@@ -323,10 +323,10 @@ void TestBNameLst::deleteLeavesNoSelection()
     QLineEdit birthField(QStringLiteral("01/01/01"));
     QStringList after;
     int selectedAfterDelete = -1;
-    test::onNextModal([&](QWidget *modal) {
-        auto *list = qobject_cast<BNameLst *>(modal);
-        if (!list || !QTest::qWaitForWindowExposed(list)) {
-            modal->close();
+    script.expect<BNameLst>([&](BNameLst &dialog) {
+        BNameLst *list = &dialog;
+        if (!QTest::qWaitForWindowExposed(list)) {
+            list->close();
             return;
         }
         QListWidget *lines = list->lstName;
@@ -343,38 +343,39 @@ void TestBNameLst::deleteLeavesNoSelection()
     QCOMPARE(nameField.text(), QStringLiteral("前の名"));
     QCOMPARE(birthField.text(), QStringLiteral("01/01/01"));
     QCOMPARE(program.state.PersonList.size(), qsizetype(2));
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 void TestBNameLst::deleteWithoutSelectionDoesNothing()
 {
-    ModalGuard guard(2000);
+    ModalScript script;
     ProgramDir program;
     prepare(program, { entry(QStringLiteral("A"), QStringLiteral("80/01/01")) });
     auto dialog = openList(program);
     const QStringList before = dialog->lines();
     QTest::mouseClick(dialog->cmndDel, Qt::LeftButton);
     QCOMPARE(dialog->lines(), before);
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 void TestBNameLst::ownLineCannotBeDeleted()
 {
-    ModalGuard guard;
+    ModalScript script;
     ProgramDir program;
     prepare(program, { entry(QStringLiteral("A"), QStringLiteral("80/01/01")) });
     auto dialog = openList(program);
     const QStringList before = dialog->lines();
     clickLine(*dialog, 0);
-    auto seen = test::answerNextMessage();
+    test::SeenMessage seen;
+    script.expect<QMessageBox>(test::answer(QMessageBox::Ok, &seen));
     QTest::mouseClick(dialog->cmndDel, Qt::LeftButton);
-    QVERIFY(seen->seen);
-    QCOMPARE(seen->text, QStringLiteral("登録ユーザは削除できません"));
-    QCOMPARE(seen->title, QStringLiteral("削除"));
-    QCOMPARE(seen->icon, QMessageBox::Warning);
+    QVERIFY(seen.seen);
+    QCOMPARE(seen.text, QStringLiteral("登録ユーザは削除できません"));
+    QCOMPARE(seen.title, QStringLiteral("削除"));
+    QCOMPARE(seen.icon, QMessageBox::Warning);
     QCOMPARE(dialog->lines(), before);
     QVERIFY(dialog->isVisible());
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 void TestBNameLst::deleteEveryPersonAndOk()
@@ -535,21 +536,15 @@ void TestBNameLst::pickPersonFillsFields()
     QFETCH(bool, picked);
     QFETCH(QString, name);
     QFETCH(QString, birth);
-    ModalGuard guard;
+    ModalScript script;
     ProgramDir program;
     prepare(program,
         { entry(QStringLiteral("Ann"), QStringLiteral("95/07/27")),
             entry(QStringLiteral("佐藤"), QStringLiteral("1980/02/29")) });
     QLineEdit nameField(QStringLiteral("前の名"));
     QLineEdit birthField(QStringLiteral("01/01/01"));
-    QString seenClass;
-    test::onNextModal([&](QWidget *modal) {
-        seenClass = QString::fromLatin1(modal->metaObject()->className());
-        auto *list = qobject_cast<BNameLst *>(modal);
-        if (!list) {
-            modal->close();
-            return;
-        }
+    script.expect<BNameLst>([&](BNameLst &dialog) {
+        BNameLst *list = &dialog;
         if (row >= 0)
             clickLine(*list, row);
         if (row == -2) {
@@ -560,16 +555,16 @@ void TestBNameLst::pickPersonFillsFields()
         }
     });
     const bool result = PickPerson(program.state, nullptr, &nameField, &birthField);
-    QCOMPARE(seenClass, QStringLiteral("rytmo::BNameLst"));
+    QVERIFY(script.done());
     QCOMPARE(result, picked);
     QCOMPARE(nameField.text(), name);
     QCOMPARE(birthField.text(), birth);
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 void TestBNameLst::failedWriteKeepsDialogOpen()
 {
-    ModalGuard guard;
+    ModalScript script;
     ProgramDir program;
     // A directory where the settings file should be: it cannot be written.
     QVERIFY(QDir(program.dir.path()).mkdir(SettingsFileName));
@@ -585,12 +580,13 @@ void TestBNameLst::failedWriteKeepsDialogOpen()
     clickLine(*dialog, 2);
     const QStringList edited = dialog->lines();
 
-    auto seen = test::answerNextMessage();
+    test::SeenMessage seen;
+    script.expect<QMessageBox>(test::answer(QMessageBox::Ok, &seen));
     QTest::mouseClick(dialog->cmndOK, Qt::LeftButton);
-    QVERIFY(seen->seen);
-    QCOMPARE(seen->icon, QMessageBox::Warning);
-    QCOMPARE(seen->title, QStringLiteral("ネームリスト"));
-    const QStringList message = seen->text.split(u'\n');
+    QVERIFY(seen.seen);
+    QCOMPARE(seen.icon, QMessageBox::Warning);
+    QCOMPARE(seen.title, QStringLiteral("ネームリスト"));
+    const QStringList message = seen.text.split(u'\n');
     QCOMPARE(message.size(), 2);
     QCOMPARE(message.at(0),
         QStringLiteral("設定ファイル ") + QDir::toNativeSeparators(program.path(SettingsFileName))
@@ -610,7 +606,7 @@ void TestBNameLst::failedWriteKeepsDialogOpen()
     QCOMPARE(program.state.PersonList,
         (QStringList { a, entry(QStringLiteral("山田"), QStringLiteral("60/01/01")) }));
     QCOMPARE(personLines(program).size(), 2);
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 QTEST_MAIN(TestBNameLst)

@@ -24,21 +24,16 @@ QStringList personFields(const BoBioSet &dialog)
 
 // Picks line `row` of the person list (0 = the user's own) and confirms it;
 // row -1 cancels the list.
-void answerPersonList(int row)
+std::function<void(BNameLst &)> pickLine(int row)
 {
-    onNextModal([row](QWidget *modal) {
-        auto *list = qobject_cast<BNameLst *>(modal);
-        if (!list) {
-            modal->close();
-            return;
-        }
+    return [row](BNameLst &list) {
         if (row < 0) {
-            list->cmndEnd->click();
+            list.cmndEnd->click();
             return;
         }
-        list->lstName->setCurrentRow(row);
-        list->cmndOK->click();
-    });
+        list.lstName->setCurrentRow(row);
+        list.cmndOK->click();
+    };
 }
 
 } // namespace
@@ -139,14 +134,14 @@ void TestBoBioSet::pickPerson()
     dir.state.UserBirthDate = QStringLiteral("55/05/05");
     dir.state.PersonList = { PersonEntry(
         FormatPersonLine(QStringLiteral("2"), QStringLiteral("ABC"), QStringLiteral("60/01/01"))) };
-    ModalGuard guard;
+    ModalScript script;
     BoBioSet dialog(dir.state);
     dialog.show();
-    answerPersonList(row);
+    script.expect<BNameLst>(pickLine(row));
     dialog.cmndGetName[std::size_t(person)]->click();
     QCOMPARE(personFields(dialog), fields);
     QVERIFY(dialog.isVisible());
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 void TestBoBioSet::cancelEmptiesPersons_data()
@@ -164,14 +159,10 @@ void TestBoBioSet::cancelEmptiesPersons()
     dir.state.UserName = QStringLiteral("山田");
     dir.state.UserBirthDate = QStringLiteral("60/01/01");
     dir.state.ChartDate = QStringLiteral("95/07/27");
-    ModalGuard guard;
+    ModalScript script;
     BoBioSet dialog(dir.state);
-    onNextModal([how](QWidget *modal) {
-        auto *d = qobject_cast<BoBioSet *>(modal);
-        if (!d) {
-            modal->close();
-            return;
-        }
+    script.expect<BoBioSet>([how](BoBioSet &shown) {
+        BoBioSet *d = &shown;
         d->txtName[1]->setText(QStringLiteral("ABC"));
         d->txtBirthDay[1]->setText(QStringLiteral("61/02/03"));
         d->txtBioDate->setText(QStringLiteral("97/01/10"));
@@ -186,7 +177,7 @@ void TestBoBioSet::cancelEmptiesPersons()
     QCOMPARE(personFields(dialog), QStringList({ QString(), QString(), QString(), QString() }));
     QCOMPARE(dir.state.ChartDate, QStringLiteral("95/07/27"));
     QCOMPARE(dialog.txtBioDate->text(), QStringLiteral("97/01/10"));
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 void TestBoBioSet::okStoresDay_data()
@@ -217,14 +208,10 @@ void TestBoBioSet::okStoresDay()
     ProgramDir dir;
     dir.state.UserName = QStringLiteral("山田");
     dir.state.UserBirthDate = QStringLiteral("55/05/05");
-    ModalGuard guard;
+    ModalScript script;
     BoBioSet dialog(dir.state);
-    onNextModal([=](QWidget *modal) {
-        auto *d = qobject_cast<BoBioSet *>(modal);
-        if (!d) {
-            modal->close();
-            return;
-        }
+    script.expect<BoBioSet>([=](BoBioSet &shown) {
+        BoBioSet *d = &shown;
         d->txtBirthDay[0]->setText(birth0);
         d->txtName[1]->setText(QStringLiteral("ABC"));
         d->txtBirthDay[1]->setText(birth1);
@@ -238,7 +225,7 @@ void TestBoBioSet::okStoresDay()
     QCOMPARE(dir.state.ChartDate, day);
     QCOMPARE(personFields(dialog),
         QStringList({ QStringLiteral("山田"), birth0, QStringLiteral("ABC"), birth1 }));
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 void TestBoBioSet::unreadableDateKeepsDialogOpen_data()
@@ -272,21 +259,22 @@ void TestBoBioSet::unreadableDateKeepsDialogOpen()
     QFETCH(QString, text);
     ProgramDir dir;
     dir.state.ChartDate = QStringLiteral("before");
-    ModalGuard guard;
+    ModalScript script;
     BoBioSet dialog(dir.state);
     dialog.show();
     dialog.txtBirthDay[0]->setText(birth0);
     dialog.txtBirthDay[1]->setText(birth1);
     dialog.txtBioDate->setText(day);
 
-    auto seen = answerNextMessage();
+    test::SeenMessage seen;
+    script.expect<QMessageBox>(test::answer(QMessageBox::Ok, &seen));
     dialog.cmndOK->click();
-    QVERIFY(seen->seen);
-    QCOMPARE(seen->icon, QMessageBox::Warning);
-    QCOMPARE(seen->title, QStringLiteral("バイオ－バイオ設定"));
-    QVERIFY2(seen->text
+    QVERIFY(seen.seen);
+    QCOMPARE(seen.icon, QMessageBox::Warning);
+    QCOMPARE(seen.title, QStringLiteral("バイオ－バイオ設定"));
+    QVERIFY2(seen.text
             == field + QStringLiteral("の「") + text + QStringLiteral("」は日付として読めません。"),
-        qPrintable(seen->text));
+        qPrintable(seen.text));
     QVERIFY(dialog.isVisible());
     QCOMPARE(dir.state.ChartDate, QStringLiteral("before"));
     QCOMPARE(dialog.txtBirthDay[0]->text(), birth0);
@@ -300,7 +288,7 @@ void TestBoBioSet::unreadableDateKeepsDialogOpen()
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(dir.state.ChartDate, QStringLiteral("95/07/27"));
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 QTEST_MAIN(TestBoBioSet)
