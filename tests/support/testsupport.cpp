@@ -145,14 +145,23 @@ struct ModalWatch : QObject
         return false;
     }
 
+    // Once a new window is on top, the windows shown before it that still
+    // wait are taken first: the script sees them in the order they came,
+    // also when one opens its own message before the poll saw it.
     void look()
     {
         shown.removeAll(QPointer<QWidget>());
         QWidget *modal = QApplication::activeModalWidget();
         if (!modal || !modal->isVisible() || !shown.contains(modal) || scripts.isEmpty())
             return;
-        shown.removeAll(modal);
-        QPointer<QWidget> window = modal;
+        QPointer<QWidget> window;
+        for (const QPointer<QWidget> &w : std::as_const(shown)) {
+            if (w->isVisible() && w->isModal()) {
+                window = w;
+                break;
+            }
+        }
+        shown.removeAll(window);
         ModalScript *script = scripts.last();
         QTimer::singleShot(0, this, [this, window, script]() {
             if (window && window->isVisible() && scripts.contains(script))

@@ -16,7 +16,7 @@
 #include <QTimer>
 
 using namespace rytmo;
-using rytmo::test::ModalGuard;
+using rytmo::test::ModalScript;
 using rytmo::test::ProgramDir;
 using rytmo::test::sj;
 using rytmo::test::writeAll;
@@ -69,13 +69,13 @@ void TestDocFile::window()
     QCOMPARE(viewer.Text1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(viewer.Text1->lineWrapMode(), QPlainTextEdit::NoWrap);
 
-    ModalGuard guard;
+    ModalScript script;
     ProgramDir program;
     QVERIFY(writeAll(program.path(ManualFileName), "x\r\n"));
     viewer.setWindowTitle(program.path(ManualFileName));
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
     const QRect area = viewer.screen()->availableGeometry();
     const QRect frame = viewer.frameGeometry();
     QCOMPARE(frame.left(), area.left() + (area.width() - frame.width()) / 2);
@@ -93,7 +93,7 @@ void TestDocFile::textAreaFollowsTheWindowSize_data()
 void TestDocFile::textAreaFollowsTheWindowSize()
 {
     QFETCH(QSize, windowSize);
-    ModalGuard guard;
+    ModalScript script;
     ProgramDir program;
     QVERIFY(writeAll(program.path(ManualFileName), "x\r\n"));
     DocFile viewer;
@@ -114,7 +114,7 @@ void TestDocFile::textAreaFollowsTheWindowSize()
     QCOMPARE(windowSize.width() - (text.right() + 1), inset);
     QCOMPARE(windowSize.height() - (text.bottom() + 1), inset);
     QVERIFY(viewer.rect().contains(text));
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 void TestDocFile::manualText_data()
@@ -163,7 +163,7 @@ void TestDocFile::showsFile()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, shown);
 
-    ModalGuard guard;
+    ModalScript script;
     ProgramDir program;
     const QString path = program.path(ManualFileName);
     QVERIFY(writeAll(path, bytes));
@@ -178,7 +178,7 @@ void TestDocFile::showsFile()
     // block than lines, except for an empty file.
     const int lines = int(shown.count(u'\n'));
     QCOMPARE(viewer.Text1->blockCount(), lines + 1);
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 void TestDocFile::missingFileIsReportedOnceAndCloses_data()
@@ -193,34 +193,19 @@ void TestDocFile::missingFileIsReportedOnceAndCloses_data()
 void TestDocFile::missingFileIsReportedOnceAndCloses()
 {
     QFETCH(QString, kind);
-    ModalGuard guard;
+    ModalScript script;
     ProgramDir program;
     const QString path = program.path(ManualFileName);
     if (!kind.isEmpty())
         QVERIFY(rytmo::test::makeSpecialFile(path, kind, ManualFileCap));
     DocFile viewer;
     viewer.setWindowTitle(path);
-    int messages = 0;
     rytmo::test::SeenMessage first;
-    // Answers every message box; a viewer that read again each time it got
-    // the activation back would show the message over and over.
-    auto answer = std::make_shared<std::function<void(QWidget *)>>();
-    // A weak self-reference: a shared one would keep the handler alive forever.
-    *answer = [&, weak = std::weak_ptr(answer)](QWidget *box) {
-        const auto self = weak.lock();
-        if (!self)
-            return;
-        if (!qobject_cast<QMessageBox *>(box)) { // the viewer itself
-            rytmo::test::onNextModal(*self);
-            return;
-        }
-        if (++messages == 1)
-            first = rytmo::test::readMessage(box);
-        rytmo::test::pressMessageButton(box, QMessageBox::Ok);
-        if (messages < 5)
-            rytmo::test::onNextModal(*self, 1000);
-    };
-    rytmo::test::onNextModal(*answer);
+    // The viewer closes itself once its message is answered. A viewer that
+    // read again each time it got the activation back would show the
+    // message over and over: any box after the first fails the script.
+    script.expect<DocFile>(path, [](DocFile &) {});
+    script.expect<QMessageBox>(rytmo::test::answer(QMessageBox::Ok, &first));
     const int result = viewer.exec();
 
     QCOMPARE(result, int(QDialog::Rejected));
@@ -231,13 +216,12 @@ void TestDocFile::missingFileIsReportedOnceAndCloses()
     QCOMPARE(first.icon, QMessageBox::NoIcon);
     // Let a second read, if any, come up.
     QTest::qWait(200);
-    QCOMPARE(messages, 1);
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 void TestDocFile::rereadOnActivation()
 {
-    ModalGuard guard;
+    ModalScript script;
     ProgramDir program;
     const QString path = program.path(ManualFileName);
     QVERIFY(writeAll(path, "first\r\n"));
@@ -254,12 +238,12 @@ void TestDocFile::rereadOnActivation()
     // Shown from the top.
     QCOMPARE(viewer.Text1->verticalScrollBar()->value(), 0);
     QCOMPARE(viewer.Text1->textCursor().position(), 0);
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 void TestDocFile::editsAreNeverSaved()
 {
-    ModalGuard guard;
+    ModalScript script;
     ProgramDir program;
     const QString path = program.path(ManualFileName);
     const QByteArray bytes("manual\r\n");
@@ -279,23 +263,23 @@ void TestDocFile::editsAreNeverSaved()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), bytes);
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 void TestDocFile::docEndCloses()
 {
-    ModalGuard guard;
+    ModalScript script;
     ProgramDir program;
     QVERIFY(writeAll(program.path(ManualFileName), "x\r\n"));
     DocFile viewer;
     viewer.setWindowTitle(program.path(ManualFileName));
-    QTimer::singleShot(0, &viewer, [&viewer]() {
-        QTRY_VERIFY(viewer.isActiveWindow());
-        viewer.DocEnd->trigger();
+    script.expect<DocFile>([](DocFile &shown) {
+        QTRY_VERIFY(shown.isActiveWindow());
+        shown.DocEnd->trigger();
     });
     QCOMPARE(viewer.exec(), int(QDialog::Accepted));
     QVERIFY(!viewer.isVisible());
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 QTEST_MAIN(TestDocFile)

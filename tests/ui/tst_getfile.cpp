@@ -19,7 +19,7 @@
 #include <memory>
 
 using namespace rytmo;
-using rytmo::test::ModalGuard;
+using rytmo::test::ModalScript;
 using rytmo::test::ProgramDir;
 
 namespace {
@@ -310,7 +310,7 @@ void TestGetfile::patternFiltersFiles()
 
 void TestGetfile::enterInPatternBoxRefilters()
 {
-    ModalGuard guard(2000);
+    ModalScript script;
     ProgramDir program;
     DataDir data;
     program.state.DataDir = data.dir.path();
@@ -337,7 +337,7 @@ void TestGetfile::enterInPatternBoxRefilters()
     QTest::keyClick(edit, Qt::Key_Enter);
     QCOMPARE(chooser->fileNames(), QStringList { "Vorna.Dat" });
     QCOMPARE(chooser->FileTimeSize->text(), QStringLiteral("         1,234  96/09/13 12:34:56"));
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 void TestGetfile::choosingPatternFromListRefilters()
@@ -438,24 +438,16 @@ void TestGetfile::typedPathReturnedUnchanged_data()
 void TestGetfile::typedPathReturnedUnchanged()
 {
     QFETCH(QString, typed);
-    ModalGuard guard;
+    ModalScript script;
     ProgramDir program;
-    QString title;
-    test::onNextModal([&](QWidget *modal) {
-        title = modal->windowTitle();
-        auto *chooser = qobject_cast<Getfile *>(modal);
-        if (!chooser) {
-            modal->close();
-            return;
-        }
-        chooser->FullPath->setText(typed);
-        QTest::mouseClick(chooser->cmdOk, Qt::LeftButton);
+    script.expect<Getfile>(QStringLiteral("相関データファイル名（登録）"), [&](Getfile &chooser) {
+        chooser.FullPath->setText(typed);
+        QTest::mouseClick(chooser.cmdOk, Qt::LeftButton);
     });
     const QString chosen = ChooseFile(program.state, nullptr,
         QStringLiteral("相関データファイル名（登録）"), QStringLiteral("*.*"));
-    QCOMPARE(title, QStringLiteral("相関データファイル名（登録）"));
     QCOMPARE(chosen, typed);
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 void TestGetfile::cancelGivesEmpty_data()
@@ -469,17 +461,13 @@ void TestGetfile::cancelGivesEmpty_data()
 void TestGetfile::cancelGivesEmpty()
 {
     QFETCH(QString, how);
-    ModalGuard guard;
+    ModalScript script;
     ProgramDir program;
     DataDir data;
     program.state.DataDir = data.dir.path();
     QString response;
-    test::onNextModal([&](QWidget *modal) {
-        auto *chooser = qobject_cast<Getfile *>(modal);
-        if (!chooser) {
-            modal->close();
-            return;
-        }
+    script.expect<Getfile>([&](Getfile &shown) {
+        auto *chooser = &shown;
         QTest::mouseClick(chooser->File1->viewport(), Qt::LeftButton, {},
             fileCentre(*chooser, QStringLiteral("x.dat")));
         if (how == u"button")
@@ -494,27 +482,23 @@ void TestGetfile::cancelGivesEmpty()
         program.state, nullptr, QStringLiteral("相関図セーブ"), QStringLiteral("*.bmp"));
     QCOMPARE(chosen, QString());
     QCOMPARE(response, QStringLiteral("Cancel"));
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 void TestGetfile::doubleClickIsOk()
 {
-    ModalGuard guard;
+    ModalScript script;
     ProgramDir program;
     DataDir data;
     program.state.DataDir = data.dir.path();
-    test::onNextModal([&](QWidget *modal) {
-        auto *chooser = qobject_cast<Getfile *>(modal);
-        if (!chooser) {
-            modal->close();
-            return;
-        }
+    script.expect<Getfile>([&](Getfile &shown) {
+        auto *chooser = &shown;
         doubleClick(chooser->File1->viewport(), fileCentre(*chooser, QStringLiteral("Vorna.Dat")));
     });
     const QString chosen = ChooseFile(program.state, nullptr,
         QStringLiteral("Vorna･Qesti ﾃﾞｨﾚｸﾄﾘ名（読込）"), QStringLiteral("*.dat"));
     QCOMPARE(chosen, data.native() + QDir::separator() + "Vorna.Dat");
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 QTEST_MAIN(TestGetfile)
