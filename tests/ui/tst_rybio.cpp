@@ -16,7 +16,7 @@
 #include <QTest>
 
 using namespace rytmo;
-using rytmo::test::ModalGuard;
+using rytmo::test::ModalScript;
 using rytmo::test::ProgramDir;
 using rytmo::test::ShownWindows;
 
@@ -347,30 +347,23 @@ void TestRYBio::outputButtons()
     ProgramDir program;
     setRequest(program.state, QStringLiteral("山田"), QStringLiteral("60/01/01"),
         QStringLiteral("95/07/27"), 0);
-    ModalGuard guard(1500);
+    ModalScript script;
     RYBio window(program.state, prepareBiorhythm(program.state).data.value());
     window.show();
     HintButton *button = window.cmndOut[std::size_t(index)];
 
-    auto seen = test::answerNextMessage();
+    test::SeenMessage seen;
+    script.expect<QMessageBox>(test::answer(QMessageBox::Ok, &seen));
     test::rightPress(button);
-    QVERIFY(seen->seen);
-    QCOMPARE(seen->text, hint);
-    QCOMPARE(seen->title, button->text());
-    QCOMPARE(seen->icon, QMessageBox::Information);
+    QVERIFY(seen.seen);
+    QCOMPARE(seen.text, hint);
+    QCOMPARE(seen.title, button->text());
+    QCOMPARE(seen.icon, QMessageBox::Information);
 
     // A click hands the chart to the output under the window's caption.
-    QString opened = QStringLiteral("<nothing opened>");
-    test::onNextModal([&](QWidget *modal) {
-        opened = modal->windowTitle();
-        if (auto *dialog = qobject_cast<QDialog *>(modal))
-            dialog->reject();
-        else
-            modal->close();
-    });
+    script.expect<QWidget>(opens, test::dismiss());
     QTest::mouseClick(button, Qt::LeftButton);
-    QCOMPARE(opened, opens);
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 void TestRYBio::unreadableDateOpensNoChart_data()
@@ -408,7 +401,7 @@ void TestRYBio::unreadableDateOpensNoChart()
     QFETCH(QString, message);
     ProgramDir program;
     setRequest(program.state, QStringLiteral("山田"), birth, chartDate, span);
-    ModalGuard guard(1500);
+    ModalScript script;
 
     const ChartData<BiorhythmDays> prepared = prepareBiorhythm(program.state);
     QVERIFY(!prepared.data);
@@ -418,25 +411,24 @@ void TestRYBio::unreadableDateOpensNoChart()
     busy.showBusy(QStringLiteral("バイオリズムを計算中です"));
     QVERIFY(busy.isVisible());
     bool busyGoneBeforeMessage = false;
-    std::shared_ptr<test::SeenMessage> seen = std::make_shared<test::SeenMessage>();
-    test::onNextModal([&](QWidget *modal) {
+    test::SeenMessage seen;
+    script.expect<QMessageBox>([&](QMessageBox &box) {
         busyGoneBeforeMessage = !busy.isVisible();
-        *seen = test::readMessage(modal);
-        test::pressMessageButton(modal, QMessageBox::Ok);
+        test::answer(QMessageBox::Ok, &seen)(box);
     });
     // Nothing to show: the chain's end tells why and opens no window.
     ShownWindows shown;
     QCOMPARE(openChart<RYBio>(program.state, prepared, &busy, nullptr), int(QDialog::Rejected));
 
-    QVERIFY(seen->seen);
-    QCOMPARE(seen->text, message);
-    QCOMPARE(seen->title, QStringLiteral("バイオリズム"));
-    QCOMPARE(seen->icon, QMessageBox::Warning);
+    QVERIFY(seen.seen);
+    QCOMPARE(seen.text, message);
+    QCOMPARE(seen.title, QStringLiteral("バイオリズム"));
+    QCOMPARE(seen.icon, QMessageBox::Warning);
     QVERIFY(busyGoneBeforeMessage);
     QVERIFY(!busy.isVisible());
     QVERIFY2(
         !shown.names.contains(QStringLiteral("rytmo::RYBio")), qPrintable(shown.names.join(u',')));
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 void TestRYBio::chainWithoutChart_data()
@@ -459,35 +451,34 @@ void TestRYBio::chainWithoutChart()
         QStringLiteral("生年月日= 55/05/05") });
     setRequest(program.state, QStringLiteral("前"), QStringLiteral("50/05/05"),
         QStringLiteral("90/01/01"), 1);
-    ModalGuard guard(1500);
+    ModalScript script;
     Rytmo menu(program.state);
     menu.show();
     QVERIFY(QTest::qWaitForWindowExposed(&menu));
     QCOMPARE(program.state.UserName.isEmpty(), !withUser);
 
     ShownWindows shown;
-    QString seenText;
-    test::onNextModal([&](QWidget *modal) {
-        auto *request = qobject_cast<BioSet *>(modal);
-        if (!request) {
-            seenText = test::readMessage(modal).text;
-            test::pressMessageButton(modal, QMessageBox::Ok);
-            return;
-        }
-        if (how == QLatin1String("cancel")) {
-            QTest::mouseClick(request->cmndEnd, Qt::LeftButton);
-        } else if (how == QLatin1String("close")) {
-            request->close();
-        } else {
-            if (how == QLatin1String("emptyMonth"))
-                request->optBio[1]->setChecked(true);
-            request->txtBioDate->clear();
-            QTest::mouseClick(request->cmndOK, Qt::LeftButton);
-        }
-    });
+    test::SeenMessage nameCheck;
+    if (!withUser) {
+        script.expect<QMessageBox>(test::answer(QMessageBox::Ok, &nameCheck));
+    } else {
+        script.expect<BioSet>([&](BioSet &dialog) {
+            auto *request = &dialog;
+            if (how == QLatin1String("cancel")) {
+                QTest::mouseClick(request->cmndEnd, Qt::LeftButton);
+            } else if (how == QLatin1String("close")) {
+                request->close();
+            } else {
+                if (how == QLatin1String("emptyMonth"))
+                    request->optBio[1]->setChecked(true);
+                request->txtBioDate->clear();
+                QTest::mouseClick(request->cmndOK, Qt::LeftButton);
+            }
+        });
+    }
     QTest::mouseClick(menu.cmndBio, Qt::LeftButton);
 
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
     QVERIFY(!shown.names.contains(QStringLiteral("rytmo::OnWay")));
     QVERIFY(!shown.names.contains(QStringLiteral("rytmo::RYBio")));
     QVERIFY(!menu.busyPanel.isVisible());
@@ -495,7 +486,7 @@ void TestRYBio::chainWithoutChart()
         QCOMPARE(shown.names, QStringList { QStringLiteral("rytmo::BioSet") });
     } else {
         QVERIFY(!shown.names.contains(QStringLiteral("rytmo::BioSet")));
-        QVERIFY(seenText.startsWith(QStringLiteral("氏名と生年月日を入力してください。")));
+        QVERIFY(nameCheck.text.startsWith(QStringLiteral("氏名と生年月日を入力してください。")));
     }
     if (how == QLatin1String("cancel") || how == QLatin1String("close") || !withUser) {
         QCOMPARE(program.state.SubjectName, QStringLiteral("前"));
@@ -508,7 +499,7 @@ void TestRYBio::chainDrawsChart()
     ProgramDir program;
     program.writeSettings({ QStringLiteral("氏名= 山田"), QStringLiteral("生年月日= 60/01/01") });
     program.state.clock = [] { return QDate(1995, 7, 27); };
-    ModalGuard guard(3000);
+    ModalScript script;
     Rytmo menu(program.state);
     menu.show();
     QVERIFY(QTest::qWaitForWindowExposed(&menu));
@@ -518,26 +509,20 @@ void TestRYBio::chainDrawsChart()
     bool busyVisibleInChart = true;
     QStringList advice;
     QString graphTitle;
-    test::onNextModal([&](QWidget *modal) {
-        auto *request = qobject_cast<BioSet *>(modal);
-        if (!request)
-            return;
+    script.expect<BioSet>([&](BioSet &request) {
         busyShownWhileRequestOpen = menu.busyPanel.isVisible();
-        test::onNextModal([&](QWidget *chartModal) {
-            auto *chart = qobject_cast<RYBio *>(chartModal);
-            if (!chart)
-                return;
-            busyVisibleInChart = menu.busyPanel.isVisible();
-            for (Panel3D *p : chart->pnlRmk)
-                advice << p->text();
-            graphTitle = chart->Graph1->model().graphTitle;
-            QTest::mouseClick(chart->cmndOK, Qt::LeftButton);
-        });
-        QTest::mouseClick(request->cmndOK, Qt::LeftButton);
+        QTest::mouseClick(request.cmndOK, Qt::LeftButton);
+    });
+    script.expect<RYBio>([&](RYBio &chart) {
+        busyVisibleInChart = menu.busyPanel.isVisible();
+        for (Panel3D *p : chart.pnlRmk)
+            advice << p->text();
+        graphTitle = chart.Graph1->model().graphTitle;
+        QTest::mouseClick(chart.cmndOK, Qt::LeftButton);
     });
     QTest::mouseClick(menu.cmndBio, Qt::LeftButton);
 
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
     QCOMPARE(shown.names,
         (QStringList { QStringLiteral("rytmo::BioSet"), QStringLiteral("rytmo::OnWay"),
             QStringLiteral("rytmo::RYBio") }));
