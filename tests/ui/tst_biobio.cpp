@@ -13,7 +13,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
-#include <QTimer>
 
 using namespace rytmo;
 using namespace rytmo::test;
@@ -78,27 +77,6 @@ QDate date(const char *text)
 {
     return *ParseDate(QString::fromUtf8(text));
 }
-
-// Records (and closes) every modal window other than the request dialog
-// while it lives, so a chain that opens one unexpectedly is seen.
-class ModalRecorder
-{
-public:
-    ModalRecorder()
-    {
-        timer.setInterval(10);
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (!modal || qobject_cast<BoBioSet *>(modal) || !modal->isVisible())
-                return;
-            titles.append(modal->windowTitle());
-            pressMessageButton(modal, QMessageBox::Ok);
-        });
-        timer.start();
-    }
-    QTimer timer;
-    QStringList titles;
-};
 
 } // namespace
 
@@ -306,7 +284,7 @@ void TestBioBio::stepDay()
         // Typing alone redraws nothing.
         QCOMPARE(window.Graph1->model().graphTitle, titleBefore);
     }
-    ModalGuard guard;
+    ModalScript script;
     for (const QString &text : shown) {
         QTest::mouseClick(window.cmndDate[std::size_t(button)], Qt::LeftButton);
         QCOMPARE(window.txtBioDate->text(), text);
@@ -318,7 +296,7 @@ void TestBioBio::stepDay()
                      *ParseDate(text), &why),
             qPrintable(text + u' ' + why));
     }
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 void TestBioBio::hints_data()
@@ -362,14 +340,15 @@ void TestBioBio::hints()
     QVERIFY(b);
     const ChartModel before = window.Graph1->model();
 
-    ModalGuard guard;
+    ModalScript script;
     ShownWindows shown;
-    auto seen = answerNextMessage();
+    test::SeenMessage seen;
+    script.expect<QMessageBox>(test::answer(QMessageBox::Ok, &seen));
     rightPress(b);
-    QVERIFY(seen->seen);
-    QCOMPARE(seen->title, title);
-    QCOMPARE(seen->text, text);
-    QCOMPARE(seen->icon, QMessageBox::Information);
+    QVERIFY(seen.seen);
+    QCOMPARE(seen.title, title);
+    QCOMPARE(seen.text, text);
+    QCOMPARE(seen.icon, QMessageBox::Information);
     // Only the hint: the day, the chart and the window stay as they were.
     QCOMPARE(window.txtBioDate->text(), QStringLiteral("95/07/27"));
     QCOMPARE(window.ShownDay, QDate(1995, 7, 27));
@@ -381,7 +360,7 @@ void TestBioBio::hints()
     // No output, no day step: the hint box is the only window.
     QCOMPARE(shown.names, QStringList { QStringLiteral("QMessageBox") });
     QVERIFY(window.isVisible());
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 void TestBioBio::outputButtons()
@@ -390,22 +369,13 @@ void TestBioBio::outputButtons()
     auto request = makeRequest(dir, {});
     BioBio window(dir.state, prepareTwoPerson(dir.state, *request).data.value());
     window.show();
-    ModalGuard guard;
+    ModalScript script;
     // Each click hands the chart to the output under the window's caption.
-    QStringList opened;
-    for (HintButton *b : { window.cmndOut[1], window.cmndOut[0] }) {
-        onNextModal([&opened](QWidget *modal) {
-            opened << modal->windowTitle();
-            if (auto *dialog = qobject_cast<QDialog *>(modal))
-                dialog->reject();
-            else
-                modal->close();
-        });
+    script.expect<QWidget>(QStringLiteral("プリンター"), test::dismiss());
+    script.expect<QWidget>(QStringLiteral("バイオ－バイオセーブ"), test::dismiss());
+    for (HintButton *b : { window.cmndOut[1], window.cmndOut[0] })
         QTest::mouseClick(b, Qt::LeftButton);
-    }
-    QCOMPARE(opened,
-        QStringList({ QStringLiteral("プリンター"), QStringLiteral("バイオ－バイオセーブ") }));
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 void TestBioBio::unreadableTypedDate_data()
@@ -451,13 +421,14 @@ void TestBioBio::unreadableTypedDate()
         userKeys(&window, typed);
         QCOMPARE(window.txtBioDate->text(), typed);
     }
-    ModalGuard guard;
-    auto seen = answerNextMessage();
+    ModalScript script;
+    test::SeenMessage seen;
+    script.expect<QMessageBox>(test::answer(QMessageBox::Ok, &seen));
     userClick(window.cmndDate[std::size_t(button)]);
-    QVERIFY(seen->seen);
-    QCOMPARE(seen->icon, QMessageBox::Warning);
-    QCOMPARE(seen->title, Caption);
-    QCOMPARE(seen->text,
+    QVERIFY(seen.seen);
+    QCOMPARE(seen.icon, QMessageBox::Warning);
+    QCOMPARE(seen.title, Caption);
+    QCOMPARE(seen.text,
         QStringLiteral("日付の「") + refused + QStringLiteral("」は日付として読めません。"));
     QCOMPARE(window.ShownDay, charted);
     QCOMPARE(window.Graph1->model().graphTitle, title);
@@ -467,7 +438,7 @@ void TestBioBio::unreadableTypedDate()
     QString why;
     QVERIFY2(showsDay(window.Graph1->model(), date("60/01/01"), date("61/02/03"), charted, &why),
         qPrintable(why));
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 void TestBioBio::unreadableAtOpening_data()
@@ -509,18 +480,19 @@ void TestBioBio::unreadableAtOpening()
     QWidget busy;
     busy.show();
 
-    ModalGuard guard;
+    ModalScript script;
     ShownWindows shown;
-    auto seen = answerNextMessage();
+    test::SeenMessage seen;
+    script.expect<QMessageBox>(test::answer(QMessageBox::Ok, &seen));
     // Nothing drawn from an unreadable date, and no window opens.
     QCOMPARE(openChart<BioBio>(dir.state, prepared, &busy, nullptr), int(QDialog::Rejected));
-    QVERIFY(seen->seen);
-    QCOMPARE(seen->text, message);
-    QCOMPARE(seen->icon, QMessageBox::Warning);
-    QCOMPARE(seen->title, Caption);
+    QVERIFY(seen.seen);
+    QCOMPARE(seen.text, message);
+    QCOMPARE(seen.icon, QMessageBox::Warning);
+    QCOMPARE(seen.title, Caption);
     QVERIFY(!busy.isVisible());
     QCOMPARE(shown.names, QStringList { QStringLiteral("QMessageBox") });
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 void TestBioBio::closeButton()
@@ -529,23 +501,17 @@ void TestBioBio::closeButton()
     auto request = makeRequest(dir, {});
     QWidget busy;
     busy.show();
-    ModalGuard guard;
-    bool opened = false;
+    ModalScript script;
     bool busyVisible = true;
-    onNextModal([&](QWidget *modal) {
-        opened = qobject_cast<BioBio *>(modal) != nullptr;
+    script.expect<BioBio>([&](BioBio &chart) {
         // Closed as soon as the chart is ready.
         busyVisible = busy.isVisible();
-        if (auto *w = qobject_cast<BioBio *>(modal))
-            QTest::mouseClick(w->cmndOK, Qt::LeftButton);
-        else
-            modal->close();
+        QTest::mouseClick(chart.cmndOK, Qt::LeftButton);
     });
     QCOMPARE(openChart<BioBio>(dir.state, prepareTwoPerson(dir.state, *request), &busy, nullptr),
         int(QDialog::Accepted));
-    QVERIFY(opened);
+    QVERIFY(script.done());
     QVERIFY(!busyVisible);
-    QVERIFY(!guard.failed());
 }
 
 void TestBioBio::chainOpensNoChart_data()
@@ -566,14 +532,11 @@ void TestBioBio::chainOpensNoChart()
     dir.state.UserBirthDate = QStringLiteral("60/01/01");
     menu.show();
 
-    ModalGuard guard;
+    ModalScript script;
     bool asked = false;
-    onNextModal([&](QWidget *modal) {
-        auto *d = qobject_cast<BoBioSet *>(modal);
-        if (!d) {
-            modal->close();
-            return;
-        }
+    // Only the request: a chain that opened anything else fails the script.
+    script.expect<BoBioSet>([&](BoBioSet &shown) {
+        auto *d = &shown;
         asked = true;
         if (how == u"person 1 empty") {
             d->txtName[1]->setText(QStringLiteral("ABC"));
@@ -591,12 +554,10 @@ void TestBioBio::chainOpensNoChart()
                 d->close();
         }
     });
-    ModalRecorder others;
     menu.runTwoPersonChain();
+    QVERIFY(script.done());
     QVERIFY(asked);
-    QVERIFY2(others.titles.isEmpty(), qPrintable(others.titles.join(u',')));
     QVERIFY(!menu.busyPanel.isVisible());
-    QVERIFY(!guard.failed());
 }
 
 void TestBioBio::chainShowsChart()
@@ -608,36 +569,27 @@ void TestBioBio::chainShowsChart()
     dir.state.clock = [] { return QDate(1995, 7, 27); };
     menu.show();
 
-    ModalGuard guard;
+    ModalScript script;
     QString busyCaption;
     bool busyShownDuringChart = true;
     QString title;
     QString bottom;
     QString left;
-    onNextModal([&](QWidget *modal) {
-        auto *d = qobject_cast<BoBioSet *>(modal);
-        if (!d) {
-            modal->close();
-            return;
-        }
-        d->txtName[1]->setText(QStringLiteral("ABC"));
-        d->txtBirthDay[1]->setText(QStringLiteral("61/02/03"));
-        onNextModal([&](QWidget *chartModal) {
-            auto *w = qobject_cast<BioBio *>(chartModal);
-            if (!w) {
-                chartModal->close();
-                return;
-            }
-            busyCaption = menu.busyPanel.windowTitle();
-            busyShownDuringChart = menu.busyPanel.isVisible();
-            title = w->Graph1->model().graphTitle;
-            bottom = w->Graph1->model().bottomTitle;
-            left = w->Graph1->model().leftTitle;
-            w->cmndOK->click();
-        });
-        d->cmndOK->click();
+    script.expect<BoBioSet>([](BoBioSet &request) {
+        request.txtName[1]->setText(QStringLiteral("ABC"));
+        request.txtBirthDay[1]->setText(QStringLiteral("61/02/03"));
+        request.cmndOK->click();
+    });
+    script.expect<BioBio>([&](BioBio &chart) {
+        busyCaption = menu.busyPanel.windowTitle();
+        busyShownDuringChart = menu.busyPanel.isVisible();
+        title = chart.Graph1->model().graphTitle;
+        bottom = chart.Graph1->model().bottomTitle;
+        left = chart.Graph1->model().leftTitle;
+        chart.cmndOK->click();
     });
     menu.runTwoPersonChain();
+    QVERIFY(script.done());
     QCOMPARE(dir.state.ChartDate, QStringLiteral("95/07/27"));
     QCOMPARE(busyCaption, QStringLiteral("バイオリズムを計算中です"));
     QVERIFY(!busyShownDuringChart);
@@ -645,7 +597,6 @@ void TestBioBio::chainShowsChart()
     QCOMPARE(bottom, QStringLiteral("山田"));
     QCOMPARE(left, QStringLiteral("ABC"));
     QVERIFY(!menu.busyPanel.isVisible());
-    QVERIFY(!guard.failed());
 }
 
 QTEST_MAIN(TestBioBio)
