@@ -5,15 +5,16 @@
 #include "ui/charts/boboset.h"
 #include "ui/charts/chartout.h"
 #include "ui/charts/chartview.h"
+#include "ui/charts/chartwindow.h"
 #include "ui/charts/printsystem.h"
 #include "ui/charts/ryrel.h"
+#include "ui/data/getfile.h"
 #include "ui/data/ryrelset.h"
 #include "ui/kit/hintbutton.h"
 #include "ui/kit/panel3d.h"
 #include "ui/shell/rytmo.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
@@ -22,15 +23,12 @@
 #include <QPrinterInfo>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <cmath>
 
 using namespace rytmo;
-using rytmo::test::answerBioPri;
-using rytmo::test::answerChooser;
 using rytmo::test::ChooserAnswer;
-using rytmo::test::ModalGuard;
+using rytmo::test::ModalScript;
 using rytmo::test::ProgramDir;
 
 namespace {
@@ -60,29 +58,6 @@ ChartModel sampleChart()
     }
     return model;
 }
-
-// Every message box with an OK button shown while it lives: recorded and
-// answered. Questions are left to the test.
-class MessageWatch
-{
-public:
-    MessageWatch()
-    {
-        m_timer.setInterval(10);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (box && box->isVisible() && box->button(QMessageBox::Ok)) {
-                seen.append(test::readMessage(box));
-                test::pressMessageButton(box, QMessageBox::Ok);
-            }
-        });
-        m_timer.start();
-    }
-    QList<test::SeenMessage> seen;
-
-private:
-    QTimer m_timer;
-};
 
 QStringList filesIn(const QString &dir)
 {
@@ -316,21 +291,23 @@ void TestChartOut::savesBitmap()
     const QImage shown = view.heldImage();
     QVERIFY(!shown.isNull());
 
-    ModalGuard guard;
-    MessageWatch messages;
-    auto chooser = answerChooser(out.filePath(chosen));
+    ModalScript script;
+    test::SeenMessage message;
+    test::ChooserAnswer chooser;
+    script.expect<Getfile>(test::choose(out.filePath(chosen), &chooser));
+    script.expect<QMessageBox>(test::answer(QMessageBox::Ok, &message));
     ChartOut(program.state, &view, QStringLiteral("File"), &view, title);
 
-    QCOMPARE(chooser->caption, title + QStringLiteral("セーブ"));
-    QCOMPARE(chooser->pattern, QStringLiteral("*.bmp"));
+    QCOMPARE(chooser.caption, title + QStringLiteral("セーブ"));
+    QCOMPARE(chooser.pattern, QStringLiteral("*.bmp"));
     const QString path = out.filePath(written);
-    QCOMPARE(messages.seen.size(), 1);
-    QCOMPARE(messages.seen[0].text,
+    QVERIFY(message.seen);
+    QCOMPARE(message.text,
         QStringLiteral("ファイル ") + QDir::toNativeSeparators(path) + QStringLiteral(" に\n")
             + title + QStringLiteral("のグラフを出力しました。"));
-    QCOMPARE(messages.seen[0].title, title);
-    QCOMPARE(messages.seen[0].icon, QMessageBox::Information);
-    QVERIFY(!guard.failed());
+    QCOMPARE(message.title, title);
+    QCOMPARE(message.icon, QMessageBox::Information);
+    QVERIFY(script.done());
 
     // Only the .bmp file: the name as typed is not written.
     if (chosen != written)
@@ -370,15 +347,14 @@ void TestChartOut::chooserCancelWritesNothing()
     view.setModel(sampleChart());
     view.show();
 
-    ModalGuard guard;
-    MessageWatch messages;
-    auto chooser = answerChooser(QString());
+    ModalScript script;
+    test::ChooserAnswer chooser;
+    script.expect<Getfile>(test::choose(QString(), &chooser));
     ChartOut(program.state, &view, QStringLiteral("File"), &view, Bio);
 
-    QCOMPARE(chooser->caption, Bio + QStringLiteral("セーブ"));
-    QCOMPARE(messages.seen.size(), 0);
+    QCOMPARE(chooser.caption, Bio + QStringLiteral("セーブ"));
     QCOMPARE(filesIn(program.dir.path()), before);
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 // OK in the chooser without picking a file hands back the directory and
@@ -403,15 +379,17 @@ void TestChartOut::patternLeftInPathBox()
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
 
-    ModalGuard guard;
-    MessageWatch messages;
-    auto chooser = test::answerChooserAsShown();
+    ModalScript script;
+    test::SeenMessage message;
+    test::ChooserAnswer chooser;
+    script.expect<Getfile>(test::chooseAsShown(&chooser));
+    script.expect<QMessageBox>(test::answer(QMessageBox::Ok, &message));
     ChartOut(program.state, &view, QStringLiteral("File"), &view, Bio);
 
-    QCOMPARE(chooser->caption, Bio + QStringLiteral("セーブ"));
-    QCOMPARE(chooser->fullPath, QDir::toNativeSeparators(pattern));
-    QCOMPARE(messages.seen.size(), 1);
-    const test::SeenMessage &m = messages.seen[0];
+    QCOMPARE(chooser.caption, Bio + QStringLiteral("セーブ"));
+    QCOMPARE(chooser.fullPath, QDir::toNativeSeparators(pattern));
+    QVERIFY(message.seen);
+    const test::SeenMessage &m = message;
     QCOMPARE(m.text,
         QStringLiteral("ファイル ") + QDir::toNativeSeparators(pattern) + QStringLiteral(" に\n")
             + Bio + QStringLiteral("のグラフを出力できませんでした。\n") + PatternNameReason());
@@ -421,7 +399,7 @@ void TestChartOut::patternLeftInPathBox()
     QFile stray(pattern);
     QVERIFY(stray.open(QIODevice::ReadOnly));
     QCOMPARE(stray.readAll(), QByteArray("old"));
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 void TestChartOut::unwritableBitmap_data()
@@ -455,13 +433,14 @@ void TestChartOut::unwritableBitmap()
     view.setModel(sampleChart());
     view.show();
 
-    ModalGuard guard;
-    MessageWatch messages;
-    answerChooser(out.filePath(chosen));
+    ModalScript script;
+    test::SeenMessage message;
+    script.expect<Getfile>(test::choose(out.filePath(chosen)));
+    script.expect<QMessageBox>(test::answer(QMessageBox::Ok, &message));
     ChartOut(program.state, &view, QStringLiteral("File"), &view, Bio);
 
-    QCOMPARE(messages.seen.size(), 1);
-    const test::SeenMessage &m = messages.seen[0];
+    QVERIFY(message.seen);
+    const test::SeenMessage &m = message;
     QCOMPARE(m.icon, QMessageBox::Warning);
     QCOMPARE(m.title, Bio);
     const QString head = QStringLiteral("ファイル ")
@@ -472,7 +451,7 @@ void TestChartOut::unwritableBitmap()
     QVERIFY(!m.text.contains(QStringLiteral("出力しました")));
     QCOMPARE(filesIn(out.path()), before);
     QVERIFY(QFileInfo(out.filePath(QStringLiteral("plain"))).isFile());
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 void TestChartOut::destinations_data()
@@ -493,21 +472,11 @@ void TestChartOut::destinations()
     ChartView view;
     view.setModel(sampleChart());
     view.show();
-    ModalGuard guard;
-    MessageWatch messages;
+    ModalScript script;
 
-    auto caption = std::make_shared<QString>(QStringLiteral("<nothing opened>"));
-    test::onNextModal([caption](QWidget *modal) {
-        *caption = modal->windowTitle();
-        if (auto *dialog = qobject_cast<QDialog *>(modal))
-            dialog->reject();
-        else
-            modal->close();
-    });
+    script.expect<QWidget>(opens, test::dismiss());
     ChartOut(program.state, &view, destination, &view, QStringLiteral("相関図"));
-    QCOMPARE(*caption, opens);
-    QCOMPARE(messages.seen.size(), 0);
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 void TestChartOut::printCancelled()
@@ -517,15 +486,12 @@ void TestChartOut::printCancelled()
     ChartView view;
     view.setModel(sampleChart());
     view.show();
-    ModalGuard guard;
-    MessageWatch messages;
+    ModalScript script;
 
-    auto dialog = answerBioPri(-1);
+    script.expect<BioPri>(QStringLiteral("プリンター"), test::printChoice(-1));
     ChartOut(program.state, &view, QStringLiteral("Printer"), &view, Bio);
-    QCOMPARE(*dialog, QStringLiteral("プリンター"));
-    QCOMPARE(messages.seen.size(), 0);
     QCOMPARE(program.state.PrinterMode, Colour);
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 void TestChartOut::noDefaultPrinter_data()
@@ -548,27 +514,27 @@ void TestChartOut::noDefaultPrinter()
     ChartView view;
     view.setModel(sampleChart());
     view.show();
-    ModalGuard guard;
-    MessageWatch messages;
+    ModalScript script;
+    test::SeenMessage message;
 
-    answerBioPri(choice);
+    script.expect<BioPri>(QStringLiteral("プリンター"), test::printChoice(choice));
+    script.expect<QMessageBox>(test::answer(QMessageBox::Ok, &message));
     ChartOut(
         program.state, &view, QStringLiteral("Printer"), &view, QStringLiteral("バイオ－バイオ"));
 
-    QCOMPARE(messages.seen.size(), 1);
-    QCOMPARE(messages.seen[0].icon, QMessageBox::Warning);
-    QCOMPARE(messages.seen[0].title, QStringLiteral("バイオ－バイオ"));
+    QVERIFY(message.seen);
+    QCOMPARE(message.icon, QMessageBox::Warning);
+    QCOMPARE(message.title, QStringLiteral("バイオ－バイオ"));
     // Nobody listens at CUPS' socket: said so on a line of its own.
     const QString head = QStringLiteral(
         "既定のプリンタがありません。\nバイオ－バイオのグラフを印刷できませんでした。\n");
-    QVERIFY2(messages.seen[0].text.startsWith(head), qPrintable(messages.seen[0].text));
-    QVERIFY2(messages.seen[0]
-                 .text.mid(head.size())
-                 .startsWith(QStringLiteral("印刷システムに接続できません。")),
-        qPrintable(messages.seen[0].text));
+    QVERIFY2(message.text.startsWith(head), qPrintable(message.text));
+    QVERIFY2(
+        message.text.mid(head.size()).startsWith(QStringLiteral("印刷システムに接続できません。")),
+        qPrintable(message.text));
     // The choice made in the dialog stays, as after any OK there.
     QCOMPARE(program.state.PrinterMode, mode);
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 void TestChartOut::printAnswer_data()
@@ -625,10 +591,11 @@ void TestChartOut::printAnswer()
     AnsweringPrintSystem printing;
     printing.queue = { printer, lookupError };
     printing.job = { jobId, jobError };
-    ModalGuard guard;
-    MessageWatch messages;
+    ModalScript script;
+    test::SeenMessage answered;
 
-    answerBioPri(choice);
+    script.expect<BioPri>(QStringLiteral("プリンター"), test::printChoice(choice));
+    script.expect<QMessageBox>(test::answer(QMessageBox::Ok, &answered));
     ChartOut(program.state, &view, QStringLiteral("Printer"), &view, Bio, printing);
 
     QCOMPARE(printing.lookups, 1);
@@ -643,11 +610,11 @@ void TestChartOut::printAnswer()
         // The page was a scratch file, gone once the job is handed over.
         QVERIFY(!QFile::exists(handed.path));
     }
-    QCOMPARE(messages.seen.size(), 1);
-    QCOMPARE(messages.seen[0].text, message);
-    QCOMPARE(messages.seen[0].title, Bio);
-    QCOMPARE(messages.seen[0].icon, success ? QMessageBox::Information : QMessageBox::Warning);
-    QVERIFY(!guard.failed());
+    QVERIFY(answered.seen);
+    QCOMPARE(answered.text, message);
+    QCOMPARE(answered.title, Bio);
+    QCOMPARE(answered.icon, success ? QMessageBox::Information : QMessageBox::Warning);
+    QVERIFY(script.done());
 }
 
 void TestChartOut::printChartOnPage_data()
@@ -712,18 +679,17 @@ void TestChartOut::chartWindowsOutput_data()
 
 namespace {
 
-// Fills the request dialog of a chain and confirms it; onChart is armed for
-// the chart window that follows.
-void confirmRequest(QWidget *request, const std::function<void(QWidget *)> &onChart)
+// Fills the request dialog of a chain and confirms it.
+void confirmRequest(QDialog &request)
 {
-    if (auto *two = qobject_cast<BoBioSet *>(request)) {
+    if (auto *two = qobject_cast<BoBioSet *>(&request)) {
         for (int i = 0; i < 2; ++i) {
             two->txtName[i]->setText(QStringLiteral("person%1").arg(i));
             two->txtBirthDay[i]->setText(
                 i == 0 ? QStringLiteral("60/01/01") : QStringLiteral("61/02/03"));
         }
     }
-    if (auto *table = qobject_cast<RYRelSet *>(request)) {
+    if (auto *table = qobject_cast<RYRelSet *>(&request)) {
         table->cmndInput->click();
         // An event name, then two dated values.
         const QStringList typed { QStringLiteral("国語"), QString(), QStringLiteral("95/07/27"),
@@ -733,16 +699,8 @@ void confirmRequest(QWidget *request, const std::function<void(QWidget *)> &onCh
             QTest::keyClick(table->txtInput, Qt::Key_Return);
         }
         table->txtName->setText(QStringLiteral("ABC"));
-        // OK asks whether to chart; the chart window comes after the answer.
-        test::onNextModal([onChart](QWidget *question) {
-            test::onNextModal(onChart);
-            test::pressMessageButton(question, QMessageBox::Yes);
-        });
-        table->cmndOK->click();
-        return;
     }
-    test::onNextModal(onChart);
-    request->findChild<QAbstractButton *>(QStringLiteral("cmndOK"))->click();
+    request.findChild<QAbstractButton *>(QStringLiteral("cmndOK"))->click();
 }
 
 } // namespace
@@ -761,38 +719,30 @@ void TestChartOut::chartWindowsOutput()
     const QString chosen = out.filePath(QStringLiteral("chain"));
     Rytmo menu(program.state);
     menu.show();
-    ModalGuard guard;
-    MessageWatch messages;
+    ModalScript script;
+    test::SeenMessage message;
 
-    auto opened = std::make_shared<QString>(QStringLiteral("<no chart window>"));
-    auto onChart = std::make_shared<std::function<void(QWidget *)>>();
-    const std::weak_ptr<std::function<void(QWidget *)>> self = onChart;
-    *onChart = [=](QWidget *chart) {
-        // The data window may still be the active modal for a moment.
-        if (qobject_cast<RYRelSet *>(chart)) {
-            if (const auto again = self.lock())
-                test::onNextModal(*again);
-            return;
-        }
-        if (auto *rel = qobject_cast<RYRel *>(chart))
+    QString noOutput;
+    script.expect<QDialog>(confirmRequest);
+    // OK in the data window asks whether to chart.
+    if (chain == u"correlation")
+        script.expect<QMessageBox>(QStringLiteral("相関図作成"), test::answer(QMessageBox::Yes));
+    script.expect<ChartWindow>([&](ChartWindow &chart) {
+        if (auto *rel = qobject_cast<RYRel *>(&chart))
             rel->cmndBio[1]->click(); // the output buttons wait for a chart
-        auto *output = chart->findChild<QAbstractButton *>(QStringLiteral("cmndOut%1").arg(index));
-        if (!output || !output->isEnabled()) {
-            *opened = QStringLiteral("<no output button in %1>").arg(chart->windowTitle());
-            chart->close();
-            return;
-        }
-        std::shared_ptr<ChooserAnswer> chooser;
-        std::shared_ptr<QString> printDialog;
-        if (index == 0)
-            chooser = answerChooser(chosen);
+        HintButton *output = chart.cmndOut[std::size_t(index)];
+        if (!output->isEnabled())
+            noOutput = chart.windowTitle();
         else
-            printDialog = answerBioPri(-1);
-        output->click();
-        *opened = chooser ? chooser->caption : *printDialog;
-        chart->close();
-    };
-    test::onNextModal([onChart](QWidget *request) { confirmRequest(request, *onChart); });
+            output->click();
+        chart.close();
+    });
+    if (index == 0) {
+        script.expect<Getfile>(title + QStringLiteral("セーブ"), test::choose(chosen));
+        script.expect<QMessageBox>(title, test::answer(QMessageBox::Ok, &message));
+    } else {
+        script.expect<BioPri>(QStringLiteral("プリンター"), test::printChoice(-1));
+    }
     if (chain == u"biorhythm")
         menu.runBiorhythmChain();
     else if (chain == u"correlation")
@@ -800,16 +750,13 @@ void TestChartOut::chartWindowsOutput()
     else
         menu.runTwoPersonChain();
 
-    QVERIFY(!guard.failed());
-    if (index == 1) {
-        QCOMPARE(*opened, QStringLiteral("プリンター"));
-        QCOMPARE(messages.seen.size(), 0);
+    QVERIFY(script.done());
+    QVERIFY2(noOutput.isEmpty(), qPrintable(u"no output button in " + noOutput));
+    if (index == 1)
         return;
-    }
-    QCOMPARE(*opened, title + QStringLiteral("セーブ"));
-    QCOMPARE(messages.seen.size(), 1);
-    QCOMPARE(messages.seen[0].title, title);
-    QCOMPARE(messages.seen[0].text,
+    QVERIFY(message.seen);
+    QCOMPARE(message.title, title);
+    QCOMPARE(message.text,
         QStringLiteral("ファイル ") + chosen + QStringLiteral(".bmp に\n") + title
             + QStringLiteral("のグラフを出力しました。"));
     QImageReader reader(chosen + QStringLiteral(".bmp"), "BMP");
