@@ -19,12 +19,12 @@
 #include "ui/charts/chartout.h"
 #include "ui/charts/chartview.h"
 #include "ui/data/bnamelst.h"
+#include "ui/data/getfile.h"
 #include "ui/data/ryrelset.h"
 #include "ui/kit/hintbutton.h"
 #include "ui/shell/benv.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -33,7 +33,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
-#include <QTimer>
 
 #include <cmath>
 
@@ -47,7 +46,7 @@
 #endif
 
 using namespace rytmo;
-using rytmo::test::ModalGuard;
+using rytmo::test::ModalScript;
 using rytmo::test::ProgramDir;
 using rytmo::test::readAll;
 using rytmo::test::SeenMessage;
@@ -177,63 +176,13 @@ private:
     if (!room.skipReason.isEmpty())                                                                \
         QSKIP(qPrintable(room.skipReason));
 
-// Answers every modal window while it lives: the file chooser with a path,
-// message boxes with OK (and records them).
-class Answers
-{
-public:
-    explicit Answers(const QString &chooserPath = {})
-        : m_path(chooserPath)
-    {
-        m_timer.setInterval(10);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
-        m_timer.start();
-    }
-
-    QList<SeenMessage> messages;
-    int choosers = 0;
-
-private:
-    void poll()
-    {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible() || modal == m_last.data())
-            return;
-        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            m_last = modal;
-            messages.append(test::readMessage(box));
-            test::pressMessageButton(box, QMessageBox::Ok);
-        } else if (modal->objectName() == u"getfile") {
-            auto *fullPath = modal->findChild<QLineEdit *>(QStringLiteral("FullPath"));
-            auto *ok = modal->findChild<QAbstractButton *>(QStringLiteral("cmdOk"));
-            if (!fullPath || !ok)
-                return;
-            m_last = modal;
-            ++choosers;
-            fullPath->setText(m_path);
-            ok->click();
-        }
-    }
-
-    QString m_path;
-    QTimer m_timer;
-    QPointer<QWidget> m_last;
-};
-
-QString messagesText(const QList<SeenMessage> &messages)
-{
-    QStringList texts;
-    for (const SeenMessage &m : messages)
-        texts.append(m.title + u": " + m.text);
-    return texts.join(QStringLiteral(" | "));
-}
-
-// The one message of a failed save: an exclamation with the given title,
-// beginning with the given text; no success message besides it.
-#define VERIFY_FAILURE_MESSAGE(answers, wantTitle, wantStart)                                      \
+// The message of a failed save: an exclamation with the given title,
+// beginning with the given text. The script it came from lets no success
+// message come besides it.
+#define VERIFY_FAILURE_MESSAGE(message, wantTitle, wantStart)                                      \
     do {                                                                                           \
-        QVERIFY2((answers).messages.size() == 1, qPrintable(messagesText((answers).messages)));    \
-        const SeenMessage &m = (answers).messages.first();                                         \
+        const SeenMessage &m = (message);                                                          \
+        QVERIFY(m.seen);                                                                           \
         QCOMPARE(m.icon, QMessageBox::Warning);                                                    \
         QCOMPARE(m.title, QString(wantTitle));                                                     \
         QVERIFY2(m.text.startsWith(wantStart), qPrintable(m.text));                                \
@@ -303,7 +252,7 @@ private Q_SLOTS:
 void TestFaults::personListOk()
 {
     QFETCH(Fault, fault);
-    ModalGuard guard;
+    ModalScript script;
     OPEN_ROOM(room, fault);
     ProgramDir program;
     program.state.programDir = room.path();
@@ -326,10 +275,12 @@ void TestFaults::personListOk()
 
     QVERIFY(room.close(fault == Fault::SizeLimit ? 64 : 0));
     {
-        Answers answers;
+        SeenMessage failure;
+        script.expect<QMessageBox>(test::answer(QMessageBox::Ok, &failure));
         dialog.cmndOK->click();
         room.open();
-        VERIFY_FAILURE_MESSAGE(answers, QStringLiteral("ネームリスト"),
+        QVERIFY(script.done());
+        VERIFY_FAILURE_MESSAGE(failure, QStringLiteral("ネームリスト"),
             QStringLiteral("設定ファイル ") + QDir::toNativeSeparators(settings)
                 + QStringLiteral(" に書き込めませんでした。\n"));
     }
@@ -340,9 +291,8 @@ void TestFaults::personListOk()
 
     // Room again: the same OK stores the whole edited list.
     {
-        Answers answers;
         dialog.cmndOK->click();
-        QVERIFY2(answers.messages.isEmpty(), qPrintable(messagesText(answers.messages)));
+        QVERIFY(script.done());
     }
     QVERIFY(!dialog.isVisible());
     SharedState reread;
@@ -350,13 +300,13 @@ void TestFaults::personListOk()
     ReadSettings(reread);
     QCOMPARE(reread.PersonList.size(), qsizetype(2));
     QCOMPARE(reread.PersonList.at(1), edited.at(2).mid(4));
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 void TestFaults::settingsOk()
 {
     QFETCH(Fault, fault);
-    ModalGuard guard;
+    ModalScript script;
     OPEN_ROOM(room, fault);
     ProgramDir program;
     program.state.programDir = room.path();
@@ -373,10 +323,12 @@ void TestFaults::settingsOk()
 
     QVERIFY(room.close(fault == Fault::SizeLimit ? 40 : 0));
     {
-        Answers answers;
+        SeenMessage failure;
+        script.expect<QMessageBox>(test::answer(QMessageBox::Ok, &failure));
         dialog.cmndOK->click();
         room.open();
-        VERIFY_FAILURE_MESSAGE(answers, QStringLiteral("動作環境"),
+        QVERIFY(script.done());
+        VERIFY_FAILURE_MESSAGE(failure, QStringLiteral("動作環境"),
             QStringLiteral("設定ファイル ") + QDir::toNativeSeparators(settings)
                 + QStringLiteral(" に書き込めませんでした。\n"));
     }
@@ -388,9 +340,8 @@ void TestFaults::settingsOk()
     QCOMPARE(readAll(settings), oldFile);
 
     {
-        Answers answers;
         dialog.cmndOK->click();
-        QVERIFY2(answers.messages.isEmpty(), qPrintable(messagesText(answers.messages)));
+        QVERIFY(script.done());
     }
     QVERIFY(!dialog.isVisible());
     SharedState reread;
@@ -398,13 +349,13 @@ void TestFaults::settingsOk()
     ReadSettings(reread);
     QCOMPARE(reread.UserName, QStringLiteral("高橋"));
     QCOMPARE(reread.UserBirthDate, QStringLiteral("95/07/27"));
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 void TestFaults::correlationSave()
 {
     QFETCH(Fault, fault);
-    ModalGuard guard;
+    ModalScript script;
     OPEN_ROOM(room, fault);
     ProgramDir program;
     program.state.UserName = QStringLiteral("鈴木");
@@ -434,26 +385,31 @@ void TestFaults::correlationSave()
 
     QVERIFY(room.close(fault == Fault::SizeLimit ? 100 : 0));
     {
-        Answers answers(path);
+        SeenMessage failure;
+        script.expect<Getfile>(test::choose(path));
+        script.expect<QMessageBox>(test::answer(QMessageBox::Ok, &failure));
         dialog.cmndOut->click();
         room.open();
-        QCOMPARE(answers.choosers, 1);
-        VERIFY_FAILURE_MESSAGE(answers, CorrelationDataTitle(), SaveFailedMessage(path) + u'\n');
+        QVERIFY(script.done());
+        VERIFY_FAILURE_MESSAGE(failure, CorrelationDataTitle(), SaveFailedMessage(path) + u'\n');
     }
     QCOMPARE(dialog.table().tableText(), typedTable);
     QCOMPARE(readAll(path), oldFile);
 
     {
-        Answers answers(path);
+        SeenMessage saved;
+        script.expect<Getfile>(test::choose(path));
+        script.expect<QMessageBox>(test::answer(QMessageBox::Ok, &saved));
         dialog.cmndOut->click();
-        QCOMPARE(answers.messages.size(), 1);
-        QCOMPARE(answers.messages.first().text, SavedMessage(path));
+        QVERIFY(script.done());
+        QVERIFY(saved.seen);
+        QCOMPARE(saved.text, SavedMessage(path));
     }
     const CorrelationLoadResult load = LoadCorrelationFile(path);
     CorrelationTable back;
     QCOMPARE(back.LoadTableText(load.nCols, load.nRows, load.tableText), SetupOutcome::Done);
     QCOMPARE(back.tableText(), typedTable);
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 void TestFaults::chartBitmap_data()
@@ -471,7 +427,7 @@ void TestFaults::chartBitmap()
 {
     QFETCH(Fault, fault);
     QFETCH(int, shortBy);
-    ModalGuard guard;
+    ModalScript script;
     OPEN_ROOM(room, fault);
     ProgramDir program;
     program.state.DataDir = room.path() + u'/';
@@ -506,11 +462,13 @@ void TestFaults::chartBitmap()
     }
     QVERIFY(room.close(allowed));
     {
-        Answers answers(path);
+        SeenMessage failure;
+        script.expect<Getfile>(test::choose(path));
+        script.expect<QMessageBox>(test::answer(QMessageBox::Ok, &failure));
         ChartOut(program.state, &window, QStringLiteral("File"), chart, title);
         room.open();
-        QCOMPARE(answers.choosers, 1);
-        VERIFY_FAILURE_MESSAGE(answers, title,
+        QVERIFY(script.done());
+        VERIFY_FAILURE_MESSAGE(failure, title,
             QStringLiteral("ファイル ") + QDir::toNativeSeparators(path) + QStringLiteral(" に\n")
                 + title + QStringLiteral("のグラフを出力できませんでした。\n"));
     }
@@ -518,14 +476,17 @@ void TestFaults::chartBitmap()
     QCOMPARE(chart->heldImage(), shown);
 
     {
-        Answers answers(path);
+        SeenMessage saved;
+        script.expect<Getfile>(test::choose(path));
+        script.expect<QMessageBox>(test::answer(QMessageBox::Ok, &saved));
         ChartOut(program.state, &window, QStringLiteral("File"), chart, title);
-        QCOMPARE(answers.messages.size(), 1);
-        QCOMPARE(answers.messages.first().icon, QMessageBox::Information);
+        QVERIFY(script.done());
+        QVERIFY(saved.seen);
+        QCOMPARE(saved.icon, QMessageBox::Information);
     }
     QImageReader reader(path, "BMP");
     QCOMPARE(reader.read().size(), shown.size());
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 QTEST_MAIN(TestFaults)
