@@ -1,22 +1,21 @@
 #include "core/settings.h"
 #include "tests/support/testsupport.h"
+#include "ui/charts/bioset.h"
+#include "ui/data/ryrelset.h"
 #include "ui/kit/hintbutton.h"
 #include "ui/kit/twips.h"
 #include "ui/shell/biover.h"
 #include "ui/shell/docfile.h"
 #include "ui/shell/rytmo.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 
 using namespace rytmo;
-using rytmo::test::ModalGuard;
+using rytmo::test::ModalScript;
 using rytmo::test::ProgramDir;
 using rytmo::test::SeenMessage;
 
@@ -25,42 +24,6 @@ namespace {
 const QString NameCheckText
     = QStringLiteral("氏名と生年月日を入力してください。\n\n☆［環境］で入力します");
 const QString MenuCaption = QStringLiteral("バイオリズムと相関図");
-
-// Closes every modal window that comes up while it lives and records what
-// each one showed: message boxes are answered with OK, dialogs rejected.
-// For buttons whose chains open windows this test does not know about.
-class ModalCloser
-{
-public:
-    ModalCloser()
-    {
-        m_timer.setInterval(10);
-        QObject::connect(&m_timer, &QTimer::timeout, [this]() {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (!modal || !modal->isVisible() || modal == m_last.data())
-                return;
-            m_last = modal;
-            seen.append(rytmo::test::readMessage(modal));
-            rytmo::test::pressMessageButton(modal, QMessageBox::Ok);
-        });
-        m_timer.start();
-    }
-
-    bool sawText(const QString &text) const
-    {
-        for (const SeenMessage &m : seen) {
-            if (m.seen && m.text == text)
-                return true;
-        }
-        return false;
-    }
-
-    QList<SeenMessage> seen;
-
-private:
-    QTimer m_timer;
-    QPointer<QWidget> m_last;
-};
 
 HintButton *menuButton(Rytmo &menu, const QString &name)
 {
@@ -221,24 +184,23 @@ void TestMainMenu::nameCheck()
     QFETCH(QString, birth);
     QFETCH(bool, passes);
 
-    ModalGuard guard;
+    ModalScript script;
     ProgramDir program;
     Rytmo menu(program.state);
     program.state.UserName = name;
     program.state.UserBirthDate = birth;
-    ModalCloser closer;
+    SeenMessage m;
+    if (!passes)
+        script.expect<QMessageBox>(rytmo::test::answer(QMessageBox::Ok, &m));
     QCOMPARE(menu.NameCheck(), passes);
-    if (passes) {
-        QVERIFY(closer.seen.isEmpty());
-    } else {
-        QCOMPARE(closer.seen.size(), 1);
-        const SeenMessage &m = closer.seen.first();
+    QVERIFY(script.done());
+    if (!passes) {
         QVERIFY(m.seen);
         QCOMPARE(m.text, NameCheckText);
         QCOMPARE(m.title, MenuCaption);
         QCOMPARE(m.icon, QMessageBox::Warning);
     }
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 void TestMainMenu::chartButtonsCheckName_data()
@@ -263,7 +225,7 @@ void TestMainMenu::chartButtonsCheckName()
     QFETCH(QStringList, settings);
     QFETCH(bool, refused);
 
-    ModalGuard guard;
+    ModalScript script;
     ProgramDir program;
     if (!settings.isEmpty())
         program.writeSettings(settings);
@@ -271,48 +233,65 @@ void TestMainMenu::chartButtonsCheckName()
     menu.show();
     QVERIFY(QTest::qWaitForWindowExposed(&menu));
 
-    ModalCloser closer;
+    // Refused: the message and nothing else, the chain did not start.
+    // Else no message: the chain starts with its request dialog.
+    SeenMessage m;
+    if (refused)
+        script.expect<QMessageBox>(rytmo::test::answer(QMessageBox::Ok, &m));
+    else if (button == QLatin1String("cmndBio"))
+        script.expect<BioSet>(rytmo::test::dismiss());
+    else
+        script.expect<RYRelSet>(rytmo::test::dismiss());
     QTest::mouseClick(menuButton(menu, button), Qt::LeftButton);
+    QVERIFY(script.done());
     if (refused) {
-        // The message and nothing else: the chain did not start.
-        QCOMPARE(closer.seen.size(), 1);
-        QCOMPARE(closer.seen.first().text, NameCheckText);
-        QCOMPARE(closer.seen.first().title, MenuCaption);
-        QCOMPARE(closer.seen.first().icon, QMessageBox::Warning);
-    } else {
-        QVERIFY(!closer.sawText(NameCheckText));
+        QCOMPARE(m.text, NameCheckText);
+        QCOMPARE(m.title, MenuCaption);
+        QCOMPARE(m.icon, QMessageBox::Warning);
     }
-    QVERIFY(!guard.failed());
 }
 
 void TestMainMenu::otherButtonsDoNotCheckName_data()
 {
     QTest::addColumn<QString>("button");
-    QTest::newRow("cmndBioBio") << "cmndBioBio";
-    QTest::newRow("cmndEnv") << "cmndEnv";
-    QTest::newRow("cmndGrtng") << "cmndGrtng";
-    QTest::newRow("cmndVer") << "cmndVer";
-    QTest::newRow("cmndEnd") << "cmndEnd";
+    QTest::addColumn<QStringList>("opens"); // the windows, in order
+    QTest::newRow("cmndBioBio") << "cmndBioBio" << QStringList { "rytmo::BoBioSet" };
+    QTest::newRow("cmndEnv") << "cmndEnv" << QStringList { "rytmo::BEnv" };
+    // No manual in the program's directory: the viewer says so and closes.
+    QTest::newRow("cmndGrtng") << "cmndGrtng" << QStringList { "rytmo::DocFile", "QMessageBox" };
+    QTest::newRow("cmndVer") << "cmndVer" << QStringList { "rytmo::BioVer" };
+    QTest::newRow("cmndEnd") << "cmndEnd" << QStringList();
 }
 
 void TestMainMenu::otherButtonsDoNotCheckName()
 {
     QFETCH(QString, button);
+    QFETCH(QStringList, opens);
 
-    ModalGuard guard;
+    ModalScript script;
     ProgramDir program; // no settings file: name and birth date empty
     Rytmo menu(program.state);
     menu.show();
     QVERIFY(QTest::qWaitForWindowExposed(&menu));
-    ModalCloser closer;
-    QTest::mouseClick(menuButton(menu, button), Qt::LeftButton);
-    QVERIFY(!closer.sawText(NameCheckText));
-    if (button == QLatin1String("cmndVer")) {
-        QCOMPARE(closer.seen.size(), 1);
-        QCOMPARE(closer.seen.first().className, QStringLiteral("rytmo::BioVer"));
+    std::vector<SeenMessage> seen(std::size_t(opens.size()));
+    for (SeenMessage &window : seen) {
+        script.expect<QWidget>([&window](QWidget &shown) {
+            // The viewer closes itself once its message is answered.
+            if (qobject_cast<DocFile *>(&shown))
+                window = rytmo::test::readMessage(&shown);
+            else
+                rytmo::test::dismiss (&window)(shown);
+        });
     }
+    QTest::mouseClick(menuButton(menu, button), Qt::LeftButton);
+    QVERIFY(script.done());
+    QStringList classes;
+    for (const SeenMessage &window : seen) {
+        classes << window.className;
+        QVERIFY(window.text != NameCheckText);
+    }
+    QCOMPARE(classes, opens);
     QCOMPARE(menu.isVisible(), button != QLatin1String("cmndEnd"));
-    QVERIFY(!guard.failed());
 }
 
 void TestMainMenu::hints_data()
@@ -355,7 +334,7 @@ void TestMainMenu::hints()
     QFETCH(QString, text);
     QFETCH(QString, title);
 
-    ModalGuard guard;
+    ModalScript script;
     ProgramDir program; // no settings: a click on a chart button would be refused
     Rytmo menu(program.state);
     menu.show();
@@ -363,16 +342,17 @@ void TestMainMenu::hints()
     HintButton *b = menuButton(menu, button);
     QSignalSpy clicks(b, &HintButton::clicked);
 
-    ModalCloser closer;
+    SeenMessage hint;
+    script.expect<QMessageBox>(rytmo::test::answer(QMessageBox::Ok, &hint));
     rytmo::test::rightPress(b);
-    QCOMPARE(closer.seen.size(), 1);
-    QVERIFY(closer.seen.first().seen);
-    QCOMPARE(closer.seen.first().text, text);
-    QCOMPARE(closer.seen.first().title, title);
-    QCOMPARE(closer.seen.first().icon, QMessageBox::Information);
+    QVERIFY(script.done());
+    QVERIFY(hint.seen);
+    QCOMPARE(hint.text, text);
+    QCOMPARE(hint.title, title);
+    QCOMPARE(hint.icon, QMessageBox::Information);
     QCOMPARE(clicks.count(), 0);
     QVERIFY(menu.isVisible());
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 void TestMainMenu::manualPath_data()
@@ -398,48 +378,42 @@ void TestMainMenu::manualPath()
 
 void TestMainMenu::manualButtonOpensViewerOnManualPath()
 {
-    ModalGuard guard;
+    ModalScript script;
     ProgramDir program; // no manual in it
     Rytmo menu(program.state);
     menu.show();
     QVERIFY(QTest::qWaitForWindowExposed(&menu));
     const QString expected = program.path(ManualFileName);
 
-    // The viewer shows its message as soon as it is active, which may be
-    // before the handler sees the viewer itself.
+    // The viewer shows its message as soon as it is active and closes once
+    // it is answered.
     QString viewerTitle;
     bool wasViewer = false;
-    auto message = std::make_shared<SeenMessage>();
-    auto handle = std::make_shared<std::function<void(QWidget *)>>();
-    // A weak self-reference: a shared one would keep the handler alive forever.
-    *handle = [&, message, weak = std::weak_ptr(handle)](QWidget *w) {
-        if (qobject_cast<QMessageBox *>(w)) {
-            *message = rytmo::test::readMessage(w);
-            if (auto *viewer = qobject_cast<DocFile *>(w->parentWidget())) {
-                wasViewer = true;
-                viewerTitle = viewer->windowTitle();
-            }
-            rytmo::test::pressMessageButton(w, QMessageBox::Ok);
-        } else if (auto self = weak.lock()) {
-            rytmo::test::onNextModal(*self);
+    SeenMessage message;
+    script.expect<DocFile>([](DocFile &) {});
+    script.expect<QMessageBox>([&](QMessageBox &box) {
+        if (auto *viewer = qobject_cast<DocFile *>(box.parentWidget())) {
+            wasViewer = true;
+            viewerTitle = viewer->windowTitle();
         }
-    };
-    rytmo::test::onNextModal(*handle);
+        rytmo::test::answer(QMessageBox::Ok, &message)(box);
+    });
     QTest::mouseClick(menu.cmndGrtng, Qt::LeftButton);
 
+    QVERIFY(script.done());
     QVERIFY(wasViewer);
     QCOMPARE(viewerTitle, expected);
-    QVERIFY(message->seen);
-    QCOMPARE(message->text, u"ファイル " + expected + u" を開けません");
-    QCOMPARE(message->title, QStringLiteral("Rytmo"));
-    QCOMPARE(message->icon, QMessageBox::NoIcon);
+    QVERIFY(message.seen);
+    QCOMPARE(message.text, u"ファイル " + expected + u" を開けません");
+    QCOMPARE(message.title, QStringLiteral("Rytmo"));
+    QCOMPARE(message.icon, QMessageBox::NoIcon);
     QVERIFY(menu.isVisible());
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 void TestMainMenu::manualButtonShowsManual()
 {
-    ModalGuard guard;
+    ModalScript script;
     ProgramDir program;
     QVERIFY(WriteTextLines(
         program.path(ManualFileName), { QStringLiteral("説明書"), QStringLiteral("二行目") })
@@ -449,39 +423,35 @@ void TestMainMenu::manualButtonShowsManual()
     QVERIFY(QTest::qWaitForWindowExposed(&menu));
 
     QString shown;
-    rytmo::test::onNextModal([&](QWidget *w) {
-        auto *viewer = qobject_cast<DocFile *>(w);
-        QVERIFY(viewer);
-        QTRY_VERIFY(!viewer->Text1->toPlainText().isEmpty());
-        shown = viewer->Text1->toPlainText();
-        viewer->DocEnd->trigger();
+    script.expect<DocFile>([&](DocFile &viewer) {
+        QTRY_VERIFY(!viewer.Text1->toPlainText().isEmpty());
+        shown = viewer.Text1->toPlainText();
+        viewer.DocEnd->trigger();
     });
     QTest::mouseClick(menu.cmndGrtng, Qt::LeftButton);
     QCOMPARE(shown, QStringLiteral("説明書\n二行目\n"));
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 void TestMainMenu::versionButtonFillsVersionBox()
 {
-    ModalGuard guard;
+    ModalScript script;
     ProgramDir program;
     Rytmo menu(program.state);
     menu.show();
     QVERIFY(QTest::qWaitForWindowExposed(&menu));
 
     QStringList seen;
-    rytmo::test::onNextModal([&](QWidget *w) {
-        auto *box = qobject_cast<BioVer *>(w);
-        QVERIFY(box);
-        seen << box->windowTitle() << box->ProgName->text() << box->ProgVer->text()
-             << box->ProgFileName->text();
-        QTest::mouseClick(box->Command1, Qt::LeftButton);
+    script.expect<BioVer>([&](BioVer &box) {
+        seen << box.windowTitle() << box.ProgName->text() << box.ProgVer->text()
+             << box.ProgFileName->text();
+        QTest::mouseClick(box.Command1, Qt::LeftButton);
     });
     QTest::mouseClick(menu.cmndVer, Qt::LeftButton);
     QCOMPARE(seen,
         (QStringList { QStringLiteral("Rytmoについて"), QStringLiteral("Rytmo"),
             QStringLiteral("2.0"), QStringLiteral("Rytmo.exe") }));
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 void TestMainMenu::endButtonAndCloseBoxSaveNothing_data()
@@ -495,7 +465,7 @@ void TestMainMenu::endButtonAndCloseBoxSaveNothing()
 {
     QFETCH(bool, closeBox);
 
-    ModalGuard guard;
+    ModalScript script;
     ProgramDir program;
     program.writeSettings({ QStringLiteral("氏名= 鈴木"), QStringLiteral("生年月日= 60/01/01") });
     const QByteArray before = program.settingsBytes();
@@ -507,7 +477,7 @@ void TestMainMenu::endButtonAndCloseBoxSaveNothing()
 
     // Changed in memory only; ending must not write it.
     program.state.UserName = QStringLiteral("佐藤");
-    ModalCloser closer;
+    // No question on the way out: the script expects no window.
     if (closeBox)
         menu.close();
     else
@@ -515,9 +485,8 @@ void TestMainMenu::endButtonAndCloseBoxSaveNothing()
 
     QVERIFY(!menu.isVisible());
     QVERIFY(!menu.busyPanel.isVisible());
-    QVERIFY(closer.seen.isEmpty()); // no question on the way out
     QCOMPARE(program.settingsBytes(), before);
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 QTEST_MAIN(TestMainMenu)
