@@ -19,7 +19,6 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 
 using namespace rytmo;
 using namespace rytmo::test;
@@ -93,28 +92,6 @@ int countColour(const QImage &image, const QColor &colour)
             count += (line[x] | 0xff000000u) == wanted ? 1 : 0;
     }
     return count;
-}
-
-// Right-presses a button; a hint box that opens is read and answered. The
-// watcher lives only as long as the press, so when no box opens nothing is
-// left waiting to answer a later one.
-SeenMessage hintOf(HintButton *button)
-{
-    SeenMessage seen;
-    QPointer<QWidget> before = QApplication::activeModalWidget();
-    QTimer watcher;
-    watcher.setInterval(10);
-    QObject::connect(&watcher, &QTimer::timeout, [&] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (modal && modal != before.data() && modal->isVisible()) {
-            watcher.stop();
-            seen = readMessage(modal);
-            pressMessageButton(modal, QMessageBox::Ok);
-        }
-    });
-    watcher.start();
-    rightPress(button);
-    return seen;
 }
 
 // Rows of a birth date and the date of record 2, one of them not a date,
@@ -259,7 +236,7 @@ void TestRYRel::opening()
     QFETCH(bool, cyclesEnabled);
     ProgramDir program;
     setSubject(program.state);
-    ModalGuard guard(3000);
+    ModalScript script;
 
     OnWay busy;
     busy.showBusy(QStringLiteral("相関を計算しています"));
@@ -273,10 +250,8 @@ void TestRYRel::opening()
     QList<bool> enabled;
     QStringList hintsSeen;
     int hintSignals = 0;
-    onNextModal([&](QWidget *modal) {
-        auto *window = qobject_cast<RYRel *>(modal);
-        if (!window)
-            return;
+    script.expect<RYRel>([&](RYRel &shown) {
+        RYRel *window = &shown;
         busyVisibleWhenShown = busy.isVisible();
         remarkText = window->pnlRmk->text();
         remarkShown = window->pnlRmk->isVisible();
@@ -290,7 +265,9 @@ void TestRYRel::opening()
             disabled << window->cmndBio[1] << window->cmndBio[2] << window->cmndBio[3];
         for (HintButton *b : disabled) {
             QSignalSpy spy(b, &HintButton::hintShown);
-            if (hintOf(b).seen)
+            ModalScript noHint;
+            rightPress(b);
+            if (!noHint.done())
                 hintsSeen << b->objectName();
             hintSignals += int(spy.count());
         }
@@ -300,7 +277,7 @@ void TestRYRel::opening()
         openChart<RYRel>(program.state, prepareCorrelation(program.state, table), &busy, nullptr),
         int(QDialog::Accepted));
 
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
     QVERIFY(!busyVisibleWhenShown);
     QVERIFY(!busy.isVisible());
     QCOMPARE(remarkText, remark);
@@ -449,7 +426,7 @@ void TestRYRel::secondPickReplacesTheChart()
 {
     ProgramDir program;
     setSubject(program.state);
-    ModalGuard guard(1500);
+    ModalScript script;
     RYRel window(program.state, prepareCorrelation(program.state, realisticTable()).data.value());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -482,7 +459,7 @@ void TestRYRel::secondPickReplacesTheChart()
     QCOMPARE(countColour(shown, QColor(0, 0, 255)), 0);
     QVERIFY(countColour(shown, QColor(255, 0, 0)) > 100);
     QCOMPARE(countColour(window.grphRel->heldImage(), QColor(0, 0, 255)), 0);
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 // An empty or non-numeric score is no point and stays out of the line.
@@ -570,7 +547,7 @@ void TestRYRel::hints()
     QFETCH(QString, title);
     ProgramDir program;
     setSubject(program.state);
-    ModalGuard guard(1500);
+    ModalScript script;
     RYRel window(program.state, prepareCorrelation(program.state, realisticTable()).data.value());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -583,7 +560,9 @@ void TestRYRel::hints()
     auto *b = window.findChild<HintButton *>(button);
     QVERIFY(b);
     QVERIFY(b->isEnabled());
-    const SeenMessage seen = hintOf(b);
+    SeenMessage seen;
+    script.expect<QMessageBox>(answer(QMessageBox::Ok, &seen));
+    rightPress(b);
     QVERIFY(seen.seen);
     QCOMPARE(seen.text, text);
     QCOMPARE(seen.title, title);
@@ -597,7 +576,7 @@ void TestRYRel::hints()
     // No output: the hint box is the only window.
     QCOMPARE(shown.names, QStringList { QStringLiteral("QMessageBox") });
     QVERIFY(window.isVisible());
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 void TestRYRel::outputButtons()
@@ -606,31 +585,20 @@ void TestRYRel::outputButtons()
     setSubject(program.state);
     RYRel window(program.state, prepareCorrelation(program.state, realisticTable()).data.value());
     window.show();
-    ModalGuard guard;
-    QStringList opened;
-    const auto click = [&](HintButton *b) {
-        onNextModal(
-            [&opened](QWidget *modal) {
-                opened << modal->windowTitle();
-                if (auto *dialog = qobject_cast<QDialog *>(modal))
-                    dialog->reject();
-                else
-                    modal->close();
-            },
-            500);
-        QTest::mouseClick(b, Qt::LeftButton);
-    };
+    ModalScript script;
     // Disabled before a pick: a click does nothing.
     ShownWindows shown;
     QTest::mouseClick(window.cmndOut[0], Qt::LeftButton);
     QVERIFY2(shown.names.isEmpty(), qPrintable(shown.names.join(u',')));
     QTest::mouseClick(window.cmndBio[2], Qt::LeftButton);
     // Then each hands the chart to the output under the window's caption.
-    click(window.cmndOut[0]);
-    click(window.cmndOut[1]);
-    QCOMPARE(opened, QStringList({ QStringLiteral("相関図セーブ"), QStringLiteral("プリンター") }));
+    script.expect<QWidget>(QStringLiteral("相関図セーブ"), dismiss());
+    script.expect<QWidget>(QStringLiteral("プリンター"), dismiss());
+    QTest::mouseClick(window.cmndOut[0], Qt::LeftButton);
+    QTest::mouseClick(window.cmndOut[1], Qt::LeftButton);
+    QVERIFY(script.done());
     QCOMPARE(window.shownCycle(), 2);
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 void TestRYRel::unreadableDate_data()
@@ -648,7 +616,7 @@ void TestRYRel::unreadableDate()
     const CorrelationTable table = tableOf(3, 5, { QStringLiteral("国語") },
         { { QStringLiteral("95/07/27"), QStringLiteral("70") }, { badDate, QStringLiteral("80") },
             { QStringLiteral("95/07/29"), QStringLiteral("90") } });
-    ModalGuard guard(1500);
+    ModalScript script;
 
     const ChartData<PointTablesResult> prepared = prepareCorrelation(program.state, table);
     QVERIFY(!prepared.data);
@@ -657,25 +625,24 @@ void TestRYRel::unreadableDate()
     OnWay busy;
     busy.showBusy(QStringLiteral("相関を計算しています"));
     bool busyGoneBeforeMessage = false;
-    auto seen = std::make_shared<SeenMessage>();
-    onNextModal([&](QWidget *modal) {
+    SeenMessage seen;
+    script.expect<QMessageBox>([&](QMessageBox &box) {
         busyGoneBeforeMessage = !busy.isVisible();
-        *seen = readMessage(modal);
-        pressMessageButton(modal, QMessageBox::Ok);
+        answer(QMessageBox::Ok, &seen)(box);
     });
     // Nothing to show: the chain's end tells why and opens no window.
     ShownWindows shown;
     QCOMPARE(openChart<RYRel>(program.state, prepared, &busy, nullptr), int(QDialog::Rejected));
 
-    QVERIFY(seen->seen);
-    QCOMPARE(seen->text, message);
-    QCOMPARE(seen->title, Caption);
-    QCOMPARE(seen->icon, QMessageBox::Warning);
+    QVERIFY(seen.seen);
+    QCOMPARE(seen.text, message);
+    QCOMPARE(seen.title, Caption);
+    QCOMPARE(seen.icon, QMessageBox::Warning);
     QVERIFY(busyGoneBeforeMessage);
     QVERIFY(!busy.isVisible());
     QVERIFY2(
         !shown.names.contains(QStringLiteral("rytmo::RYRel")), qPrintable(shown.names.join(u',')));
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 void TestRYRel::extremeScores_data()
@@ -790,35 +757,39 @@ void TestRYRel::chainWithoutChart()
     program.writeSettings({ withUser ? QStringLiteral("氏名= 鈴木") : QStringLiteral("氏名= "),
         QStringLiteral("生年月日= 55/05/05") });
     setSubject(program.state, QStringLiteral("前"), QStringLiteral("50/05/05"));
-    ModalGuard guard(1500);
+    ModalScript script;
     Rytmo menu(program.state);
     menu.show();
     QVERIFY(QTest::qWaitForWindowExposed(&menu));
 
     ShownWindows shown;
-    QStringList messages;
-    onNextModal([&](QWidget *modal) {
-        auto *request = qobject_cast<RYRelSet *>(modal);
-        if (!request) {
-            messages << readMessage(modal).text;
-            pressMessageButton(modal, QMessageBox::Ok);
-            return;
-        }
-        if (how == QLatin1String("cancel")) {
-            QTest::mouseClick(request->cmndEnd, Qt::LeftButton);
-        } else if (how == QLatin1String("close")) {
-            request->close();
-        } else {
-            QTest::mouseClick(request->cmndInput, Qt::LeftButton);
-            auto answer = answerNextMessage(QMessageBox::No);
-            QTest::mouseClick(request->cmndOK, Qt::LeftButton);
-            messages << answer->text;
-            QTest::mouseClick(request->cmndEnd, Qt::LeftButton);
-        }
-    });
+    SeenMessage nameCheck;
+    SeenMessage question;
+    if (!withUser) {
+        script.expect<QMessageBox>(answer(QMessageBox::Ok, &nameCheck));
+    } else {
+        script.expect<RYRelSet>([&](RYRelSet &request) {
+            if (how == QLatin1String("cancel")) {
+                QTest::mouseClick(request.cmndEnd, Qt::LeftButton);
+            } else if (how == QLatin1String("close")) {
+                request.close();
+            } else {
+                QTest::mouseClick(request.cmndInput, Qt::LeftButton);
+                QTest::mouseClick(request.cmndOK, Qt::LeftButton);
+                QTest::mouseClick(request.cmndEnd, Qt::LeftButton);
+            }
+        });
+        if (how == QLatin1String("no"))
+            script.expect<QMessageBox>(answer(QMessageBox::No, &question));
+    }
     QTest::mouseClick(menu.cmndRel, Qt::LeftButton);
+    QStringList messages;
+    for (const SeenMessage *m : { &nameCheck, &question }) {
+        if (m->seen)
+            messages << m->text;
+    }
 
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
     QVERIFY(!shown.names.contains(QStringLiteral("rytmo::OnWay")));
     QVERIFY(!shown.names.contains(QStringLiteral("rytmo::RYRel")));
     QVERIFY(!menu.busyPanel.isVisible());
@@ -843,7 +814,7 @@ void TestRYRel::chainDrawsChart()
 {
     ProgramDir program;
     program.writeSettings({ QStringLiteral("氏名= 山田"), QStringLiteral("生年月日= 60/01/01") });
-    ModalGuard guard(3000);
+    ModalScript script;
     Rytmo menu(program.state);
     menu.show();
     QVERIFY(QTest::qWaitForWindowExposed(&menu));
@@ -859,15 +830,25 @@ void TestRYRel::chainDrawsChart()
     QList<double> ys;
     QString graphTitle;
     SeenMessage question;
-    // The data window is the active modal for a moment after the
-    // question closes; the chart is the next modal after it.
-    std::function<void(QWidget *)> inChart;
-    inChart = [&](QWidget *chartModal) {
-        auto *chart = qobject_cast<RYRel *>(chartModal);
-        if (!chart) {
-            onNextModal(inChart);
-            return;
+    script.expect<RYRelSet>([&](RYRelSet &shown) {
+        request = &shown;
+        busyShownWithRequest = menu.busyPanel.isVisible();
+        QTest::mouseClick(request->cmndInput, Qt::LeftButton);
+        // Enter moves along a row up to the first column without a name,
+        // then on to the date of the next row.
+        const QStringList typed { QStringLiteral("国語"), QString(), QStringLiteral("95/07/27"),
+            QStringLiteral("70"), QString(), QStringLiteral("60/01/01"), QStringLiteral("80") };
+        for (const QString &text : typed) {
+            // Japanese text cannot be typed as key clicks; the editor takes it as set.
+            request->txtInput->setText(text);
+            QTest::keyClick(request->txtInput, Qt::Key_Return);
         }
+        request->txtName->setText(QStringLiteral("ABC"));
+        QTest::mouseClick(request->cmndOK, Qt::LeftButton);
+    });
+    script.expect<QMessageBox>(answer(QMessageBox::Yes, &question));
+    script.expect<RYRel>([&](RYRel &shown) {
+        RYRel *chart = &shown;
         busyVisibleInChart = menu.busyPanel.isVisible();
         busyCaption = menu.busyPanel.windowTitle();
         requestGoneInChart = request.isNull();
@@ -882,35 +863,10 @@ void TestRYRel::chainDrawsChart()
             }
         }
         QTest::mouseClick(chart->cmndEnd, Qt::LeftButton);
-    };
-    onNextModal([&](QWidget *modal) {
-        request = qobject_cast<RYRelSet *>(modal);
-        if (!request)
-            return;
-        busyShownWithRequest = menu.busyPanel.isVisible();
-        QTest::mouseClick(request->cmndInput, Qt::LeftButton);
-        // Enter moves along a row up to the first column without a name,
-        // then on to the date of the next row.
-        const QStringList typed { QStringLiteral("国語"), QString(), QStringLiteral("95/07/27"),
-            QStringLiteral("70"), QString(), QStringLiteral("60/01/01"), QStringLiteral("80") };
-        for (const QString &text : typed) {
-            // Japanese text cannot be typed as key clicks; the editor takes it as set.
-            request->txtInput->setText(text);
-            QTest::keyClick(request->txtInput, Qt::Key_Return);
-        }
-        request->txtName->setText(QStringLiteral("ABC"));
-        // Awaited only once the question is answered, so that the question
-        // box is not taken for the chart.
-        onNextModal([&](QWidget *box) {
-            question = readMessage(box);
-            onNextModal(inChart);
-            pressMessageButton(box, QMessageBox::Yes);
-        });
-        QTest::mouseClick(request->cmndOK, Qt::LeftButton);
     });
     QTest::mouseClick(menu.cmndRel, Qt::LeftButton);
 
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
     QCOMPARE(shown.names,
         (QStringList { QStringLiteral("rytmo::RYRelSet"), QStringLiteral("QMessageBox"),
             QStringLiteral("rytmo::OnWay"), QStringLiteral("rytmo::RYRel") }));
@@ -944,7 +900,7 @@ void TestRYRel::chainKeepsTableOnBadDate()
     ProgramDir program;
     program.writeSettings({ QStringLiteral("氏名= 山田"), QStringLiteral("生年月日= 60/01/01") });
     setSubject(program.state, QStringLiteral("前"), QStringLiteral("50/05/05"));
-    ModalGuard guard(3000);
+    ModalScript script;
     Rytmo menu(program.state);
     menu.show();
     QVERIFY(QTest::qWaitForWindowExposed(&menu));
@@ -959,10 +915,8 @@ void TestRYRel::chainKeepsTableOnBadDate()
     QString keptBirth;
     QString itemNum = QStringLiteral("<not read>");
     int fixedRows = -1;
-    onNextModal([&](QWidget *modal) {
-        auto *request = qobject_cast<RYRelSet *>(modal);
-        if (!request)
-            return;
+    script.expect<RYRelSet>([&](RYRelSet &shown) {
+        RYRelSet *request = &shown;
         QTest::mouseClick(request->cmndInput, Qt::LeftButton);
         const QStringList typed { QStringLiteral("golf"), QString(), QStringLiteral("95/07/27"),
             QStringLiteral("70"), QString(), badDate, QStringLiteral("80"), QString(),
@@ -976,14 +930,6 @@ void TestRYRel::chainKeepsTableOnBadDate()
         QTest::keyClick(request->txtBirthDay, Qt::Key_Delete);
         typeText(request->txtBirthDay, birth);
         typedTable = request->table().tableText();
-        onNextModal([&](QWidget *box) {
-            question = readMessage(box);
-            onNextModal([&](QWidget *second) {
-                refusal = readMessage(second);
-                pressMessageButton(second, QMessageBox::Ok);
-            });
-            pressMessageButton(box, QMessageBox::Yes);
-        });
         QTest::mouseClick(request->cmndOK, Qt::LeftButton);
         stillOpen = request->isVisible();
         stillModal = QApplication::activeModalWidget() == request;
@@ -994,9 +940,11 @@ void TestRYRel::chainKeepsTableOnBadDate()
         if (request->isVisible())
             QTest::mouseClick(request->cmndEnd, Qt::LeftButton);
     });
+    script.expect<QMessageBox>(answer(QMessageBox::Yes, &question));
+    script.expect<QMessageBox>(answer(QMessageBox::Ok, &refusal));
     QTest::mouseClick(menu.cmndRel, Qt::LeftButton);
 
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
     QCOMPARE(question.title, QStringLiteral("相関図作成"));
     QVERIFY(refusal.seen);
     QCOMPARE(refusal.text, message);
