@@ -9,6 +9,7 @@
 #include "tests/support/testsupport.h"
 #include "ui/data/bnamelst.h"
 #include "ui/data/correlationgrid.h"
+#include "ui/data/getfile.h"
 #include "ui/data/ryrelset.h"
 #include "ui/kit/hintbutton.h"
 #include "ui/kit/panel3d.h"
@@ -38,7 +39,7 @@
 using namespace rytmo;
 using rytmo::test::fullRound;
 using rytmo::test::halfRound;
-using rytmo::test::ModalGuard;
+using rytmo::test::ModalScript;
 using rytmo::test::ProgramDir;
 using rytmo::test::SeenMessage;
 using rytmo::test::writeRecords;
@@ -52,79 +53,6 @@ QString joined(const QStringList &lines)
 {
     return lines.join(u'\n');
 }
-
-// Answers the modal windows that open next, in order, one action each, and
-// records what they showed. A window nobody expected is left to ModalGuard.
-class ModalScript
-{
-public:
-    ModalScript()
-    {
-        m_timer.setInterval(10);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
-        m_timer.start();
-    }
-
-    // Sets the file chooser's full path and presses its OK; a null path
-    // presses its Cancel.
-    void chooser(const QString &path)
-    {
-        addChooser(
-            path, path.isNull() ? test::ChooserAction::Cancel : test::ChooserAction::SetPath);
-    }
-
-    // Clicks the file chooser's OK with its full path as it stands (the
-    // directory and the pattern while no file is picked), as a user does.
-    void chooserAsShown() { addChooser(QString(), test::ChooserAction::AsShown); }
-
-    // Records a message box and presses button.
-    void message(QMessageBox::StandardButton button = QMessageBox::Ok)
-    {
-        m_actions.append([this, button](QWidget *modal) {
-            messages.append(test::readMessage(modal));
-            test::pressMessageButton(modal, button);
-        });
-    }
-
-    // Runs an action of the caller's.
-    void then(std::function<void(QWidget *)> action) { m_actions.append(std::move(action)); }
-
-    bool done() const { return m_actions.isEmpty(); }
-
-    QStringList chooserTitles;
-    QStringList chooserPatterns;
-    QList<SeenMessage> messages;
-
-    QStringList chooserPaths; // FullPath as it stood at OK
-
-private:
-    void addChooser(const QString &path, test::ChooserAction action)
-    {
-        m_actions.append([this, path, action](QWidget *modal) {
-            test::ChooserAnswer seen;
-            test::answerChooserWindow(modal, path, action, seen);
-            chooserTitles.append(seen.caption);
-            if (!seen.pattern.isEmpty())
-                chooserPatterns.append(seen.pattern);
-            if (!seen.fullPath.isNull())
-                chooserPaths.append(seen.fullPath);
-        });
-    }
-
-    void poll()
-    {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (m_actions.isEmpty() || !modal || !modal->isVisible() || modal == m_last.data())
-            return;
-        m_last = modal;
-        const auto action = m_actions.takeFirst();
-        action(modal);
-    }
-
-    QTimer m_timer;
-    QPointer<QWidget> m_last;
-    QList<std::function<void(QWidget *)>> m_actions;
-};
 
 // Counts the Enter key presses that reach the object it filters.
 class KeySpy : public QObject
@@ -263,9 +191,9 @@ void writeTable(const QString &path, int rows)
 bool loadThroughWindow(RYRelSet &dialog, const QString &path)
 {
     ModalScript script;
-    script.chooser(path);
+    script.expect<Getfile>(LoadChooserTitle(), test::choose(path));
     dialog.cmndRead->click();
-    return script.done() && script.chooserTitles == QStringList { LoadChooserTitle() };
+    return script.done();
 }
 
 } // namespace
@@ -383,7 +311,7 @@ void TestRYRelSet::layout()
 
 void TestRYRelSet::opening()
 {
-    ModalGuard guard;
+    ModalScript script;
     Window window;
     RYRelSet &dialog = *window;
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -407,7 +335,7 @@ void TestRYRelSet::opening()
     QVERIFY(dialog.pnlItemNum.isEmpty());
     QVERIFY(dialog.pnlDataNum.isEmpty());
     QCOMPARE(dialog.table().Rows(), 0);
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 void TestRYRelSet::optionsSelectReadMode()
@@ -426,7 +354,7 @@ void TestRYRelSet::optionsSelectReadMode()
 
 void TestRYRelSet::input()
 {
-    ModalGuard guard;
+    ModalScript script;
     Window window;
     RYRelSet &dialog = *window;
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
@@ -491,7 +419,7 @@ void TestRYRelSet::input()
     QVERIFY(model->flags(model->index(1, 3)) & Qt::ItemIsSelectable);
     QCOMPARE(model->data(model->index(4, 0)).toString(), QStringLiteral("   3"));
     QCOMPARE(model->data(model->index(1, 1)).toString(), QStringLiteral("日付＼ｲﾍﾞﾝﾄ"));
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 void TestRYRelSet::inputDropsFormerTable()
@@ -541,7 +469,7 @@ void TestRYRelSet::enterNavigation()
     QFETCH(QString, typed);
     QFETCH(int, nextRow);
     QFETCH(int, nextCol);
-    ModalGuard guard;
+    ModalScript script;
     Window window;
     RYRelSet &dialog = *window;
     dialog.cmndInput->click();
@@ -561,7 +489,7 @@ void TestRYRelSet::enterNavigation()
     QCOMPARE(dialog.txtInput->selectedText(), dialog.txtInput->text());
     // The editor swallows Enter: the window never sees it.
     QCOMPARE(spy.enterKeys, 0);
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 void TestRYRelSet::namesRowThroughEnter()
@@ -587,7 +515,7 @@ void TestRYRelSet::namesRowThroughEnter()
 
 void TestRYRelSet::clickDropsTyping()
 {
-    ModalGuard guard;
+    ModalScript script;
     Window window;
     RYRelSet &dialog = *window;
     dialog.cmndInput->click();
@@ -603,7 +531,7 @@ void TestRYRelSet::clickDropsTyping()
     QCOMPARE(dialog.txtInput->text(), QStringLiteral("77"));
     QCOMPARE(dialog.txtInput->selectedText(), QStringLiteral("77"));
     VERIFY_EDITOR(dialog);
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 // Stands in for a Japanese input method on the cell editor, which the
@@ -662,7 +590,7 @@ private:
 // cell nor gets stored there by Enter.
 void TestRYRelSet::clickDropsComposition()
 {
-    ModalGuard guard;
+    ModalScript script;
     Window window;
     RYRelSet &dialog = *window;
     QVERIFY(QTest::qWaitForWindowActive(window.dialog.get()));
@@ -694,7 +622,7 @@ void TestRYRelSet::clickDropsComposition()
     QCOMPARE(dialog.table().cell(3, 4), QStringLiteral("77"));
     QVERIFY(dialog.table().cell(2, 2).isEmpty());
     QCOMPARE(im.held, QString());
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 void TestRYRelSet::titleCellNeverCurrent()
@@ -752,7 +680,7 @@ void TestRYRelSet::addAndDelete()
     QFETCH(int, rows);
     QFETCH(int, currentRow);
     QFETCH(QStringList, dates);
-    ModalGuard guard;
+    ModalScript script;
     Window window;
     RYRelSet &dialog = *window;
     dialog.cmndInput->click();
@@ -780,12 +708,12 @@ void TestRYRelSet::addAndDelete()
     QCOMPARE(model->rowCount(), rows);
     QCOMPARE(model->data(model->index(rows - 1, 0)).toString(), RowNumberText(rows - 2));
     VERIFY_EDITOR(dialog);
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 void TestRYRelSet::toggleKeepsTitleRowsInView()
 {
-    ModalGuard guard;
+    ModalScript script;
     Window window;
     RYRelSet &dialog = *window;
     const QString path = window.program.path(QStringLiteral("thirty.dat"));
@@ -836,7 +764,7 @@ void TestRYRelSet::toggleKeepsTitleRowsInView()
     view->scrollToTop();
     QTRY_COMPARE(grid->firstScrollRow(), 1);
     VERIFY_EDITOR(dialog);
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 // Rows of a test that runs with one and with two fixed rows.
@@ -860,7 +788,7 @@ static void fixedRowModes()
 
 void TestRYRelSet::saveKeepsEventNamesInView()
 {
-    ModalGuard guard;
+    ModalScript script;
     Window window;
     RYRelSet &dialog = *window;
     QVERIFY(QTest::qWaitForWindowActive(window.dialog.get()));
@@ -869,15 +797,14 @@ void TestRYRelSet::saveKeepsEventNamesInView()
     QCOMPARE(dialog.table().fixedRows(), 2);
     VERIFY_TITLES_IN_VIEW(dialog.grdRel);
 
-    ModalScript script;
-    script.chooser(window.program.path(QStringLiteral("a.dat")));
-    script.message();
+    script.expect<Getfile>(test::choose(window.program.path(QStringLiteral("a.dat"))));
+    script.expect<QMessageBox>(test::answer(QMessageBox::Ok));
     test::userClick(dialog.cmndOut);
     QVERIFY(script.done());
     QCOMPARE(dialog.table().fixedRows(), 1);
     VERIFY_TITLES_IN_VIEW(dialog.grdRel);
     VERIFY_EDITOR(dialog);
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 void TestRYRelSet::enterWrapShowsEventNames_data()
@@ -890,7 +817,7 @@ void TestRYRelSet::enterWrapShowsEventNames_data()
 void TestRYRelSet::enterWrapShowsEventNames()
 {
     QFETCH(bool, twoFixedRows);
-    ModalGuard guard;
+    ModalScript script;
     Window window;
     RYRelSet &dialog = *window;
     QVERIFY(QTest::qWaitForWindowActive(window.dialog.get()));
@@ -910,7 +837,7 @@ void TestRYRelSet::enterWrapShowsEventNames()
     QCOMPARE(dialog.table().currentCell(), (CellPos { 2, 1 }));
     VERIFY_TITLES_IN_VIEW(dialog.grdRel);
     VERIFY_EDITOR(dialog);
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 void TestRYRelSet::noSliverUnderFixedRows_data()
@@ -924,7 +851,7 @@ void TestRYRelSet::noSliverUnderFixedRows_data()
 void TestRYRelSet::noSliverUnderFixedRows()
 {
     QFETCH(bool, twoFixedRows);
-    ModalGuard guard;
+    ModalScript script;
     Window window;
     RYRelSet &dialog = *window;
     const QString path = window.program.path(QStringLiteral("thirty.dat"));
@@ -949,7 +876,7 @@ void TestRYRelSet::noSliverUnderFixedRows()
     }
     QCOMPARE(bar->value(), bar->maximum());
     QVERIFY2(!grid->cellRect(29, 1).isEmpty(), "the last row is not whole at the end");
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 void TestRYRelSet::okQuestion_data()
@@ -962,7 +889,7 @@ void TestRYRelSet::okQuestion_data()
 void TestRYRelSet::okQuestion()
 {
     QFETCH(bool, yes);
-    ModalGuard guard;
+    ModalScript script;
     Window window;
     RYRelSet &dialog = *window;
     window.program.state.SubjectName = QStringLiteral("前の人");
@@ -973,12 +900,12 @@ void TestRYRelSet::okQuestion()
     dialog.txtBirthDay->setText(QStringLiteral("80/02/29"));
     const QString before = dialog.table().tableText();
 
-    ModalScript script;
-    script.message(yes ? QMessageBox::Yes : QMessageBox::No);
+    SeenMessage message;
+    script.expect<QMessageBox>(test::answer(yes ? QMessageBox::Yes : QMessageBox::No, &message));
     dialog.cmndOK->click();
     QVERIFY(script.done());
-    QCOMPARE(script.messages.size(), 1);
-    const SeenMessage &seen = script.messages.first();
+    QVERIFY(message.seen);
+    const SeenMessage &seen = message;
     QCOMPARE(seen.title, QStringLiteral("相関図作成"));
     QCOMPARE(seen.icon, QMessageBox::Question);
     QCOMPARE(seen.text,
@@ -1006,7 +933,7 @@ void TestRYRelSet::okQuestion()
         QCOMPARE(dialog.table().fixedRows(), 0);
         QCOMPARE(dialog.table().fixedCols(), 0);
     }
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 void TestRYRelSet::cancelEmptiesResult_data()
@@ -1019,7 +946,7 @@ void TestRYRelSet::cancelEmptiesResult_data()
 void TestRYRelSet::cancelEmptiesResult()
 {
     QFETCH(bool, closeBox);
-    ModalGuard guard;
+    ModalScript script;
     Window window;
     RYRelSet &dialog = *window;
     window.program.state.SubjectName = QStringLiteral("前の人");
@@ -1039,7 +966,7 @@ void TestRYRelSet::cancelEmptiesResult()
     QVERIFY(dialog.pnlItemNum.isEmpty());
     QCOMPARE(window.program.state.SubjectName, QStringLiteral("前の人"));
     QCOMPARE(dialog.table().Rows(), 5);
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 void TestRYRelSet::escapeKeepsWindow()
@@ -1056,7 +983,7 @@ void TestRYRelSet::escapeKeepsWindow()
 
 void TestRYRelSet::saveLoadRoundTrip()
 {
-    ModalGuard guard;
+    ModalScript script;
     Window window;
     RYRelSet &dialog = *window;
     dialog.cmndInput->click();
@@ -1077,18 +1004,19 @@ void TestRYRelSet::saveLoadRoundTrip()
     QCOMPARE(saved.cell(11, 3), QStringLiteral("11.5"));
 
     const QString path = window.program.path(QStringLiteral("相関.dat"));
-    ModalScript script;
-    script.chooser(path);
-    script.message();
+    test::ChooserAnswer chooser;
+    script.expect<Getfile>(test::choose(path, &chooser));
+    SeenMessage message;
+    script.expect<QMessageBox>(test::answer(QMessageBox::Ok, &message));
     dialog.cmndOut->click();
     QVERIFY(script.done());
-    QCOMPARE(script.chooserTitles, QStringList { QStringLiteral("相関データファイル名（登録）") });
-    QCOMPARE(script.chooserPatterns, QStringList { QStringLiteral("*.*") });
-    QCOMPARE(script.messages.size(), 1);
-    QCOMPARE(script.messages.first().text,
-        QStringLiteral("ファイル ") + path + QStringLiteral(" に\n格納しました。"));
-    QCOMPARE(script.messages.first().title, QStringLiteral("相関データ"));
-    QCOMPARE(script.messages.first().icon, QMessageBox::Information);
+    QCOMPARE(chooser.caption, QStringLiteral("相関データファイル名（登録）"));
+    QCOMPARE(chooser.pattern, QStringLiteral("*.*"));
+    QVERIFY(message.seen);
+    QCOMPARE(
+        message.text, QStringLiteral("ファイル ") + path + QStringLiteral(" に\n格納しました。"));
+    QCOMPARE(message.title, QStringLiteral("相関データ"));
+    QCOMPARE(message.icon, QMessageBox::Information);
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readLine(), QByteArray(" 12 \r\n"));
@@ -1097,11 +1025,12 @@ void TestRYRelSet::saveLoadRoundTrip()
     Window other;
     RYRelSet &loaded = *other;
     ModalScript loading;
-    loading.chooser(path);
+    test::ChooserAnswer loadingChooser;
+    loading.expect<Getfile>(test::choose(path, &loadingChooser));
     loaded.cmndRead->click();
     QVERIFY(loading.done());
-    QCOMPARE(loading.chooserTitles, QStringList { QStringLiteral("相関データファイル名（読込）") });
-    QCOMPARE(loading.chooserPatterns, QStringList { QStringLiteral("*.*") });
+    QCOMPARE(loadingChooser.caption, QStringLiteral("相関データファイル名（読込）"));
+    QCOMPARE(loadingChooser.pattern, QStringLiteral("*.*"));
     const CorrelationTable &t = loaded.table();
     QCOMPARE(t.Rows(), saved.Rows());
     QCOMPARE(t.Cols(), saved.Cols());
@@ -1122,21 +1051,20 @@ void TestRYRelSet::saveLoadRoundTrip()
     QCOMPARE(loaded.size(), twipsSize(9500, 8000));
     VERIFY_EDITOR(loaded);
     QCOMPARE(loaded.txtInput->selectedText(), QStringLiteral("日付＼ｲﾍﾞﾝﾄ"));
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 void TestRYRelSet::saveLeavesOneFixedRow()
 {
-    ModalGuard guard;
+    ModalScript script;
     Window window;
     RYRelSet &dialog = *window;
     dialog.cmndInput->click();
     dialog.cmndTitle->click();
     QCOMPARE(dialog.table().fixedRows(), 2);
 
-    ModalScript script;
-    script.chooser(window.program.path(QStringLiteral("a.dat")));
-    script.message();
+    script.expect<Getfile>(test::choose(window.program.path(QStringLiteral("a.dat"))));
+    script.expect<QMessageBox>(test::answer(QMessageBox::Ok));
     dialog.cmndOut->click();
     QVERIFY(script.done());
     QCOMPARE(dialog.table().fixedRows(), 1);
@@ -1151,28 +1079,28 @@ void TestRYRelSet::saveLeavesOneFixedRow()
     // A cancelled chooser saves nothing and leaves the rows as they are.
     dialog.cmndTitle->click();
     ModalScript cancelled;
-    cancelled.chooser(QString());
+    cancelled.expect<Getfile>(test::choose(QString()));
     dialog.cmndOut->click();
     QVERIFY(cancelled.done());
     QCOMPARE(dialog.table().fixedRows(), 2);
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 void TestRYRelSet::saveFailure()
 {
-    ModalGuard guard;
+    ModalScript script;
     Window window;
     RYRelSet &dialog = *window;
     dialog.cmndInput->click();
     const QString path = window.program.path(QStringLiteral("無い/相関.dat"));
 
-    ModalScript script;
-    script.chooser(path);
-    script.message();
+    script.expect<Getfile>(test::choose(path));
+    SeenMessage message;
+    script.expect<QMessageBox>(test::answer(QMessageBox::Ok, &message));
     dialog.cmndOut->click();
     QVERIFY(script.done());
-    QCOMPARE(script.messages.size(), 1);
-    const SeenMessage &seen = script.messages.first();
+    QVERIFY(message.seen);
+    const SeenMessage &seen = message;
     QVERIFY2(seen.text.startsWith(QStringLiteral("ファイル ") + path
                  + QStringLiteral(" に\n格納できませんでした！！！")),
         qPrintable(seen.text));
@@ -1181,7 +1109,7 @@ void TestRYRelSet::saveFailure()
     QCOMPARE(seen.icon, QMessageBox::Warning);
     QVERIFY(!QFile::exists(path));
     QCOMPARE(dialog.table().fixedRows(), 1);
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 // Cells copied from a spreadsheet reach the editor with their tabs and line
@@ -1189,7 +1117,7 @@ void TestRYRelSet::saveFailure()
 // back as the table on screen: same rows, same cells.
 void TestRYRelSet::pastedCellsReadBackAsShown()
 {
-    ModalGuard guard;
+    ModalScript script;
     Window window;
     RYRelSet &dialog = *window;
     QTest::mouseClick(dialog.cmndInput, Qt::LeftButton);
@@ -1223,11 +1151,12 @@ void TestRYRelSet::pastedCellsReadBackAsShown()
 
     const QString path = window.program.path(QStringLiteral("貼付.dat"));
     ModalScript saving;
-    saving.chooser(path);
-    saving.message();
+    saving.expect<Getfile>(test::choose(path));
+    SeenMessage savingMessage;
+    saving.expect<QMessageBox>(test::answer(QMessageBox::Ok, &savingMessage));
     QTest::mouseClick(dialog.cmndOut, Qt::LeftButton);
     QVERIFY(saving.done());
-    QCOMPARE(saving.messages.first().text,
+    QCOMPARE(savingMessage.text,
         QStringLiteral("ファイル ") + path + QStringLiteral(" に\n格納しました。"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -1243,10 +1172,9 @@ void TestRYRelSet::pastedCellsReadBackAsShown()
     Window other;
     RYRelSet &loaded = *other;
     ModalScript loading;
-    loading.chooser(path);
+    loading.expect<Getfile>(test::choose(path));
     QTest::mouseClick(loaded.cmndRead, Qt::LeftButton);
     QVERIFY(loading.done());
-    QVERIFY(loading.messages.isEmpty());
     QCOMPARE(loaded.table().Rows(), t.Rows());
     QCOMPARE(loaded.table().Cols(), t.Cols());
     QStringList back;
@@ -1255,7 +1183,7 @@ void TestRYRelSet::pastedCellsReadBackAsShown()
             back << loaded.table().cell(r, c);
     }
     QCOMPARE(back, shown);
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 void TestRYRelSet::patternLeftInPathBox_data()
@@ -1271,7 +1199,7 @@ void TestRYRelSet::patternLeftInPathBox_data()
 void TestRYRelSet::patternLeftInPathBox()
 {
     QFETCH(bool, save);
-    ModalGuard guard;
+    ModalScript script;
     Window window;
     RYRelSet &dialog = *window;
     const QString data = window.program.path(QStringLiteral("data"));
@@ -1292,14 +1220,15 @@ void TestRYRelSet::patternLeftInPathBox()
     type(dialog, QStringLiteral("国語"));
     const QString typed = dialog.table().tableText();
 
-    ModalScript script;
-    script.chooserAsShown();
-    script.message();
+    test::ChooserAnswer chooser;
+    script.expect<Getfile>(test::chooseAsShown(&chooser));
+    SeenMessage message;
+    script.expect<QMessageBox>(test::answer(QMessageBox::Ok, &message));
     QTest::mouseClick(save ? dialog.cmndOut : dialog.cmndRead, Qt::LeftButton);
     QVERIFY(script.done());
-    QCOMPARE(script.chooserPaths, QStringList { pattern });
-    QCOMPARE(script.messages.size(), 1);
-    const SeenMessage &seen = script.messages.first();
+    QCOMPARE(chooser.fullPath, pattern);
+    QVERIFY(message.seen);
+    const SeenMessage &seen = message;
     if (save) {
         QCOMPARE(seen.text, SaveFailedMessage(pattern, PatternNameReason()));
         QCOMPARE(seen.title, QStringLiteral("相関データ"));
@@ -1318,14 +1247,14 @@ void TestRYRelSet::patternLeftInPathBox()
     QCOMPARE(dialog.table().fixedRows(), 1);
     QVERIFY(dialog.pnlItemNum.isEmpty());
     VERIFY_EDITOR(dialog);
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 // The import takes only the directory of what the chooser hands back, so
 // the pattern left in the path box does as well as a picked file.
 void TestRYRelSet::importWithPatternLeftInPathBox()
 {
-    ModalGuard guard;
+    ModalScript script;
     Window window;
     RYRelSet &dialog = *window;
     const QString dir = window.program.path(QStringLiteral("score"));
@@ -1339,18 +1268,17 @@ void TestRYRelSet::importWithPatternLeftInPathBox()
 
     QTest::mouseClick(
         dialog.optFile[1], Qt::LeftButton, {}, QPoint(8, dialog.optFile[1]->height() / 2));
-    ModalScript script;
-    script.chooserAsShown();
+    test::ChooserAnswer chooser;
+    script.expect<Getfile>(test::chooseAsShown(&chooser));
     QTest::mouseClick(dialog.cmndRead, Qt::LeftButton);
     QVERIFY(script.done());
-    QCOMPARE(script.chooserPaths, QStringList { dir + QStringLiteral("/*.dat") });
-    QVERIFY(script.messages.isEmpty());
+    QCOMPARE(chooser.fullPath, dir + QStringLiteral("/*.dat"));
     const CorrelationTable &t = dialog.table();
     QCOMPARE(t.Rows(), 4);
     QCOMPARE(column(t, 1), QStringList({ "        No", "日付＼ｲﾍﾞﾝﾄ", "96/04/01", "96/04/08" }));
     QCOMPARE(QStringList({ t.cell(2, 2), t.cell(2, 3), t.cell(2, 4), t.cell(2, 5) }),
         QStringList({ "86", "34", "1", "3" }));
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 void TestRYRelSet::loadProblems_data()
@@ -1396,7 +1324,7 @@ void TestRYRelSet::loadProblems()
     QFETCH(QString, message);
     QFETCH(QString, title);
     QFETCH(QString, special);
-    ModalGuard guard;
+    ModalScript script;
     Window window;
     RYRelSet &dialog = *window;
     dialog.cmndInput->click();
@@ -1412,33 +1340,31 @@ void TestRYRelSet::loadProblems()
         QVERIFY(file.open(QIODevice::WriteOnly));
         QVERIFY2(file.write(content) == content.size(), qPrintable(file.errorString()));
     }
-    ModalScript script;
-    script.chooser(cancel ? QString() : path);
+    SeenMessage shown;
+    script.expect<Getfile>(test::choose(cancel ? QString() : path));
     if (!message.isEmpty())
-        script.message();
+        script.expect<QMessageBox>(test::answer(QMessageBox::Ok, &shown));
     dialog.cmndRead->click();
+    // Without a message the script lets none come.
     QVERIFY(script.done());
 
-    if (message.isEmpty()) {
-        QVERIFY(script.messages.isEmpty());
-    } else {
-        QCOMPARE(script.messages.size(), 1);
+    if (!message.isEmpty()) {
+        QVERIFY(shown.seen);
         const QString expected = message.contains(u'%') ? message.arg(path) : message;
-        QVERIFY2(script.messages.first().text.startsWith(expected),
-            qPrintable(script.messages.first().text));
-        QCOMPARE(script.messages.first().title, title);
-        QCOMPARE(script.messages.first().icon, QMessageBox::Warning);
+        QVERIFY2(shown.text.startsWith(expected), qPrintable(shown.text));
+        QCOMPARE(shown.title, title);
+        QCOMPARE(shown.icon, QMessageBox::Warning);
     }
     QCOMPARE(dialog.table().tableText(), before);
     QCOMPARE(dialog.table().Rows(), 12);
     QCOMPARE(dialog.size(), size);
     QVERIFY(dialog.pnlRmk->isVisible());
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 void TestRYRelSet::importThreeRounds()
 {
-    ModalGuard guard;
+    ModalScript script;
     Window window;
     RYRelSet &dialog = *window;
     const QString dir = window.program.path(QStringLiteral("score"));
@@ -1453,12 +1379,12 @@ void TestRYRelSet::importThreeRounds()
 
     QTest::mouseClick(
         dialog.optFile[1], Qt::LeftButton, {}, QPoint(8, dialog.optFile[1]->height() / 2));
-    ModalScript script;
-    script.chooser(dir + QStringLiteral("/Vorna.Dat"));
+    test::ChooserAnswer chooser;
+    script.expect<Getfile>(test::choose(dir + QStringLiteral("/Vorna.Dat"), &chooser));
     dialog.cmndRead->click();
     QVERIFY(script.done());
-    QCOMPARE(script.chooserTitles, QStringList { QStringLiteral("Vorna･Qesti ﾃﾞｨﾚｸﾄﾘ名（読込）") });
-    QCOMPARE(script.chooserPatterns, QStringList { QStringLiteral("*.dat") });
+    QCOMPARE(chooser.caption, QStringLiteral("Vorna･Qesti ﾃﾞｨﾚｸﾄﾘ名（読込）"));
+    QCOMPARE(chooser.pattern, QStringLiteral("*.dat"));
     QCOMPARE(QApplication::overrideCursor(), nullptr);
 
     const CorrelationTable &t = dialog.table();
@@ -1483,12 +1409,12 @@ void TestRYRelSet::importThreeRounds()
     QCOMPARE(dialog.size(), twipsSize(9500, 6630));
     QCOMPARE(dataView(dialog)->verticalScrollBar()->maximum(), 0);
     VERIFY_EDITOR(dialog);
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 void TestRYRelSet::importWithoutHalfRoundFile()
 {
-    ModalGuard guard;
+    ModalScript script;
     Window window;
     RYRelSet &dialog = *window;
     const QString dir = window.program.path(QStringLiteral("score"));
@@ -1497,24 +1423,24 @@ void TestRYRelSet::importWithoutHalfRoundFile()
 
     QTest::mouseClick(
         dialog.optFile[1], Qt::LeftButton, {}, QPoint(8, dialog.optFile[1]->height() / 2));
-    ModalScript script;
-    script.chooser(dir + QStringLiteral("/*.dat"));
-    script.message();
+    script.expect<Getfile>(test::choose(dir + QStringLiteral("/*.dat")));
+    SeenMessage message;
+    script.expect<QMessageBox>(test::answer(QMessageBox::Ok, &message));
     dialog.cmndRead->click();
     QVERIFY(script.done());
     // The table is what the rounds give (its two title rows), and the
     // message says which file was missing, and why.
-    QCOMPARE(script.messages.size(), 1);
-    QCOMPARE(script.messages.first().text,
+    QVERIFY(message.seen);
+    QCOMPARE(message.text,
         QStringLiteral("ファイル ") + dir
             + QStringLiteral("/Qesti.Dat を\n開けませんでした！！！\n") + FailureReason(ENOENT));
-    QCOMPARE(script.messages.first().title, QStringLiteral("読込"));
-    QCOMPARE(script.messages.first().icon, QMessageBox::Warning);
+    QCOMPARE(message.title, QStringLiteral("読込"));
+    QCOMPARE(message.icon, QMessageBox::Warning);
     QCOMPARE(dialog.table().Rows(), 2);
     QCOMPARE(dialog.table().cell(1, 2), QStringLiteral("スコア"));
     QVERIFY(dialog.grdRel->isVisible());
     QCOMPARE(dialog.pnlDataNum, QStringLiteral("0"));
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 void TestRYRelSet::importProblems_data()
@@ -1533,47 +1459,42 @@ void TestRYRelSet::importProblems()
 {
     QFETCH(QString, chosen);
     QFETCH(QString, message);
-    ModalGuard guard;
+    ModalScript script;
     Window window;
     RYRelSet &dialog = *window;
     QVERIFY(QDir().mkpath(window.program.path(QStringLiteral("empty"))));
     dialog.optFile[1]->setChecked(true);
     QCOMPARE(dialog.ReadMode, 1);
 
-    ModalScript script;
-    script.chooser(chosen.isEmpty() ? QStringLiteral("Vorna.Dat") : window.program.path(chosen));
-    script.message();
+    script.expect<Getfile>(
+        test::choose(chosen.isEmpty() ? QStringLiteral("Vorna.Dat") : window.program.path(chosen)));
+    SeenMessage shown;
+    script.expect<QMessageBox>(test::answer(QMessageBox::Ok, &shown));
     dialog.cmndRead->click();
     QVERIFY(script.done());
-    QCOMPARE(script.messages.size(), 1);
-    QCOMPARE(script.messages.first().text, message);
-    QCOMPARE(script.messages.first().title, QStringLiteral("読込"));
-    QCOMPARE(script.messages.first().icon, QMessageBox::Warning);
+    QVERIFY(shown.seen);
+    QCOMPARE(shown.text, message);
+    QCOMPARE(shown.title, QStringLiteral("読込"));
+    QCOMPARE(shown.icon, QMessageBox::Warning);
     QCOMPARE(QApplication::overrideCursor(), nullptr);
     QCOMPARE(dialog.table().Rows(), 0);
     QVERIFY(!dialog.grdRel->isVisible());
     QVERIFY(dialog.pnlItemNum.isEmpty());
     QVERIFY(!dialog.cmndOK->isEnabled());
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 void TestRYRelSet::pickPerson()
 {
-    ModalGuard guard;
+    ModalScript script;
     Window window;
     RYRelSet &dialog = *window;
     window.program.state.PersonList = { PersonEntry(FormatPersonLine(
         QStringLiteral("1"), QStringLiteral("佐藤"), QStringLiteral("80/02/29"))) };
 
-    ModalScript script;
-    script.then([](QWidget *modal) {
-        auto *list = qobject_cast<BNameLst *>(modal);
-        if (!list) {
-            modal->close();
-            return;
-        }
-        list->lstName->setCurrentRow(1);
-        list->cmndOK->click();
+    script.expect<BNameLst>([](BNameLst &list) {
+        list.lstName->setCurrentRow(1);
+        list.cmndOK->click();
     });
     dialog.cmndGetName->click();
     QVERIFY(script.done());
@@ -1581,11 +1502,11 @@ void TestRYRelSet::pickPerson()
     QCOMPARE(dialog.txtBirthDay->text(), QStringLiteral("80/02/29"));
 
     ModalScript cancelled;
-    cancelled.then([](QWidget *modal) { modal->close(); });
+    cancelled.expect<BNameLst>([](BNameLst &list) { list.close(); });
     dialog.cmndGetName->click();
     QVERIFY(cancelled.done());
     QCOMPARE(dialog.txtName->text(), QStringLiteral("佐藤"));
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 void TestRYRelSet::hints_data()
@@ -1635,7 +1556,7 @@ void TestRYRelSet::hints()
     QFETCH(bool, toggled);
     QFETCH(QString, title);
     QFETCH(QString, text);
-    ModalGuard guard;
+    ModalScript script;
     Window window;
     RYRelSet &dialog = *window;
     dialog.cmndInput->click(); // enables every button
@@ -1649,14 +1570,14 @@ void TestRYRelSet::hints()
 
     auto *b = dialog.findChild<HintButton *>(button);
     QVERIFY(b);
-    ModalScript script;
-    script.message();
+    SeenMessage message;
+    script.expect<QMessageBox>(test::answer(QMessageBox::Ok, &message));
     test::rightPress(b);
     QVERIFY(script.done());
-    QCOMPARE(script.messages.size(), 1);
-    QCOMPARE(script.messages.first().title, title);
-    QCOMPARE(script.messages.first().text, text);
-    QCOMPARE(script.messages.first().icon, QMessageBox::Information);
+    QVERIFY(message.seen);
+    QCOMPARE(message.title, title);
+    QCOMPARE(message.text, text);
+    QCOMPARE(message.icon, QMessageBox::Information);
 
     // The button did not do its work.
     QVERIFY(dialog.isVisible());
@@ -1664,7 +1585,7 @@ void TestRYRelSet::hints()
     QCOMPARE(dialog.table().currentCell(), current);
     QCOMPARE(dialog.table().fixedRows(), fixedRows);
     QVERIFY(dialog.pnlItemNum.isEmpty());
-    QVERIFY(!guard.failed());
+    QVERIFY(script.done());
 }
 
 QTEST_MAIN(TestRYRelSet)
