@@ -20,7 +20,6 @@
 #include <QApplication>
 #include <QImage>
 #include <QTextStream>
-#include <QTimer>
 
 #include <cmath>
 
@@ -65,33 +64,19 @@ int print(int style)
     view.setModel(sampleChart());
     view.show();
 
-    auto seen = std::make_shared<test::SeenMessage>();
-    test::onNextModal([style, seen](QWidget *modal) {
-        auto *dialog = qobject_cast<BioPri *>(modal);
-        if (!dialog) {
-            qWarning("expected the print dialog, got %s", modal->metaObject()->className());
-            modal->close();
-            return;
-        }
-        // Armed while the dialog is up: the next modal window is the message.
-        test::onNextModal(
-            [seen](QWidget *box) {
-                *seen = test::readMessage(box);
-                test::pressMessageButton(box, QMessageBox::Ok);
-            },
-            120000);
-        dialog->optPri[style]->setChecked(true);
-        dialog->cmndOK->click();
-    });
-    test::ModalGuard guard(120000);
+    test::SeenMessage seen;
+    test::ModalScript script;
+    script.expect<BioPri>(test::printChoice(style));
+    script.expect<QMessageBox>(test::answer(QMessageBox::Ok, &seen));
 
     ChartOut(state, &view, QStringLiteral("Printer"), &view, QStringLiteral("バイオリズム"));
+    const bool answered = script.done();
 
-    const bool information = seen->icon == QMessageBox::Information;
+    const bool information = seen.icon == QMessageBox::Information;
     QTextStream(stdout) << "icon: " << (information ? "information" : "exclamation") << '\n'
-                        << seen->text << Qt::endl;
+                        << seen.text << Qt::endl;
     const QString expected = QStringLiteral("プリンタに\nバイオリズムのグラフを出力しました。");
-    if (seen->text != expected || !information)
+    if (!answered || seen.text != expected || !information)
         return 1;
     const QString mode = style == 0 ? QStringLiteral("モノクロ") : QStringLiteral("カラー");
     return state.PrinterMode == mode ? 0 : 2;
