@@ -23,6 +23,8 @@ private Q_SLOTS:
     void unexpectedWindowClosed();
     void wrongTitleClosed();
     void missingWindowReported();
+    void destroyedWithStepLeftFails();
+    void strangerAfterDoneFails();
 };
 
 void TestModalScript::answersInOrder()
@@ -135,6 +137,26 @@ void TestModalScript::missingWindowReported()
     QVERIFY(!script.done());
     QCOMPARE(script.failures(),
         QStringList { QStringLiteral("QDialog 「来ない」 did not come within 200 ms") });
+}
+
+// The destructor is the last check: a script never asked done() with a
+// window still to come fails the test, so does a window after done(). If it
+// did not, the expected failure would be left unused, which fails the test.
+void TestModalScript::destroyedWithStepLeftFails()
+{
+    QEXPECT_FAIL("", "the expected window never came", Continue);
+    {
+        ModalScript script(100);
+        script.expect<QDialog>([](QDialog &d) { d.accept(); });
+    }
+}
+
+void TestModalScript::strangerAfterDoneFails()
+{
+    ModalScript script(100);
+    QVERIFY(script.done());
+    showMessage(nullptr, QStringLiteral("本文"), QStringLiteral("後から"));
+    QEXPECT_FAIL("", "a window came after done()", Continue);
 }
 
 QTEST_MAIN(TestModalScript)
