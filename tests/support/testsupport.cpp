@@ -235,14 +235,14 @@ bool ModalScript::done()
     const bool allCame = QTest::qWaitFor([this]() { return d->steps.isEmpty(); }, d->timeoutMs);
     d->checked = true;
     if (!allCame) {
-        for (const Private::Step &step : d->steps)
+        for (const Private::Step &step : d->steps) {
             d->failures << QStringLiteral("%1 did not come within %2 ms")
                                .arg(step.describe())
                                .arg(d->timeoutMs);
+            qWarning("ModalScript: %s", qPrintable(d->failures.last()));
+        }
     }
     d->steps.clear();
-    for (qsizetype i = d->reported; i < d->failures.size(); ++i)
-        qWarning("ModalScript: %s", qPrintable(d->failures.at(i)));
     d->reported = d->failures.size();
     return d->failures.isEmpty();
 }
