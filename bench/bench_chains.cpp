@@ -127,7 +127,6 @@ PaintWatch::Match widgetNamed(const QString &name)
     return [name](QWidget *w) { return w->objectName() == name; };
 }
 
-
 struct Times
 {
     QList<double> dialog, biorhythm, correlation, cycle;

@@ -210,7 +210,6 @@ void comparePaint(const char *name, QWidget *widget)
     printRatio(label, subject, baseline, "image copy");
 }
 
-
 } // namespace
 
 int main(int argc, char **argv)

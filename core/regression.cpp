@@ -33,7 +33,7 @@ std::optional<Line> BestFitLine(const QList<QPointF> &points)
     if (!(sxx > 0))
         return std::nullopt;
     const double b = sxy / sxx;
-    const Line line{meanY - b * meanX, b};
+    const Line line { meanY - b * meanX, b };
     if (!std::isfinite(line.a) || !std::isfinite(line.b))
         return std::nullopt;
     return line;

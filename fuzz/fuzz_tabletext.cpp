@@ -15,7 +15,7 @@ namespace {
 // fuzzer meets them often; everything else is read as UTF-8.
 QString tableTextOf(const QByteArray &bytes)
 {
-    return fuzz::textWithSpecials(bytes, {u'\r', u'\n', u'\t', u' ', u'\u3000', u'1'});
+    return fuzz::textWithSpecials(bytes, { u'\r', u'\n', u'\t', u' ', u'\u3000', u'1' });
 }
 
 QString where(const CorrelationTable &t, const char *step)

@@ -15,7 +15,8 @@ namespace {
 // meets them often; everything else is read as UTF-8.
 QString textOf(const QByteArray &bytes)
 {
-    return fuzz::textWithSpecials(bytes, {u' ', u'\t', u'\u3000', u'\r', u'\n', u'a', u'b', u'あ'});
+    return fuzz::textWithSpecials(
+        bytes, { u' ', u'\t', u'\u3000', u'\r', u'\n', u'a', u'b', u'あ' });
 }
 
 // The rules step by step, positions from 1.

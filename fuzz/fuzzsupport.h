@@ -11,10 +11,10 @@
 #include <QString>
 
 #include <cerrno>
-#include <initializer_list>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <signal.h>
 #include <unistd.h>
 

@@ -58,7 +58,8 @@ ChartModel lineChart(int points, const QStringList &labels = {})
         model.series[i].legend = QStringLiteral("系列%1").arg(i + 1);
         for (int k = 0; k < points; ++k) {
             model.series[i].points[k].value = std::sin(k * 0.4 + i);
-            model.series[i].points[k].label = k < labels.size() ? labels[k] : QString::number(k + 1);
+            model.series[i].points[k].label
+                = k < labels.size() ? labels[k] : QString::number(k + 1);
         }
     }
     return model;
@@ -132,10 +133,12 @@ void TestChartLayout::scaled_data()
                                   << "-1.00,-0.75,-0.50,-0.25,0.00,0.25,0.50,0.75,1.00";
     QTest::newRow("cycle values, few ticks") << -0.98 << 0.99 << 5 << "-1.0,-0.5,0.0,0.5,1.0";
     QTest::newRow("scores") << 28.6 << 106.3 << 11 << "20,30,40,50,60,70,80,90,100,110";
-    QTest::newRow("ends on ticks") << -0.9 << -0.2 << 8 << "-0.9,-0.8,-0.7,-0.6,-0.5,-0.4,-0.3,-0.2";
+    QTest::newRow("ends on ticks")
+        << -0.9 << -0.2 << 8 << "-0.9,-0.8,-0.7,-0.6,-0.5,-0.4,-0.3,-0.2";
     QTest::newRow("negative, step grows to fit") << -37.0 << -12.0 << 6 << "-40,-30,-20,-10";
     QTest::newRow("single value") << 70.0 << 70.0 << 5 << "60,65,70,75,80";
-    QTest::newRow("single negative value") << -0.5 << -0.5 << 5 << "-0.550,-0.525,-0.500,-0.475,-0.450";
+    QTest::newRow("single negative value")
+        << -0.5 << -0.5 << 5 << "-0.550,-0.525,-0.500,-0.475,-0.450";
     QTest::newRow("single zero") << 0.0 << 0.0 << 5 << "-1.0,-0.5,0.0,0.5,1.0";
     QTest::newRow("reversed") << 10.0 << 0.0 << 3 << "0,5,10";
     QTest::newRow("nothing to show") << nan << nan << 5 << "-1.0,-0.5,0.0,0.5,1.0";
@@ -153,7 +156,8 @@ void TestChartLayout::scaled()
     const AxisScale scale = scaledAxis(low, high, maxTicks);
     QCOMPARE(joined(scale), ticks);
     QVERIFY(scale.ticks.size() <= maxTicks);
-    QVERIFY2(scale.min == scale.ticks.first() && scale.max == scale.ticks.last(), "ends are the outer ticks");
+    QVERIFY2(scale.min == scale.ticks.first() && scale.max == scale.ticks.last(),
+        "ends are the outer ticks");
     if (std::isfinite(low) && std::isfinite(high))
         QVERIFY(scale.min <= std::min(low, high) && scale.max >= std::max(low, high));
     // Tick values are the decimals they are written as, not 0.30000000000000004.
@@ -182,7 +186,7 @@ void TestChartLayout::fixed()
     QFETCH(double, max);
     QFETCH(int, count);
     QFETCH(QString, ticks);
-    const AxisScale scale = fixedAxis(FixedAxis{min, max, count});
+    const AxisScale scale = fixedAxis(FixedAxis { min, max, count });
     QCOMPARE(joined(scale), ticks);
     QVERIFY(scale.min == std::min(min, max) && scale.max == std::max(min, max));
 }
@@ -359,7 +363,7 @@ void TestChartLayout::extremeLayout()
 
 void TestChartLayout::mapping()
 {
-    const AxisScale scale = fixedAxis(FixedAxis{-1, 1, 5});
+    const AxisScale scale = fixedAxis(FixedAxis { -1, 1, 5 });
     QCOMPARE(mapValue(scale, -1, 200, 100), 200.0);
     QCOMPARE(mapValue(scale, 1, 200, 100), 100.0);
     QCOMPARE(mapValue(scale, 0, 200, 100), 150.0);
@@ -372,14 +376,18 @@ void TestChartLayout::thinning_data()
     QTest::addColumn<QList<double>>("centres");
     QTest::addColumn<QList<double>>("widths");
     QTest::addColumn<int>("step");
-    QTest::newRow("room for all") << QList<double>{0, 20, 40} << QList<double>{10, 10, 10} << 1;
-    QTest::newRow("every other") << QList<double>{0, 10, 20, 30} << QList<double>{8, 8, 8, 8} << 2;
-    QTest::newRow("every third") << QList<double>{0, 6, 12, 18, 24} << QList<double>{12, 12, 12, 12, 12} << 3;
+    QTest::newRow("room for all") << QList<double> { 0, 20, 40 } << QList<double> { 10, 10, 10 }
+                                  << 1;
+    QTest::newRow("every other") << QList<double> { 0, 10, 20, 30 } << QList<double> { 8, 8, 8, 8 }
+                                 << 2;
+    QTest::newRow("every third") << QList<double> { 0, 6, 12, 18, 24 }
+                                 << QList<double> { 12, 12, 12, 12, 12 } << 3;
     // Narrow single digits next to wide double digits.
-    QTest::newRow("one wide label decides") << QList<double>{0, 10, 20, 30} << QList<double>{4, 4, 14, 4} << 2;
-    QTest::newRow("exactly the gap") << QList<double>{0, 14} << QList<double>{10, 10} << 1;
-    QTest::newRow("one label") << QList<double>{5} << QList<double>{100} << 1;
-    QTest::newRow("none") << QList<double>{} << QList<double>{} << 1;
+    QTest::newRow("one wide label decides")
+        << QList<double> { 0, 10, 20, 30 } << QList<double> { 4, 4, 14, 4 } << 2;
+    QTest::newRow("exactly the gap") << QList<double> { 0, 14 } << QList<double> { 10, 10 } << 1;
+    QTest::newRow("one label") << QList<double> { 5 } << QList<double> { 100 } << 1;
+    QTest::newRow("none") << QList<double> {} << QList<double> {} << 1;
 }
 
 void TestChartLayout::thinning()
@@ -393,7 +401,7 @@ void TestChartLayout::thinning()
 void TestChartLayout::lineChartPoints()
 {
     ChartModel model = lineChart(15);
-    model.fixedY = FixedAxis{-1, 1, 5};
+    model.fixedY = FixedAxis { -1, 1, 5 };
     const ChartLayout layout = layoutChart(model, QRectF(0, 0, 601, 269));
     QCOMPARE(layout.categories, 15);
     const double band = layout.area.width() / 15;
@@ -401,7 +409,8 @@ void TestChartLayout::lineChartPoints()
     QCOMPARE(xPixel(layout, model, 0), layout.area.left() + band / 2);
     QCOMPARE(xPixel(layout, model, 14), layout.area.right() - band / 2);
     model.series[1].points[7].value = 1;
-    QCOMPARE(pointPixel(layout, model, 1, 7), QPointF(layout.area.left() + 7.5 * band, layout.area.top()));
+    QCOMPARE(pointPixel(layout, model, 1, 7),
+        QPointF(layout.area.left() + 7.5 * band, layout.area.top()));
     QVERIFY(layout.plot.contains(layout.area));
 }
 
@@ -410,15 +419,16 @@ void TestChartLayout::scatterPoints()
     ChartModel model;
     model.kind = ChartKind::Scatter;
     model.setShape(1, 3);
-    model.series[0].points[0] = {60, -0.5, {}, true};
-    model.series[0].points[1] = {70, 0, {}, true};
-    model.series[0].points[2] = {80, 0.5, {}, true};
+    model.series[0].points[0] = { 60, -0.5, {}, true };
+    model.series[0].points[1] = { 70, 0, {}, true };
+    model.series[0].points[2] = { 80, 0.5, {}, true };
     const ChartLayout layout = layoutChart(model, QRectF(0, 0, 601, 401));
     QVERIFY(layout.x.min <= -0.5 && layout.x.max >= 0.5);
     QVERIFY(layout.y.min <= 60 && layout.y.max >= 80);
     for (int k = 0; k < 3; ++k) {
         const QPointF p = pointPixel(layout, model, 0, k);
-        QVERIFY2(layout.area.contains(p), qPrintable(QStringLiteral("point %1 outside the axes").arg(k)));
+        QVERIFY2(layout.area.contains(p),
+            qPrintable(QStringLiteral("point %1 outside the axes").arg(k)));
     }
     // Larger values lie right and up.
     QVERIFY(pointPixel(layout, model, 0, 0).x() < pointPixel(layout, model, 0, 2).x());
@@ -435,8 +445,8 @@ void TestChartLayout::fixedAxisEnds()
     ChartModel model;
     model.kind = ChartKind::Scatter;
     model.setShape(1, 1);
-    model.series[0].points[0] = {3, 0.2, {}, true};
-    model.fixedY = FixedAxis{-1, 1, 5};
+    model.series[0].points[0] = { 3, 0.2, {}, true };
+    model.fixedY = FixedAxis { -1, 1, 5 };
     const ChartLayout layout = layoutChart(model, QRectF(0, 0, 601, 401));
     QCOMPARE(joined(layout.y), QStringLiteral("-1.0,-0.5,0.0,0.5,1.0"));
     QVERIFY(pointPixel(layout, model, 0, 0).y() < layout.area.top());
@@ -453,16 +463,17 @@ void TestChartLayout::bestFitSegments_data()
     QTest::addColumn<QLineF>("segment");
 
     QTest::newRow("from the smallest to the largest x")
-        << QList<double>{0.5, -0.5, 0} << QList<double>{80, 60, 70} << QList<bool>{true, true, true} << true
-        << QLineF(-0.5, 60, 0.5, 80);
+        << QList<double> { 0.5, -0.5, 0 } << QList<double> { 80, 60, 70 }
+        << QList<bool> { true, true, true } << true << QLineF(-0.5, 60, 0.5, 80);
     QTest::newRow("invalid points left out")
-        << QList<double>{-0.5, 0, 0.5, 0.9} << QList<double>{60, 70, 80, -500} << QList<bool>{true, true, true, false}
-        << true << QLineF(-0.5, 60, 0.5, 80);
-    QTest::newRow("one point") << QList<double>{0.2} << QList<double>{5} << QList<bool>{true} << false << QLineF();
-    QTest::newRow("all at one x") << QList<double>{0.2, 0.2, 0.2} << QList<double>{5, 6, 7}
-                                  << QList<bool>{true, true, true} << false << QLineF();
-    QTest::newRow("one valid point left") << QList<double>{0.2, 0.4} << QList<double>{5, 6}
-                                          << QList<bool>{true, false} << false << QLineF();
+        << QList<double> { -0.5, 0, 0.5, 0.9 } << QList<double> { 60, 70, 80, -500 }
+        << QList<bool> { true, true, true, false } << true << QLineF(-0.5, 60, 0.5, 80);
+    QTest::newRow("one point") << QList<double> { 0.2 } << QList<double> { 5 }
+                               << QList<bool> { true } << false << QLineF();
+    QTest::newRow("all at one x") << QList<double> { 0.2, 0.2, 0.2 } << QList<double> { 5, 6, 7 }
+                                  << QList<bool> { true, true, true } << false << QLineF();
+    QTest::newRow("one valid point left") << QList<double> { 0.2, 0.4 } << QList<double> { 5, 6 }
+                                          << QList<bool> { true, false } << false << QLineF();
 }
 
 void TestChartLayout::bestFitSegments()
@@ -476,12 +487,16 @@ void TestChartLayout::bestFitSegments()
     model.kind = ChartKind::Scatter;
     model.setShape(1, int(xs.size()));
     for (int k = 0; k < xs.size(); ++k)
-        model.series[0].points[k] = {ys[k], xs[k], {}, valid[k]};
+        model.series[0].points[k] = { ys[k], xs[k], {}, valid[k] };
     const auto got = bestFitSegment(model, 0);
     QCOMPARE(bool(got), hasLine);
     if (hasLine) {
         QVERIFY2(got->p1() == segment.p1() && got->p2() == segment.p2(),
-                 qPrintable(QStringLiteral("(%1, %2) - (%3, %4)").arg(got->x1()).arg(got->y1()).arg(got->x2()).arg(got->y2())));
+            qPrintable(QStringLiteral("(%1, %2) - (%3, %4)")
+                           .arg(got->x1())
+                           .arg(got->y1())
+                           .arg(got->x2())
+                           .arg(got->y2())));
     }
 }
 
@@ -492,9 +507,9 @@ void TestChartLayout::scaleCoversBestFit()
     model.kind = ChartKind::Scatter;
     model.bestFit = true;
     model.setShape(1, 4);
-    const QList<QPointF> points{{0, 100}, {0, 0}, {1, 100}, {10, 100}};
+    const QList<QPointF> points { { 0, 100 }, { 0, 0 }, { 1, 100 }, { 10, 100 } };
     for (int k = 0; k < 4; ++k)
-        model.series[0].points[k] = {points[k].y(), points[k].x(), {}, true};
+        model.series[0].points[k] = { points[k].y(), points[k].x(), {}, true };
     const auto segment = bestFitSegment(model, 0);
     QVERIFY(segment);
     const ChartLayout layout = layoutChart(model, QRectF(0, 0, 601, 401));

@@ -38,7 +38,7 @@ public:
     QPushButton *cmndGetName = nullptr;
 
     QGroupBox *Frame1 = nullptr;
-    std::array<OptionButton3D *, 2> optBio{};
+    std::array<OptionButton3D *, 2> optBio {};
     Panel3D *Panel3D1 = nullptr;
     QLineEdit *txtBioDate = nullptr;
 

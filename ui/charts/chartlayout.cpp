@@ -13,10 +13,10 @@ namespace rytmo {
 
 namespace {
 
-constexpr double Pad = 6;       // between the chart's edge and its contents
-constexpr double Gap = 4;       // between a text and what it belongs to
+constexpr double Pad = 6; // between the chart's edge and its contents
+constexpr double Gap = 4; // between a text and what it belongs to
 constexpr double TickLength = 4;
-constexpr double LabelGap = 4;  // least space between two axis labels
+constexpr double LabelGap = 4; // least space between two axis labels
 constexpr double LegendGap = 12; // between the plot's labels and the legend
 
 // A step f * 10^e. Values i * step are computed as (i * f) / 10^-e for
@@ -46,8 +46,8 @@ Step niceStepParts(double rough)
         return {};
     int e = int(std::floor(std::log10(rough)));
     for (;;) {
-        for (double f : {1.0, 2.0, 2.5, 5.0}) {
-            const Step step{f, e};
+        for (double f : { 1.0, 2.0, 2.5, 5.0 }) {
+            const Step step { f, e };
             if (step.size() >= rough * (1 - 1e-12))
                 return step;
         }
@@ -200,7 +200,7 @@ struct Range
 bool shown(const ChartModel &model, const ChartPoint &point)
 {
     return point.valid && std::isfinite(point.value)
-           && (model.kind == ChartKind::Line || std::isfinite(point.x));
+        && (model.kind == ChartKind::Line || std::isfinite(point.x));
 }
 
 double lineHeight(const QFont &font)
@@ -245,12 +245,13 @@ bool seriesDrawLines(const ChartModel &model)
 QFont chartFont(int percent)
 {
     QFont font;
-    font.setFamilies({QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"),
-                      QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Sans Serif")});
+    font.setFamilies({ QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"),
+        QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Sans Serif") });
     font.setStyleHint(QFont::SansSerif);
     // Grey-scale smoothing only: a monochrome chart stays grey, and the
     // screen and the held image agree on every pixel.
-    font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias));
+    font.setStyleStrategy(
+        QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias));
     // Pixels, not points: the size must not depend on the device's resolution,
     // a page scales the whole chart instead.
     font.setPixelSize(std::max(1, int(std::lround(ChartBaseTextPixels * percent / 100.0))));
@@ -313,9 +314,8 @@ AxisScale fixedAxis(const FixedAxis &axis)
     scale.decimals = 2;
     for (int d = 0; d <= 4; ++d) {
         const double factor = std::pow(10.0, d);
-        const bool exact = std::all_of(scale.ticks.cbegin(), scale.ticks.cend(), [&](double t) {
-            return std::abs(t * factor - std::round(t * factor)) < 1e-6;
-        });
+        const bool exact = std::all_of(scale.ticks.cbegin(), scale.ticks.cend(),
+            [&](double t) { return std::abs(t * factor - std::round(t * factor)) < 1e-6; });
         if (exact) {
             scale.decimals = d;
             break;
@@ -328,8 +328,9 @@ AxisScale fixedAxis(const FixedAxis &axis)
 QString tickLabel(double value, int decimals)
 {
     QString text = QString::number(value, 'f', std::max(0, decimals));
-    if (text.startsWith(u'-')
-        && std::all_of(text.cbegin() + 1, text.cend(), [](QChar c) { return c == u'0' || c == u'.'; }))
+    if (text.startsWith(u'-') && std::all_of(text.cbegin() + 1, text.cend(), [](QChar c) {
+            return c == u'0' || c == u'.';
+        }))
         text.remove(0, 1);
     return text;
 }
@@ -373,8 +374,7 @@ int labelStep(const QList<double> &centres, const QList<double> &widths, double 
 bool pointShown(const ChartModel &model, int series, int k)
 {
     return series >= 0 && series < model.series.size() && k >= 0
-           && k < model.series[series].points.size()
-           && shown(model, model.series[series].points[k]);
+        && k < model.series[series].points.size() && shown(model, model.series[series].points[k]);
 }
 
 double pointX(const ChartModel &model, int series, int k)
@@ -422,7 +422,7 @@ QPointF pointPixel(const ChartLayout &layout, const ChartModel &model, int serie
 {
     const ChartPoint &p = model.series[series].points[k];
     return QPointF(xPixel(layout, model, pointX(model, series, k)),
-                   mapValue(layout.y, p.value, layout.area.bottom(), layout.area.top()));
+        mapValue(layout.y, p.value, layout.area.bottom(), layout.area.top()));
 }
 
 ChartLayout layoutChart(const ChartModel &model, const QRectF &bounds)
@@ -447,7 +447,8 @@ ChartLayout layoutChart(const ChartModel &model, const QRectF &bounds)
     const QFont legendFont = chartFont(legendPercent);
 
     // The content area shrinks as each part takes its place.
-    const double contentLeft = std::min(bounds.right(), bounds.left() + Pad + std::max(0.0, model.leftInset));
+    const double contentLeft
+        = std::min(bounds.right(), bounds.left() + Pad + std::max(0.0, model.leftInset));
     const double contentRight = std::max(contentLeft, bounds.right() - Pad);
     double top = bounds.top() + Pad;
     double bottom = std::max(top, bounds.bottom() - Pad);
@@ -459,7 +460,8 @@ ChartLayout layoutChart(const ChartModel &model, const QRectF &bounds)
         const double w = textWidth(titleFont, text);
         const double h = lineHeight(titleFont);
         const double cx = clampCentre(bounds.center().x(), w, left, right);
-        layout.texts.append({Role::GraphTitle, text, QRectF(cx - w / 2, top, w, h), titlePercent, false});
+        layout.texts.append(
+            { Role::GraphTitle, text, QRectF(cx - w / 2, top, w, h), titlePercent, false });
         top += h + Gap;
     }
     qsizetype bottomTitleIndex = -1;
@@ -468,7 +470,8 @@ ChartLayout layoutChart(const ChartModel &model, const QRectF &bounds)
         const double w = textWidth(axisTitleFont, text);
         const double h = lineHeight(axisTitleFont);
         bottomTitleIndex = layout.texts.size();
-        layout.texts.append({Role::BottomTitle, text, QRectF(0, bottom - h, w, h), axisTitlePercent, false});
+        layout.texts.append(
+            { Role::BottomTitle, text, QRectF(0, bottom - h, w, h), axisTitlePercent, false });
         bottom -= h + Gap;
     }
     double leftTitleX = 0;
@@ -487,7 +490,8 @@ ChartLayout layoutChart(const ChartModel &model, const QRectF &bounds)
     // Vertical extent first: it depends only on text heights. The top tick
     // label stands half above the top of the range.
     const double plotTop = std::max(top, top + labelHeight / 2 - marginY);
-    const double plotBottom = std::max(plotTop + 2 * marginY + 1, bottom - labelHeight - xLabelOffset);
+    const double plotBottom
+        = std::max(plotTop + 2 * marginY + 1, bottom - labelHeight - xLabelOffset);
 
     if (!layout.hasPlot) {
         layout.plot = QRectF(QPointF(left, plotTop), QPointF(std::max(left, right), plotBottom));
@@ -516,9 +520,9 @@ ChartLayout layoutChart(const ChartModel &model, const QRectF &bounds)
 
         const double areaTop = plotTop + marginY;
         const double areaBottom = plotBottom - marginY;
-        layout.y = model.fixedY
-                       ? fixedAxis(*model.fixedY)
-                       : scaledAxis(yRange.low, yRange.high, int((areaBottom - areaTop) / (labelHeight * 1.8)) + 1);
+        layout.y = model.fixedY ? fixedAxis(*model.fixedY)
+                                : scaledAxis(yRange.low, yRange.high,
+                                    int((areaBottom - areaTop) / (labelHeight * 1.8)) + 1);
 
         // Vertical labels, thinned if the axis is short for them.
         QList<double> yCentres;
@@ -543,10 +547,11 @@ ChartLayout layoutChart(const ChartModel &model, const QRectF &bounds)
         QList<Entry> entries;
         for (int i = 0; i < model.series.size(); ++i) {
             if (!model.series[i].legend.isEmpty())
-                entries.append({i, model.series[i].legend});
+                entries.append({ i, model.series[i].legend });
         }
         const double entryHeight = std::max(lineHeight(legendFont), layout.markerSize + 4);
-        const double sampleWidth = seriesDrawLines(model) ? 3 * layout.markerSize + 4 : layout.markerSize + 6;
+        const double sampleWidth
+            = seriesDrawLines(model) ? 3 * layout.markerSize + 4 : layout.markerSize + 6;
         double legendLeft = right;
         double legendTop = top;
         int rowsPerColumn = 1;
@@ -594,7 +599,8 @@ ChartLayout layoutChart(const ChartModel &model, const QRectF &bounds)
                     widest = std::max(widest, xWidths.last());
                 }
                 placeAcross(widest);
-                const double spacing = (areaRight - areaLeft) / std::max<qsizetype>(1, layout.x.ticks.size() - 1);
+                const double spacing
+                    = (areaRight - areaLeft) / std::max<qsizetype>(1, layout.x.ticks.size() - 1);
                 if (spacing >= widest + LabelGap || maxTicks <= 2)
                     break;
             }
@@ -602,30 +608,32 @@ ChartLayout layoutChart(const ChartModel &model, const QRectF &bounds)
 
         // Whole pixels, so that the frame and the grid lines are sharp.
         layout.plot = QRectF(QPointF(std::round(areaLeft - marginX), std::round(plotTop)),
-                             QPointF(std::round(areaRight + marginX), std::round(plotBottom)));
+            QPointF(std::round(areaRight + marginX), std::round(plotBottom)));
         layout.area = layout.plot.adjusted(marginX, marginY, -marginX, -marginY);
 
         QList<double> xCentres;
         for (int k = 0; k < xTexts.size(); ++k) {
-            xCentres.append(model.kind == ChartKind::Line ? xPixel(layout, model, k)
-                                                          : mapValue(layout.x, layout.x.ticks[k], layout.area.left(),
-                                                                     layout.area.right()));
+            xCentres.append(model.kind == ChartKind::Line
+                    ? xPixel(layout, model, k)
+                    : mapValue(
+                        layout.x, layout.x.ticks[k], layout.area.left(), layout.area.right()));
         }
         layout.labelStep = labelStep(xCentres, xWidths, LabelGap);
         const double xLabelTop = layout.plot.bottom() + xLabelOffset;
         for (qsizetype k = 0; k < xTexts.size(); k += layout.labelStep) {
             if (xTexts[k].isEmpty())
                 continue;
-            layout.texts.append({Role::XLabel, xTexts[k],
-                                 QRectF(xCentres[k] - xWidths[k] / 2, xLabelTop, xWidths[k], labelHeight),
-                                 labelPercent, false});
+            layout.texts.append({ Role::XLabel, xTexts[k],
+                QRectF(xCentres[k] - xWidths[k] / 2, xLabelTop, xWidths[k], labelHeight),
+                labelPercent, false });
         }
         for (qsizetype i = 0; i < yTexts.size(); i += yStep) {
-            const double cy = mapValue(layout.y, layout.y.ticks[i], layout.area.bottom(), layout.area.top());
+            const double cy
+                = mapValue(layout.y, layout.y.ticks[i], layout.area.bottom(), layout.area.top());
             const double w = textWidth(labelFont, yTexts[i]);
             const double rightEdge = layout.plot.left() - TickLength - Gap;
-            layout.texts.append({Role::YLabel, yTexts[i], QRectF(rightEdge - w, cy - labelHeight / 2, w, labelHeight),
-                                 labelPercent, false});
+            layout.texts.append({ Role::YLabel, yTexts[i],
+                QRectF(rightEdge - w, cy - labelHeight / 2, w, labelHeight), labelPercent, false });
         }
 
         for (qsizetype n = 0; n < entries.size(); ++n) {
@@ -638,14 +646,16 @@ ChartLayout layoutChart(const ChartModel &model, const QRectF &bounds)
             const double w = textWidth(legendFont, text);
             const double h = lineHeight(legendFont);
             const QRectF textRect(x0 + sampleWidth + Gap, y0 + (entryHeight - h) / 2, w, h);
-            layout.texts.append({Role::Legend, text, textRect, legendPercent, false});
-            layout.legend.append({entries[n].series, QRectF(x0, y0, sampleWidth, entryHeight), textRect});
+            layout.texts.append({ Role::Legend, text, textRect, legendPercent, false });
+            layout.legend.append(
+                { entries[n].series, QRectF(x0, y0, sampleWidth, entryHeight), textRect });
         }
     }
 
     if (bottomTitleIndex >= 0) {
         QRectF &r = layout.texts[bottomTitleIndex].rect;
-        const double cx = clampCentre(layout.plot.center().x(), r.width(), contentLeft, contentRight);
+        const double cx
+            = clampCentre(layout.plot.center().x(), r.width(), contentLeft, contentRight);
         r.moveLeft(cx - r.width() / 2);
     }
     if (hasLeftTitle) {
@@ -654,8 +664,8 @@ ChartLayout layoutChart(const ChartModel &model, const QRectF &bounds)
         const double length = textWidth(axisTitleFont, text);
         const double thickness = lineHeight(axisTitleFont);
         const double cy = layout.plot.center().y();
-        layout.texts.append({Role::LeftTitle, text, QRectF(leftTitleX, cy - length / 2, thickness, length),
-                             axisTitlePercent, true});
+        layout.texts.append({ Role::LeftTitle, text,
+            QRectF(leftTitleX, cy - length / 2, thickness, length), axisTitlePercent, true });
     }
     return layout;
 }

@@ -69,8 +69,8 @@ struct ChartTextItem
 {
     enum class Role { GraphTitle, BottomTitle, LeftTitle, XLabel, YLabel, Legend };
     Role role = Role::GraphTitle;
-    QString text;  // as drawn: a text too long for its place is elided
-    QRectF rect;   // the area the text takes, in chart coordinates
+    QString text; // as drawn: a text too long for its place is elided
+    QRectF rect; // the area the text takes, in chart coordinates
     int percent = 100;
     bool vertical = false; // reads upwards, turned a quarter left
 };
@@ -79,19 +79,19 @@ struct LegendEntry
 {
     int series = 0;
     QRectF sample; // where the line and marker sample goes
-    QRectF text;   // the same as the entry's ChartTextItem
+    QRectF text; // the same as the entry's ChartTextItem
 };
 
 struct ChartLayout
 {
     QRectF bounds;
     bool hasPlot = false; // a chart without series shows only its fill and texts
-    QRectF plot;          // the framed area
-    QRectF area;          // where the axis ranges lie: left/bottom the minimum, right/top the maximum
-    AxisScale x;          // scatter charts: the horizontal scale
+    QRectF plot; // the framed area
+    QRectF area; // where the axis ranges lie: left/bottom the minimum, right/top the maximum
+    AxisScale x; // scatter charts: the horizontal scale
     AxisScale y;
-    int categories = 0;   // line charts: the number of points per series
-    int labelStep = 1;    // line charts: every labelStep-th point is labelled
+    int categories = 0; // line charts: the number of points per series
+    int labelStep = 1; // line charts: every labelStep-th point is labelled
     double markerSize = 8;
     QList<ChartTextItem> texts;
     QList<LegendEntry> legend;

@@ -18,9 +18,9 @@ enum class ChartText { GraphTitle = 0, AxisTitles = 1, AxisLabels = 2, Legend = 
 
 struct ChartPoint
 {
-    double value = 0;  // vertical position
-    double x = 0;      // horizontal position (scatter charts)
-    QString label;     // axis label under the point (line charts); duplicates allowed
+    double value = 0; // vertical position
+    double x = 0; // horizontal position (scatter charts)
+    QString label; // axis label under the point (line charts); duplicates allowed
     bool valid = true; // false: no value (left out of the drawing and the best-fit line)
 };
 
@@ -46,9 +46,9 @@ struct ChartModel
     QString graphTitle;
     QString bottomTitle;
     QString leftTitle;
-    std::array<int, 4> textSize{100, 100, 100, 100};
+    std::array<int, 4> textSize { 100, 100, 100, 100 };
     std::optional<FixedAxis> fixedY; // empty: scaled to the data
-    bool bestFit = false;            // a least-squares line per series
+    bool bestFit = false; // a least-squares line per series
     // Width in pixels at the left edge that the chart leaves empty, for
     // controls a window lays on the chart. Part of the design, like the text
     // sizes, so reset() keeps it.

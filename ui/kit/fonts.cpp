@@ -8,8 +8,8 @@ namespace {
 QFont mincho(const QString &designed, int pointSize)
 {
     QFont font;
-    font.setFamilies({designed, QStringLiteral("IPAMincho"), QStringLiteral("IPA明朝"),
-                      QStringLiteral("Noto Serif CJK JP"), QStringLiteral("Monospace")});
+    font.setFamilies({ designed, QStringLiteral("IPAMincho"), QStringLiteral("IPA明朝"),
+        QStringLiteral("Noto Serif CJK JP"), QStringLiteral("Monospace") });
     font.setPointSize(pointSize);
     font.setStyleHint(QFont::TypeWriter);
     font.setFixedPitch(true);

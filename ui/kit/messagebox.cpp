@@ -2,9 +2,8 @@
 
 namespace rytmo {
 
-QMessageBox::StandardButton showMessage(QWidget *parent, const QString &text,
-                                        const QString &title, MessageIcon icon,
-                                        QMessageBox::StandardButtons buttons)
+QMessageBox::StandardButton showMessage(QWidget *parent, const QString &text, const QString &title,
+    MessageIcon icon, QMessageBox::StandardButtons buttons)
 {
     QMessageBox box(parent);
     box.setObjectName(QStringLiteral("rytmoMessage"));
