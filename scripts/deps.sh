@@ -9,7 +9,7 @@ packages=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools libgl
           libxcb1-dev qt6-translations-l10n fonts-ipafont-mincho fonts-ipafont-gothic libcups2-dev)
 if [[ "${1:-}" == test ]]; then
     packages+=(xvfb xdotool x11-utils x11-xserver-utils xclip openbox imagemagick
-               cups cups-bsd printer-driver-cups-pdf poppler-utils clang
+               cups cups-bsd printer-driver-cups-pdf poppler-utils clang clang-format
                dpkg-dev lintian appstream desktop-file-utils)
 fi
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks that every include of the program points
-# down the layers (scripts/check-layers.sh), builds, and runs every test;
+# down the layers (scripts/check-layers.sh) and that the sources are
+# formatted (scripts/check-format.sh), builds, and runs every test;
 # then builds again with AddressSanitizer and UBSan and runs the core, files
 # and ui tests there, and builds the fuzz targets with clang and runs each
 # for a short while. Every stage runs even when an earlier one failed (a stage whose
@@ -52,6 +53,7 @@ skip() {
 }
 
 stage "layers (include directions)" "$root/scripts/check-layers.sh"
+stage "format (clang-format)" "$root/scripts/check-format.sh"
 
 if stage "build" "$root/scripts/build.sh"; then
     stage "tests" ctest --test-dir "$build" --output-on-failure -j"$jobs" "$@"
