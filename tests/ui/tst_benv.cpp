@@ -2,6 +2,7 @@
 #include "core/textfile.h"
 #include "tests/support/testsupport.h"
 #include "ui/charts/biopri.h"
+#include "ui/data/bnamelst.h"
 #include "ui/data/getfile.h"
 #include "ui/kit/hintbutton.h"
 #include "ui/kit/panel3d.h"
@@ -60,6 +61,8 @@ private Q_SLOTS:
     void unwritableSettingsKeepDialogOpen_data();
     void unwritableSettingsKeepDialogOpen();
     void mainMenuOpensIt();
+    void cancelLeavesNothingForTheNextSave_data();
+    void cancelLeavesNothingForTheNextSave();
 };
 
 void TestBEnv::layout()
@@ -457,6 +460,62 @@ void TestBEnv::mainMenuOpensIt()
     QCOMPARE(program.state.UserName, QStringLiteral("高橋"));
     const ReadResult file = ReadTextLines(program.path(SettingsFileName));
     QCOMPARE(file.lines.value(0), QStringLiteral("氏名= 高橋"));
+}
+
+void TestBEnv::cancelLeavesNothingForTheNextSave_data()
+{
+    QTest::addColumn<QString>("chosenDir"); // null: the chooser is cancelled
+    QTest::addColumn<int>("printerChoice"); // -1: the print dialog is not used
+    QTest::addColumn<QString>("closedBy");
+
+    QTest::newRow("chooser cancelled, Cancel") << QString() << -1 << "Cancel";
+    QTest::newRow("directory chosen, Esc") << "/elsewhere/*.*" << -1 << "Esc";
+    QTest::newRow("colour chosen, close box") << QString("/elsewhere/*.*") << 1 << "close box";
+}
+
+// What the chooser and the print dialog put into memory goes with Cancel: the
+// person list's OK, which writes the whole file, then keeps the saved values.
+void TestBEnv::cancelLeavesNothingForTheNextSave()
+{
+    QFETCH(QString, chosenDir);
+    QFETCH(int, printerChoice);
+    QFETCH(QString, closedBy);
+
+    ProgramDir program;
+    program.writeSettings(savedLines(QStringLiteral("/saved/"), Mono));
+    const QByteArray before = program.settingsBytes();
+
+    {
+        BEnv dialog(program.state);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        ModalScript script;
+        script.expect<Getfile>(QStringLiteral("データディレクトリ名"), test::choose(chosenDir));
+        if (printerChoice >= 0)
+            script.expect<BioPri>(QStringLiteral("プリンター"), test::printChoice(printerChoice));
+        test::userClick(dialog.cmndDataDir);
+        if (printerChoice >= 0) {
+            test::userClick(dialog.cmndPri);
+            QCOMPARE(dialog.txtPriMode->text(), Colour);
+        }
+        QVERIFY(script.done());
+        if (closedBy == u"Cancel")
+            test::userClick(dialog.cmndCancel);
+        else if (closedBy == u"Esc")
+            test::userKey(&dialog, Qt::Key_Escape);
+        else
+            dialog.close();
+        QTRY_VERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    }
+    QCOMPARE(program.state.DataDir, QStringLiteral("/saved/"));
+    QCOMPARE(program.state.PrinterMode, Mono);
+
+    BNameLst list(program.state);
+    list.show();
+    test::userClick(list.cmndOK);
+    QTRY_VERIFY(!list.isVisible());
+    QCOMPARE(program.settingsBytes(), before);
 }
 
 QTEST_MAIN(TestBEnv)

@@ -59,6 +59,8 @@ BEnv::BEnv(SharedState &state, QWidget *parent)
 
     // Values changed in memory since the last save are discarded here.
     ReadSettings(m_state);
+    m_savedDataDir = m_state.DataDir;
+    m_savedPrinterMode = m_state.PrinterMode;
     txtName->setText(m_state.UserName);
     txtBirthDay->setText(m_state.UserBirthDate);
     txtDataDir->setText(m_state.DataDir);
@@ -123,6 +125,15 @@ void BEnv::accept()
     }
     txtDataDir->setText(dataDir);
     QDialog::accept();
+}
+
+void BEnv::reject()
+{
+    // The chooser and the print dialog set these at once; a Cancel that left
+    // them would let the next save of the person list write them to the file.
+    m_state.DataDir = m_savedDataDir;
+    m_state.PrinterMode = m_savedPrinterMode;
+    QDialog::reject();
 }
 
 } // namespace rytmo

@@ -4,7 +4,9 @@
 // opening), and OK writes the whole file with the person list unchanged.
 // When the file cannot be written the dialog says so and stays open with
 // what was typed; the shared values then stay as they were before OK.
-// Cancel, Esc and the close box write nothing.
+// Cancel, Esc and the close box write nothing, and leave the data directory
+// and printer mode in memory as saved, whatever the chooser or the print
+// dialog gave meanwhile.
 
 #include <QDialog>
 
@@ -37,6 +39,7 @@ public:
 
 public Q_SLOTS:
     void accept() override;
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -46,6 +49,8 @@ private:
     void choosePrinterMode();
 
     SharedState &m_state;
+    QString m_savedDataDir;
+    QString m_savedPrinterMode;
 };
 
 } // namespace rytmo
