@@ -31,6 +31,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <cerrno>
 #include <functional>
@@ -213,6 +214,7 @@ private Q_SLOTS:
     void namesRowThroughEnter();
     void clickDropsTyping();
     void clickDropsComposition();
+    void typingAfterScrollStaysInTable();
     void saveKeepsEventNamesInView();
     void enterWrapShowsEventNames_data();
     void enterWrapShowsEventNames();
@@ -622,6 +624,45 @@ void TestRYRelSet::clickDropsComposition()
     QCOMPARE(dialog.table().cell(3, 4), QStringLiteral("77"));
     QVERIFY(dialog.table().cell(2, 2).isEmpty());
     QCOMPARE(im.held, QString());
+    QVERIFY(script.done());
+}
+
+// Turns the mouse wheel over widget by notches (negative: down).
+static void turnWheel(QWidget *widget, int notches)
+{
+    const QPointF at = QRectF(widget->rect()).center();
+    QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+        Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+// The wheel scrolls the editor's cell out of view and back: keys typed
+// meanwhile never reach the name or birth-date field, and the editor takes
+// the keys again once its cell is back.
+void TestRYRelSet::typingAfterScrollStaysInTable()
+{
+    ModalScript script; // no window is expected
+    Window window;
+    RYRelSet &dialog = *window;
+    QVERIFY(QTest::qWaitForWindowActive(window.dialog.get()));
+    test::userClick(dialog.cmndInput);
+    QCOMPARE(QGuiApplication::focusObject(), dialog.txtInput);
+    QTableView *view = dataView(dialog);
+
+    turnWheel(view->viewport(), -1);
+    QVERIFY(view->verticalScrollBar()->value() > 0);
+    QVERIFY(!dialog.txtInput->isVisible());
+    test::userKeys(&dialog, QStringLiteral("80"));
+    QCOMPARE(dialog.txtName->text(), OwnName);
+    QCOMPARE(dialog.txtBirthDay->text(), OwnBirth);
+
+    turnWheel(view->viewport(), 1);
+    QCOMPARE(view->verticalScrollBar()->value(), 0);
+    VERIFY_EDITOR(dialog);
+    test::userKeys(&dialog, QStringLiteral("math"));
+    test::userKey(&dialog, Qt::Key_Return);
+    QCOMPARE(dialog.table().cell(1, 2), QStringLiteral("math"));
+    QCOMPARE(dialog.txtName->text(), OwnName);
     QVERIFY(script.done());
 }
 

@@ -364,12 +364,19 @@ void RYRelSet::placeEditor(bool takeText)
     }
     const QRect cell = grdRel->isVisible() ? grdRel->cellRect(current.row, current.col) : QRect();
     if (cell.isEmpty() || m_table.Rows() == 0) {
+        // Hidden with the focus, the editor would pass it on to the name
+        // field, and keys typed after a scroll would replace the name. The
+        // grid holds it (and ignores the keys) until the cell is back.
+        if (txtInput->hasFocus())
+            grdRel->setFocus();
         txtInput->hide();
         return;
     }
     txtInput->setGeometry(QRect(grdRel->pos() + cell.topLeft(), cell.size()));
     txtInput->raise();
     txtInput->show();
+    if (!takeText && grdRel->hasFocus())
+        txtInput->setFocus();
     if (takeText) {
         txtInput->setFocus();
         txtInput->selectAll();
