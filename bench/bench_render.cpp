@@ -71,7 +71,7 @@ struct RawChart
     QList<Text> texts;
 };
 
-QColor paletteColour(int index)
+QColor rawPaletteColour(int index)
 {
     static const QColor colours[16] = { { 0, 0, 0 }, { 0, 0, 128 }, { 0, 128, 0 }, { 0, 128, 128 },
         { 128, 0, 0 }, { 128, 0, 128 }, { 128, 128, 0 }, { 192, 192, 192 }, { 128, 128, 128 },
@@ -102,7 +102,7 @@ RawChart rawChart(const ChartModel &model, const QRectF &bounds)
             line.append(p);
         }
         raw.markers.append(points);
-        raw.colours.append(paletteColour(model.series[s].colour));
+        raw.colours.append(rawPaletteColour(model.series[s].colour));
         if (model.kind == ChartKind::Line)
             raw.lines.append(line);
         if (model.bestFit) {
@@ -121,7 +121,7 @@ RawChart rawChart(const ChartModel &model, const QRectF &bounds)
         raw.lines.append(QPolygonF({ QPointF(entry.sample.left(), entry.sample.center().y()),
             QPointF(entry.sample.right(), entry.sample.center().y()) }));
         raw.markers.append({ entry.sample.center() });
-        raw.colours.append(paletteColour(model.series[entry.series].colour));
+        raw.colours.append(rawPaletteColour(model.series[entry.series].colour));
     }
     return raw;
 }

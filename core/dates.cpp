@@ -118,7 +118,7 @@ qint64 DaysSinceBirth(QDate birth, QDate day)
     return birth.daysTo(day);
 }
 
-QString unreadableDateText(const QString &label, const QString &text, const QString &kind)
+QString UnreadableDateText(const QString &label, const QString &text, const QString &kind)
 {
     return label + u'「' + text + QStringLiteral("」は") + kind
         + QStringLiteral("として読めません。");

@@ -34,9 +34,9 @@ qint64 DaysSinceBirth(QDate birth, QDate day);
 
 // The one refusal of a text that is not a date: label names the field with
 // its particle, kind what the text should be ("年月" for a month).
-// unreadableDateText("生年月日の", "xx") is "生年月日の「xx」は日付として読めません。";
+// UnreadableDateText("生年月日の", "xx") is "生年月日の「xx」は日付として読めません。";
 // a record is "データ No.2 の日付" (no particle before the quote).
-QString unreadableDateText(
+QString UnreadableDateText(
     const QString &label, const QString &text, const QString &kind = QStringLiteral("日付"));
 
 } // namespace rytmo

@@ -160,7 +160,7 @@ QString UnreadableDateMessage(const PointTablesResult &result)
     const QString what = result.badDateRow < 0
         ? QStringLiteral("生年月日の")
         : QStringLiteral("データ No.%1 の日付").arg(result.badDateRow - 1);
-    return unreadableDateText(what, result.badDateText)
+    return UnreadableDateText(what, result.badDateText)
         + QStringLiteral("\n相関図は表示できません。");
 }
 

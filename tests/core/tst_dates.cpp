@@ -293,8 +293,8 @@ void TestDates::unreadableDateText()
     QFETCH(QString, label);
     QFETCH(QString, text);
     QFETCH(QString, kind);
-    const QString message = kind.isEmpty() ? rytmo::unreadableDateText(label, text)
-                                           : rytmo::unreadableDateText(label, text, kind);
+    const QString message = kind.isEmpty() ? rytmo::UnreadableDateText(label, text)
+                                           : rytmo::UnreadableDateText(label, text, kind);
     QTEST(message, "message");
 }
 

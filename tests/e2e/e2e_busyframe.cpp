@@ -73,7 +73,7 @@ class TestBusyPanelFrame : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
-    void titleBarOnly();
+    void busyPanelHasTitleBarOnly();
     void closeBoxDoesNotClose();
 };
 
@@ -88,7 +88,7 @@ void TestBusyPanelFrame::initTestCase()
         QSKIP("needs a window manager (run through onxvfb.sh --wm)");
 }
 
-void TestBusyPanelFrame::titleBarOnly()
+void TestBusyPanelFrame::busyPanelHasTitleBarOnly()
 {
     OnWay panel;
     panel.showBusy(QStringLiteral("バイオリズムを計算中です"));

@@ -74,8 +74,8 @@ private Q_SLOTS:
     void enterIsOk();
     void cancelLeavesSharedValues_data();
     void cancelLeavesSharedValues();
-    void pickPerson_data();
-    void pickPerson();
+    void pickPersonFillsFields_data();
+    void pickPersonFillsFields();
     void unreadableDatesKeepDialogOpen_data();
     void unreadableDatesKeepDialogOpen();
 };
@@ -293,7 +293,7 @@ void TestBioSet::cancelLeavesSharedValues()
         qPrintable(describe(r)));
 }
 
-void TestBioSet::pickPerson_data()
+void TestBioSet::pickPersonFillsFields_data()
 {
     QTest::addColumn<int>("row"); // -1: Cancel in the person list
     QTest::addColumn<QString>("name");
@@ -306,7 +306,7 @@ void TestBioSet::pickPerson_data()
                                            << "70/07/07";
 }
 
-void TestBioSet::pickPerson()
+void TestBioSet::pickPersonFillsFields()
 {
     QFETCH(int, row);
     QFETCH(QString, name);

@@ -337,7 +337,7 @@ void TestBNameLst::deleteLeavesNoSelection()
         after = list->lines();
         test::userClick(list->cmndOK);
     });
-    PickPerson(program.state, nullptr, &nameField, &birthField);
+    pickPerson(program.state, nullptr, &nameField, &birthField);
     QCOMPARE(selectedAfterDelete, 0);
     QCOMPARE(after.size(), 3);
     QCOMPARE(nameField.text(), QStringLiteral("前の名"));
@@ -554,7 +554,7 @@ void TestBNameLst::pickPersonFillsFields()
             list->cmndOK->click();
         }
     });
-    const bool result = PickPerson(program.state, nullptr, &nameField, &birthField);
+    const bool result = pickPerson(program.state, nullptr, &nameField, &birthField);
     QVERIFY(script.done());
     QCOMPARE(result, picked);
     QCOMPARE(nameField.text(), name);

@@ -45,8 +45,8 @@ private Q_SLOTS:
     void opening_data();
     void opening();
     void layout();
-    void pickPerson_data();
-    void pickPerson();
+    void pickPersonFillsFields_data();
+    void pickPersonFillsFields();
     void cancelEmptiesPersons_data();
     void cancelEmptiesPersons();
     void okStoresDay_data();
@@ -105,7 +105,7 @@ void TestBoBioSet::layout()
     QCOMPARE(dialog.Frame1->title(), QStringLiteral("氏名・生年月日"));
 }
 
-void TestBoBioSet::pickPerson_data()
+void TestBoBioSet::pickPersonFillsFields_data()
 {
     QTest::addColumn<int>("person");
     QTest::addColumn<int>("row");
@@ -124,7 +124,7 @@ void TestBoBioSet::pickPerson_data()
         << 1 << -1 << QStringList({ own, ownBirth, QString(), QString() });
 }
 
-void TestBoBioSet::pickPerson()
+void TestBoBioSet::pickPersonFillsFields()
 {
     QFETCH(int, person);
     QFETCH(int, row);

@@ -644,7 +644,7 @@ void TestChartOut::printChartOnPage()
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdf);
-    const OutputResult printed = PrintChart(printer, view, chartStyle);
+    const OutputResult printed = printChart(printer, view, chartStyle);
 
     QCOMPARE(printed.ok, writable);
     if (!writable) {

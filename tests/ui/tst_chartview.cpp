@@ -275,10 +275,10 @@ void TestChartView::pointAtComputedPixel()
     const ChartLayout layout = layoutChart(model, QRectF(QPointF(0, 0), QSizeF(size)));
     const QPoint at = pixelOf(pointPixel(layout, model, series, point));
     QVERIFY2(layout.area.contains(at), "the point lies inside the axes");
-    QCOMPARE(describe(image.pixel(at)), describe(PaletteColour(9).rgb()));
+    QCOMPARE(describe(image.pixel(at)), describe(paletteColour(9).rgb()));
     // The marker is a few pixels across, not everywhere.
-    QVERIFY(image.pixel(at + QPoint(0, 12)) != PaletteColour(9).rgb()
-        || image.pixel(at - QPoint(0, 12)) != PaletteColour(9).rgb());
+    QVERIFY(image.pixel(at + QPoint(0, 12)) != paletteColour(9).rgb()
+        || image.pixel(at - QPoint(0, 12)) != paletteColour(9).rgb());
 }
 
 void TestChartView::resetLeavesNothing_data()
@@ -382,7 +382,7 @@ void TestChartView::markersDiffer_data()
 void TestChartView::markersDiffer()
 {
     QFETCH(ChartStyle, style);
-    const QRgb ink = style == ChartStyle::Colour ? PaletteColour(9).rgb() : qRgb(0, 0, 0);
+    const QRgb ink = style == ChartStyle::Colour ? paletteColour(9).rgb() : qRgb(0, 0, 0);
     QList<QImage> shapes;
     for (int marker = 0; marker < 10; ++marker) {
         const ChartModel m = scatterOf({ { 0.5, 0.5 } }, 9, marker);
@@ -549,7 +549,7 @@ void TestChartView::pageReproducesChart()
     QVERIFY(page.pixel(int(left) + 4, pageSize.height() / 2) != QColor(Qt::magenta).rgb());
     const ChartLayout layout = layoutChart(view.model(), QRectF(QPointF(0, 0), QSizeF(ChartSize)));
     const QPointF at = pointPixel(layout, view.model(), 0, 0) * 2 + QPointF(left, 0);
-    QCOMPARE(describe(page.pixel(pixelOf(at))), describe(PaletteColour(9).rgb()));
+    QCOMPARE(describe(page.pixel(pixelOf(at))), describe(paletteColour(9).rgb()));
 }
 
 void TestChartView::bestFitLine_data()

@@ -44,8 +44,8 @@ private Q_SLOTS:
     void window();
     void textAreaFollowsTheWindowSize_data();
     void textAreaFollowsTheWindowSize();
-    void manualText_data();
-    void manualText();
+    void manualTextShown_data();
+    void manualTextShown();
     void showsFile_data();
     void showsFile();
     void missingFileIsReportedOnceAndCloses_data();
@@ -117,7 +117,7 @@ void TestDocFile::textAreaFollowsTheWindowSize()
     QVERIFY(script.done());
 }
 
-void TestDocFile::manualText_data()
+void TestDocFile::manualTextShown_data()
 {
     QTest::addColumn<QString>("fileText");
     QTest::addColumn<QString>("text");
@@ -133,11 +133,11 @@ void TestDocFile::manualText_data()
                                       << "\r\na\r\n\r\n";
 }
 
-void TestDocFile::manualText()
+void TestDocFile::manualTextShown()
 {
     QFETCH(QString, fileText);
     QFETCH(QString, text);
-    QCOMPARE(DocFile::ManualText(fileText), text);
+    QCOMPARE(DocFile::manualText(fileText), text);
 }
 
 void TestDocFile::showsFile_data()

@@ -50,8 +50,8 @@ private Q_SLOTS:
     void otherButtonsDoNotCheckName();
     void hints_data();
     void hints();
-    void manualPath_data();
-    void manualPath();
+    void manualPathInCaption_data();
+    void manualPathInCaption();
     void manualButtonOpensViewerOnManualPath();
     void manualButtonShowsManual();
     void versionButtonFillsVersionBox();
@@ -355,7 +355,7 @@ void TestMainMenu::hints()
     QVERIFY(script.done());
 }
 
-void TestMainMenu::manualPath_data()
+void TestMainMenu::manualPathInCaption_data()
 {
     QTest::addColumn<QString>("programDir");
     QTest::addColumn<bool>("windows");
@@ -368,12 +368,12 @@ void TestMainMenu::manualPath_data()
     QTest::newRow("drive directory") << "C:\\RYTMO" << true << "C:\\RYTMO\\Rytmo.Doc";
 }
 
-void TestMainMenu::manualPath()
+void TestMainMenu::manualPathInCaption()
 {
     QFETCH(QString, programDir);
     QFETCH(bool, windows);
     QFETCH(QString, path);
-    QCOMPARE(Rytmo::ManualPath(programDir, windows ? PathStyle::Windows : PathStyle::Posix), path);
+    QCOMPARE(Rytmo::manualPath(programDir, windows ? PathStyle::Windows : PathStyle::Posix), path);
 }
 
 void TestMainMenu::manualButtonOpensViewerOnManualPath()

@@ -242,7 +242,7 @@ private Q_SLOTS:
     void importWithoutHalfRoundFile();
     void importProblems_data();
     void importProblems();
-    void pickPerson();
+    void pickPersonFillsFields();
     void hints_data();
     void hints();
 };
@@ -1525,7 +1525,7 @@ void TestRYRelSet::importProblems()
     QVERIFY(script.done());
 }
 
-void TestRYRelSet::pickPerson()
+void TestRYRelSet::pickPersonFillsFields()
 {
     ModalScript script;
     Window window;

@@ -54,12 +54,12 @@ ChartData<TwoPersons> prepareTwoPerson(const SharedState &state, const BoBioSet 
         const QString birthText = request.txtBirthDay[i]->text();
         const auto birth = ParseDate(birthText);
         if (!birth)
-            return { std::nullopt, unreadableDateText(birthFields[i] + u'の', birthText) };
+            return { std::nullopt, UnreadableDateText(birthFields[i] + u'の', birthText) };
         chart.persons[i] = { request.txtName[i]->text(), *birth };
     }
     const auto day = ParseDate(state.ChartDate);
     if (!day)
-        return { std::nullopt, unreadableDateText(QStringLiteral("日付の"), state.ChartDate) };
+        return { std::nullopt, UnreadableDateText(QStringLiteral("日付の"), state.ChartDate) };
     chart.day = *day;
     return { chart, {} };
 }
@@ -81,7 +81,7 @@ BioBio::BioBio(SharedState &state, const TwoPersons &persons, QWidget *parent)
     Panel3D1 = placed<Panel3D>(this, "Panel3D1", 120, 60, 1455, 495, QStringLiteral("日付"));
 
     txtBioDate = placed<QLineEdit>(this, "txtBioDate", 1560, 60, 1455, 450);
-    txtBioDate->setFont(MsMinchoFont());
+    txtBioDate->setFont(msMinchoFont());
     Panel3D1->setBuddy(txtBioDate); // the field's name for a screen reader
 
     cmndDate[0] = placed<HintButton>(this, "cmndDate0", 3240, 60, 735, 435, QStringLiteral("前"));
@@ -155,7 +155,7 @@ void BioBio::step(int days)
     // A step past either end of the calendar has no date text to show.
     const QDate next = day ? day->addDays(days) : QDate();
     if (!IsWritableDate(next)) {
-        showMessage(this, unreadableDateText(QStringLiteral("日付の"), text), Caption,
+        showMessage(this, UnreadableDateText(QStringLiteral("日付の"), text), Caption,
             MessageIcon::Exclamation);
         // As the request dialogs do: back to the day the chart shows, ready
         // to be typed over.

@@ -95,13 +95,13 @@ void BioSet::accept()
         if (!ParseDate(txtBirthDay->text())) {
             problems << (txtBirthDay->text().isEmpty()
                     ? QStringLiteral("生年月日が入力されていません。")
-                    : unreadableDateText(QStringLiteral("生年月日の"), txtBirthDay->text()));
+                    : UnreadableDateText(QStringLiteral("生年月日の"), txtBirthDay->text()));
             first = txtBirthDay;
         }
         if (!ParseDate(chartDate)) {
             problems << (m_view == 0
-                    ? unreadableDateText(QStringLiteral("指定日の"), day)
-                    : unreadableDateText(QStringLiteral("指定月の"), day, QStringLiteral("年月")));
+                    ? UnreadableDateText(QStringLiteral("指定日の"), day)
+                    : UnreadableDateText(QStringLiteral("指定月の"), day, QStringLiteral("年月")));
             if (!first)
                 first = txtBioDate;
         }

@@ -58,7 +58,7 @@ BoBioSet::BoBioSet(SharedState &state, QWidget *parent)
     Panel3D1 = placed<Panel3D>(this, "Panel3D1", 5040, 1500, 1455, 495, QStringLiteral("表示日"));
     txtBioDate = placed<QLineEdit>(this, "txtBioDate", 5040, 1980, 1455, 495);
     Panel3D1->setBuddy(txtBioDate); // the field's name for a screen reader
-    txtBioDate->setFont(MsMinchoFont());
+    txtBioDate->setFont(msMinchoFont());
 
     txtBioDate->setText(FormatDate(m_state.today()));
     txtName[0]->setText(m_state.UserName);
@@ -93,7 +93,7 @@ bool BoBioSet::datesReadable()
     for (const Field &field : fields) {
         if (ParseDate(field.edit->text()))
             continue;
-        showMessage(this, unreadableDateText(field.name + u'の', field.edit->text()), Caption,
+        showMessage(this, UnreadableDateText(field.name + u'の', field.edit->text()), Caption,
             MessageIcon::Exclamation);
         field.edit->setFocus();
         field.edit->selectAll();

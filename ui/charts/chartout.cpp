@@ -34,7 +34,7 @@ void saveToFile(SharedState &state, QWidget *parent, ChartView *chart, const QSt
 
     const QString path = BitmapFileName(chosen);
     const QString shown = QDir::toNativeSeparators(path);
-    const OutputResult saved = SaveChartBitmap(image, path);
+    const OutputResult saved = saveChartBitmap(image, path);
     if (!saved.ok) {
         showMessage(parent,
             QStringLiteral("ファイル ") + shown + QStringLiteral(" に\n") + title + NotDone + u'\n'
@@ -102,7 +102,7 @@ void print(SharedState &state, QWidget *parent, ChartView *chart, const QString 
     QPrinter printer(QPrinter::HighResolution);
     setUpPdf(printer, queue.name, pdf);
     printer.setDocName(title);
-    const OutputResult printed = PrintChart(printer, *chart, style);
+    const OutputResult printed = printChart(printer, *chart, style);
     if (!printed.ok) {
         failed(printed.error);
         return;
@@ -136,7 +136,7 @@ void ChartOut(SharedState &state, QWidget *parent, const QString &destination, C
         print(state, parent, chart, title, printing);
 }
 
-OutputResult SaveChartBitmap(const QImage &image, const QString &path)
+OutputResult saveChartBitmap(const QImage &image, const QString &path)
 {
     OutputResult result;
     if (image.isNull()) {
@@ -172,7 +172,7 @@ OutputResult SaveChartBitmap(const QImage &image, const QString &path)
     return result;
 }
 
-OutputResult PrintChart(QPrinter &printer, const ChartView &chart, ChartStyle style)
+OutputResult printChart(QPrinter &printer, const ChartView &chart, ChartStyle style)
 {
     OutputResult result;
     printer.setColorMode(style == ChartStyle::Monochrome ? QPrinter::GrayScale : QPrinter::Color);

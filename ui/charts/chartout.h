@@ -36,10 +36,10 @@ struct OutputResult
 };
 
 // Writes image as BMP at path, atomically: on failure no file is left.
-OutputResult SaveChartBitmap(const QImage &image, const QString &path);
+OutputResult saveChartBitmap(const QImage &image, const QString &path);
 
 // One page: the chart scaled to fit the printable area, keeping the shape
 // it has on screen. Monochrome also sets the printer to grey scale.
-OutputResult PrintChart(QPrinter &printer, const ChartView &chart, ChartStyle style);
+OutputResult printChart(QPrinter &printer, const ChartView &chart, ChartStyle style);
 
 } // namespace rytmo

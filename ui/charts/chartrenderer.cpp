@@ -52,7 +52,7 @@ QList<qreal> dashPattern(int index)
 
 QColor seriesColour(const ChartSeries &series, ChartStyle style)
 {
-    return style == ChartStyle::Monochrome ? QColor(0, 0, 0) : PaletteColour(series.colour);
+    return style == ChartStyle::Monochrome ? QColor(0, 0, 0) : paletteColour(series.colour);
 }
 
 // Lines are told apart by colour where colours differ; where they cannot be

@@ -50,9 +50,9 @@ ChartData<BiorhythmDays> prepareBiorhythm(const SharedState &state)
         return { BiorhythmDays { *birth, *target }, {} };
     QStringList problems;
     if (!birth)
-        problems << unreadableDateText(QStringLiteral("生年月日の"), state.SubjectBirthDate);
+        problems << UnreadableDateText(QStringLiteral("生年月日の"), state.SubjectBirthDate);
     if (!target)
-        problems << unreadableDateText(QStringLiteral("指定日の"), state.ChartDate);
+        problems << UnreadableDateText(QStringLiteral("指定日の"), state.ChartDate);
     problems << QStringLiteral("バイオリズムは表示できません。");
     return { std::nullopt, problems.join(u'\n') };
 }

@@ -84,7 +84,7 @@ RYRel::RYRel(SharedState &state, const PointTablesResult &built, QWidget *parent
     grphRel->hide();
 
     pnlRmk = placed<Panel3D>(this, "pnlRmk", 120, 6300, 7695, 915, QString());
-    pnlRmk->setFont(MsMinchoFont(12));
+    pnlRmk->setFont(msMinchoFont(12));
     pnlRmk->setWordWrap(true);
     pnlRmk->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     pnlRmk->setMargin(twips(240));

@@ -29,7 +29,7 @@ const QString ColumnHeader = QStringLiteral(" No  氏　　名　　　　　　
 // between the header and lines of other mixes.
 QFont columnFont()
 {
-    QFont font = MsMinchoFont();
+    QFont font = msMinchoFont();
     font.setPixelSize(14);
     font.setKerning(false);
     return font;

@@ -39,7 +39,7 @@ void setUpView(QTableView *view, QAbstractItemModel *model)
     view->setTabKeyNavigation(false);
     view->setWordWrap(false);
     view->setTextElideMode(Qt::ElideNone);
-    view->setFont(MsMinchoFont(12));
+    view->setFont(msMinchoFont(12));
 }
 
 // The scrolling rows. Scrolled to its end, a table view lines the last row

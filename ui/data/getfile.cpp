@@ -83,7 +83,7 @@ Getfile::Getfile(SharedState &state, QWidget *parent)
     FileTimeSize = placed<QLabel>(this, "FileTimeSize", 120, 1020, 4695, 315,
         QStringLiteral("ファイルサイズ(Byte)・タイムスタンプ"));
     // Fixed pitch, so the right-aligned size lines up from file to file.
-    QFont columns = MsMinchoFont();
+    QFont columns = msMinchoFont();
     columns.setPixelSize(14);
     FileTimeSize->setFont(columns);
 

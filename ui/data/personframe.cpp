@@ -27,7 +27,7 @@ PersonFrame::PersonFrame(const QString &buttonCaption, const Names &names, QWidg
 void PersonFrame::pickPersonOnClick(SharedState &state)
 {
     connect(button, &QPushButton::clicked, this,
-        [this, &state] { PickPerson(state, window(), txtName, txtBirthDay); });
+        [this, &state] { pickPerson(state, window(), txtName, txtBirthDay); });
 }
 
 } // namespace rytmo

@@ -8,7 +8,7 @@
 
 namespace rytmo {
 
-bool PickPerson(SharedState &state, QWidget *parent, QLineEdit *name, QLineEdit *birthDate)
+bool pickPerson(SharedState &state, QWidget *parent, QLineEdit *name, QLineEdit *birthDate)
 {
     BNameLst dialog(state, parent);
     dialog.exec();

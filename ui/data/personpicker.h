@@ -14,6 +14,6 @@ class SharedState;
 
 // True when a line was handed back and the fields were filled. Either
 // field may be null; it is then left out.
-bool PickPerson(SharedState &state, QWidget *parent, QLineEdit *name, QLineEdit *birthDate);
+bool pickPerson(SharedState &state, QWidget *parent, QLineEdit *name, QLineEdit *birthDate);
 
 } // namespace rytmo

@@ -128,7 +128,7 @@ RYRelSet::RYRelSet(SharedState &state, QWidget *parent)
     grdRel->hide();
 
     txtInput = placed<QLineEdit>(this, "txtInput", 2760, 5400, 495, 405);
-    txtInput->setFont(MsMinchoFont(12));
+    txtInput->setFont(msMinchoFont(12));
     txtInput->hide();
     txtInput->installEventFilter(this);
 

@@ -17,12 +17,12 @@ QFont mincho(const QString &designed, int pointSize)
 }
 } // namespace
 
-QFont MsMinchoFont(int pointSize)
+QFont msMinchoFont(int pointSize)
 {
     return mincho(QStringLiteral("ＭＳ 明朝"), pointSize);
 }
 
-QFont StandardMinchoFont(int pointSize)
+QFont standardMinchoFont(int pointSize)
 {
     return mincho(QStringLiteral("標準明朝"), pointSize);
 }

@@ -10,8 +10,8 @@
 namespace rytmo {
 
 // "ＭＳ 明朝": fixed pitch.
-QFont MsMinchoFont(int pointSize = 10);
+QFont msMinchoFont(int pointSize = 10);
 // "標準明朝".
-QFont StandardMinchoFont(int pointSize = 10);
+QFont standardMinchoFont(int pointSize = 10);
 
 } // namespace rytmo

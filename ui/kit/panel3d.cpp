@@ -39,7 +39,7 @@ bool OptionButton3D::hitButton(const QPoint &pos) const
     return rect().contains(pos);
 }
 
-QColor PaletteColour(int number)
+QColor paletteColour(int number)
 {
     static const std::array<QColor, 16> colours { {
         { 0, 0, 0 },

@@ -38,6 +38,6 @@ protected:
 };
 
 // The 16 colours that colour numbers refer to (0 black ... 15 white).
-QColor PaletteColour(int number);
+QColor paletteColour(int number);
 
 } // namespace rytmo

@@ -17,7 +17,7 @@ void setClientSizeTwips(QWidget *window, int width, int height)
 {
     window->setFixedSize(twipsSize(width, height));
     if (window->isWindow())
-        OfferNoMaximise(window);
+        offerNoMaximise(window);
 }
 
 void centreOnScreen(QWidget *window)

@@ -33,7 +33,7 @@ xcb_atom_t atom(xcb_connection_t *connection, const char *name)
 
 } // namespace
 
-void OfferNoMaximise(QWidget *window)
+void offerNoMaximise(QWidget *window)
 {
     Qt::WindowFlags flags = window->windowFlags();
     if (!(flags & Qt::CustomizeWindowHint)) {
@@ -49,7 +49,7 @@ void OfferNoMaximise(QWidget *window)
         window->setWindowFlags(flags);
 }
 
-void TitleBarOnly(QWidget *window)
+void titleBarOnly(QWidget *window)
 {
     window->setWindowFlags((window->windowFlags() & Qt::WindowType_Mask) | Qt::CustomizeWindowHint
         | Qt::WindowTitleHint);

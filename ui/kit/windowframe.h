@@ -12,10 +12,10 @@ namespace rytmo {
 // A window of fixed size offers no maximise; its other buttons stay.
 // Changes the flags only when they differ, so a visible window is never
 // hidden by it.
-void OfferNoMaximise(QWidget *window);
+void offerNoMaximise(QWidget *window);
 
 // A title bar only: no close, minimise or maximise, on X11 also for the
 // window manager's own menu. Call before the window is first shown.
-void TitleBarOnly(QWidget *window);
+void titleBarOnly(QWidget *window);
 
 } // namespace rytmo

@@ -29,7 +29,7 @@ DocFile::DocFile(QWidget *parent)
 
     Text1 = new QPlainTextEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setFont(StandardMinchoFont());
+    Text1->setFont(standardMinchoFont());
     Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -38,7 +38,7 @@ DocFile::DocFile(QWidget *parent)
     placeText();
 }
 
-QString DocFile::ManualText(QStringView fileText)
+QString DocFile::manualText(QStringView fileText)
 {
     QString text;
     text.reserve(fileText.size() + fileText.size() / 8);
@@ -49,7 +49,7 @@ QString DocFile::ManualText(QStringView fileText)
     return text;
 }
 
-bool DocFile::LoadFile()
+bool DocFile::loadFile()
 {
     const QString path = windowTitle();
     // Only a regular file up to the cap: a FIFO or a device would hang the
@@ -61,7 +61,7 @@ bool DocFile::LoadFile()
         reject();
         return false;
     }
-    Text1->setPlainText(ManualText(file.text));
+    Text1->setPlainText(manualText(file.text));
     return true;
 }
 
@@ -72,7 +72,7 @@ bool DocFile::event(QEvent *event)
     // it closes; neither may start another read.
     if (event->type() == QEvent::WindowActivate && !m_loading && !m_failed) {
         m_loading = true;
-        LoadFile();
+        loadFile();
         m_loading = false;
     }
     return handled;

@@ -22,11 +22,11 @@ public:
     explicit DocFile(QWidget *parent = nullptr);
 
     // Each line of the file's text followed by CR LF, the last one too.
-    static QString ManualText(QStringView fileText);
+    static QString manualText(QStringView fileText);
 
     // Reads the file named by the caption into Text1. A file that cannot be
     // opened is reported and the viewer closes; returns whether it was read.
-    bool LoadFile();
+    bool loadFile();
 
     QMenuBar *menuBar = nullptr;
     QAction *DocEnd = nullptr;

@@ -65,7 +65,7 @@ OnWay::OnWay(QWidget *parent)
 {
     setObjectName(QStringLiteral("OnWay"));
     // A notice, not a window to work with: its caption and nothing to click.
-    TitleBarOnly(this);
+    titleBarOnly(this);
     // Never the window whose closing ends the program, and it must not take
     // the focus from the window that is about to open.
     setAttribute(Qt::WA_QuitOnClose, false);

@@ -161,7 +161,7 @@ void Rytmo::runSettings()
     repaint();
 }
 
-QString Rytmo::ManualPath(const QString &programDir, PathStyle style)
+QString Rytmo::manualPath(const QString &programDir, PathStyle style)
 {
     return ManualFilePath(programDir, style);
 }
@@ -169,7 +169,7 @@ QString Rytmo::ManualPath(const QString &programDir, PathStyle style)
 void Rytmo::showManual()
 {
     DocFile viewer(this);
-    viewer.setWindowTitle(ManualPath(state.programDir));
+    viewer.setWindowTitle(manualPath(state.programDir));
     viewer.exec();
     update();
 }

@@ -42,7 +42,7 @@ public:
 
     // The manual beside the program, or in share/rytmo of a system
     // installation when it is not beside it.
-    static QString ManualPath(const QString &programDir, PathStyle style = NativePathStyle());
+    static QString manualPath(const QString &programDir, PathStyle style = NativePathStyle());
 
     SharedState &state;
     OnWay busyPanel;
