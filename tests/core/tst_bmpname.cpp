@@ -58,6 +58,10 @@ void TestBmpName::bitmapFileName_data()
                                                        << "/tmp/.chart.bmp";
     QTest::newRow("posix: hidden file with extension") << posix << "/tmp/.chart.txt"
                                                        << "/tmp/.chart.bmp";
+    QTest::newRow("posix: a folder, no name") << posix << "/tmp/charts/"
+                                              << "/tmp/charts/";
+    QTest::newRow("win: a folder, no name") << win << "C:\\DATA\\"
+                                            << "C:\\DATA\\";
     // A backslash is an ordinary character in a POSIX name.
     QTest::newRow("posix: backslash is not a separator") << posix << "/tmp/a.b\\c"
                                                          << "/tmp/a.bmp";

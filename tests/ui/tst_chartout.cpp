@@ -412,6 +412,8 @@ void TestChartOut::unwritableBitmap_data()
                                           << "plain/chart.bmp";
     QTest::newRow("name of a directory") << "folder.txt"
                                          << "folder.bmp";
+    QTest::newRow("a folder, no name") << "folder.bmp/"
+                                       << "folder.bmp/";
 }
 
 void TestChartOut::unwritableBitmap()
