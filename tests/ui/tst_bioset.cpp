@@ -5,6 +5,7 @@
 #include "ui/kit/hintbutton.h"
 #include "ui/kit/panel3d.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -258,6 +259,7 @@ void TestBioSet::cancelLeavesSharedValues_data()
     QTest::addColumn<QString>("how");
     QTest::newRow("Cancel button") << "button";
     QTest::newRow("Esc") << "escape";
+    QTest::newRow("Enter on the focused Cancel") << "enter";
     QTest::newRow("close box") << "close";
 }
 
@@ -280,7 +282,12 @@ void TestBioSet::cancelLeavesSharedValues()
             QTest::mouseClick(dialog.cmndEnd, Qt::LeftButton);
         else if (how == QLatin1String("escape"))
             QTest::keyClick(dialog.txtBioDate, Qt::Key_Escape);
-        else
+        else if (how == QLatin1String("enter")) {
+            // Tabbed to, as a keyboard user does; the key goes to the focus.
+            dialog.cmndEnd->setFocus(Qt::TabFocusReason);
+            QVERIFY(dialog.cmndEnd->hasFocus());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        } else
             dialog.close();
     });
     QCOMPARE(dialog.exec(), int(QDialog::Rejected));

@@ -5,6 +5,7 @@
 #include "ui/data/bnamelst.h"
 #include "ui/kit/hintbutton.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -34,6 +35,15 @@ std::function<void(BNameLst &)> pickLine(int row)
         list.lstName->setCurrentRow(row);
         list.cmndOK->click();
     };
+}
+
+// Tabs to the button as a keyboard user would and presses Enter there: the
+// key goes to whatever has the focus.
+void pressEnterOn(QPushButton *button)
+{
+    button->setFocus(Qt::TabFocusReason);
+    QVERIFY(button->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
 }
 
 } // namespace
@@ -122,6 +132,10 @@ void TestBoBioSet::pickPersonFillsFields_data()
         << 1 << 0 << QStringList({ own, ownBirth, own, ownBirth });
     QTest::newRow("list cancelled")
         << 1 << -1 << QStringList({ own, ownBirth, QString(), QString() });
+    // -2: row 1 through Enter on the focused 参照 of person 1.
+    QTest::newRow("Enter on the focused 参照")
+        << 1 << -2
+        << QStringList({ own, ownBirth, QStringLiteral("ABC"), QStringLiteral("60/01/01") });
 }
 
 void TestBoBioSet::pickPersonFillsFields()
@@ -137,8 +151,12 @@ void TestBoBioSet::pickPersonFillsFields()
     ModalScript script;
     BoBioSet dialog(dir.state);
     dialog.show();
-    script.expect<BNameLst>(pickLine(row));
-    dialog.cmndGetName[std::size_t(person)]->click();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    script.expect<BNameLst>(pickLine(row == -2 ? 1 : row));
+    if (row == -2)
+        pressEnterOn(dialog.cmndGetName[std::size_t(person)]);
+    else
+        dialog.cmndGetName[std::size_t(person)]->click();
     QCOMPARE(personFields(dialog), fields);
     QVERIFY(dialog.isVisible());
     QVERIFY(script.done());
@@ -149,6 +167,7 @@ void TestBoBioSet::cancelEmptiesPersons_data()
     QTest::addColumn<QString>("how");
     QTest::newRow("Cancel button") << QStringLiteral("button");
     QTest::newRow("Esc") << QStringLiteral("escape");
+    QTest::newRow("Enter on the focused Cancel") << QStringLiteral("enter");
     QTest::newRow("close box") << QStringLiteral("close");
 }
 
@@ -170,6 +189,8 @@ void TestBoBioSet::cancelEmptiesPersons()
             d->cmndEnd->click();
         else if (how == u"escape")
             QTest::keyClick(d->txtName[0], Qt::Key_Escape);
+        else if (how == u"enter")
+            pressEnterOn(d->cmndEnd);
         else
             d->close();
     });

@@ -2,6 +2,7 @@
 
 #include "ui/data/personpicker.h"
 #include "ui/kit/controls.h"
+#include "ui/kit/hintbutton.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -17,8 +18,7 @@ PersonFrame::PersonFrame(const QString &buttonCaption, const Names &names, QWidg
     birthDayLabel = placed<QLabel>(
         this, names.birthDayLabel, 120, 900, 1335, 315, QStringLiteral("生年月日"));
     txtBirthDay = placed<QLineEdit>(this, names.birthDay, 1560, 840, 2175, 405);
-    button = placed<QPushButton>(this, names.button, 3840, 420, 735, 795, buttonCaption);
-    button->setAutoDefault(false);
+    button = placed<HintButton>(this, names.button, 3840, 420, 735, 795, buttonCaption);
     // A screen reader names each field by the label beside it.
     nameLabel->setBuddy(txtName);
     birthDayLabel->setBuddy(txtBirthDay);

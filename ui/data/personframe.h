@@ -39,7 +39,8 @@ public:
     QLineEdit *txtName = nullptr;
     QLabel *birthDayLabel = nullptr;
     QLineEdit *txtBirthDay = nullptr;
-    // Enter in the window is the window's default button, not this one.
+    // Enter in the frame's fields is the window's default button; Enter on
+    // the focused button is this one.
     QPushButton *button = nullptr;
 };
 

@@ -2,6 +2,7 @@
 
 #include "ui/kit/messagebox.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace rytmo {
@@ -29,6 +30,18 @@ void HintButton::mousePressEvent(QMouseEvent *event)
         return;
     Q_EMIT hintShown();
     showMessage(this, m_hint, hintTitle(), MessageIcon::Information);
+}
+
+void HintButton::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter)
+        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        event->accept();
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 } // namespace rytmo

@@ -3,7 +3,8 @@
 // The 3-D command button. A right press shows the button's hint in an
 // information box titled with its caption (or the hint title given) and
 // does not click; the left button works as usual. Without a hint text a
-// right press does nothing.
+// right press does nothing. Enter on the focused button clicks it, so a
+// dialog's default button never answers for the button that has the focus.
 
 #include <QColor>
 #include <QPushButton>
@@ -25,6 +26,7 @@ Q_SIGNALS:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QString m_hint;
