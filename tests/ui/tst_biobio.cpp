@@ -383,16 +383,27 @@ void TestBioBio::unreadableTypedDate_data()
     QTest::addColumn<QString>("opening");
     QTest::addColumn<QString>("typed"); // null: the field is not edited
     QTest::addColumn<int>("button");
-    QTest::newRow("31 Feb, 前") << QStringLiteral("95/07/28") << QStringLiteral("97/02/30") << 0;
-    QTest::newRow("31 Feb, 次") << QStringLiteral("95/07/28") << QStringLiteral("97/02/30") << 1;
-    QTest::newRow("letters, 次") << QStringLiteral("95/07/28") << QStringLiteral("abc") << 1;
-    QTest::newRow("emptied, 前") << QStringLiteral("95/07/28") << QStringLiteral("") << 0;
+    // Empty: the text is refused as no date.
+    QTest::addColumn<QString>("beyond");
+    QTest::newRow("31 Feb, 前") << QStringLiteral("95/07/28") << QStringLiteral("97/02/30") << 0
+                                << QString();
+    QTest::newRow("31 Feb, 次") << QStringLiteral("95/07/28") << QStringLiteral("97/02/30") << 1
+                                << QString();
+    QTest::newRow("letters, 次") << QStringLiteral("95/07/28") << QStringLiteral("abc") << 1
+                                 << QString();
+    QTest::newRow("emptied, 前") << QStringLiteral("95/07/28") << QStringLiteral("") << 0
+                                 << QString();
+    // A readable day at either end of the calendar is no unreadable text:
+    // the refusal says there is no day beyond it.
     QTest::newRow("前 from the first day of the calendar")
-        << QStringLiteral("0001/01/01") << QString() << 0;
+        << QStringLiteral("0001/01/01") << QString() << 0
+        << QStringLiteral("日付「0001/01/01」の前の日は表示できません。");
     QTest::newRow("次 from the last day of the calendar")
-        << QStringLiteral("9999/12/31") << QString() << 1;
+        << QStringLiteral("9999/12/31") << QString() << 1
+        << QStringLiteral("日付「9999/12/31」の次の日は表示できません。");
     QTest::newRow("typed first day, then 前")
-        << QStringLiteral("95/07/28") << QStringLiteral("0001/01/01") << 0;
+        << QStringLiteral("95/07/28") << QStringLiteral("0001/01/01") << 0
+        << QStringLiteral("日付「0001/01/01」の前の日は表示できません。");
 }
 
 // Typed and pressed as a user does. The refusal names the text; the field
@@ -402,6 +413,7 @@ void TestBioBio::unreadableTypedDate()
     QFETCH(QString, opening);
     QFETCH(QString, typed);
     QFETCH(int, button);
+    QFETCH(QString, beyond);
     ProgramDir dir;
     Request r;
     r.day = opening;
@@ -429,7 +441,9 @@ void TestBioBio::unreadableTypedDate()
     QCOMPARE(seen.icon, QMessageBox::Warning);
     QCOMPARE(seen.title, Caption);
     QCOMPARE(seen.text,
-        QStringLiteral("日付の「") + refused + QStringLiteral("」は日付として読めません。"));
+        beyond.isEmpty()
+            ? QStringLiteral("日付の「") + refused + QStringLiteral("」は日付として読めません。")
+            : beyond);
     QCOMPARE(window.ShownDay, charted);
     QCOMPARE(window.Graph1->model().graphTitle, title);
     QCOMPARE(window.txtBioDate->text(), opening);

@@ -155,8 +155,11 @@ void BioBio::step(int days)
     // A step past either end of the calendar has no date text to show.
     const QDate next = day ? day->addDays(days) : QDate();
     if (!IsWritableDate(next)) {
-        showMessage(this, UnreadableDateText(QStringLiteral("日付の"), text), Caption,
-            MessageIcon::Exclamation);
+        // A day at an end of the calendar is readable; only its neighbour is not.
+        const QString problem = day ? u"日付「" + text + u"」の" + (days < 0 ? u'前' : u'次')
+                + QStringLiteral("の日は表示できません。")
+                                    : UnreadableDateText(QStringLiteral("日付の"), text);
+        showMessage(this, problem, Caption, MessageIcon::Exclamation);
         // As the request dialogs do: back to the day the chart shows, ready
         // to be typed over.
         txtBioDate->setText(m_chartedText);
