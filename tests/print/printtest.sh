@@ -88,6 +88,8 @@ refused() {
     [[ $text == "$head"$'\n'* ]] || fail "message does not begin with: $head"
     reason=${text#"$head"$'\n'}
     [[ -n $reason && $reason != *$'\n'* ]] || fail "no reason on the last line"
+    # CUPS' own texts are English; the user reads only ours.
+    [[ $reason != *[A-Za-z]* ]] || fail "the reason holds a text that is not Japanese: $reason"
 }
 
 # A queue that refuses jobs: CUPS answers, but makes no job.

@@ -8,32 +8,27 @@ namespace rytmo {
 
 namespace {
 
-// CUPS' answer in the user's words, with CUPS' own text after it.
+// CUPS' answer in the user's words. CUPS' own text is in the language of
+// the daemon or of the C library, mostly English, so only a reason without
+// a word of ours keeps CUPS' status number.
 QString lastCupsError()
 {
-    QString reason;
-    switch (cupsLastError()) {
+    const ipp_status_t status = cupsLastError();
+    switch (status) {
     case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
-        reason = QStringLiteral("プリンタが印刷を受け付けていません。");
-        break;
+        return QStringLiteral("プリンタが印刷を受け付けていません。");
     case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
-        reason = QStringLiteral("印刷システムに接続できません。");
-        break;
+        return QStringLiteral("印刷システムに接続できません。");
     case IPP_STATUS_ERROR_NOT_FOUND:
-        reason = QStringLiteral("プリンタが見つかりません。");
-        break;
+        return QStringLiteral("プリンタが見つかりません。");
     case IPP_STATUS_ERROR_FORBIDDEN:
     case IPP_STATUS_ERROR_NOT_AUTHORIZED:
     case IPP_STATUS_ERROR_NOT_AUTHENTICATED:
-        reason = QStringLiteral("印刷が許可されていません。");
-        break;
+        return QStringLiteral("印刷が許可されていません。");
     default:
-        reason = QStringLiteral("印刷システムが印刷を受け付けませんでした。");
-        break;
+        return QStringLiteral("印刷システムが印刷を受け付けませんでした。（コード %1）")
+            .arg(int(status));
     }
-    const QString detail = QString::fromUtf8(cupsLastErrorString());
-    return detail.isEmpty() ? reason
-                            : reason + QStringLiteral("（") + detail + QStringLiteral("）");
 }
 
 } // namespace
