@@ -4,6 +4,7 @@
 #include "core/personline.h"
 #include "files/correlationfile.h"
 #include "files/scoreimport.h"
+#include "tests/support/bytes.h"
 #include "tests/support/scorerecords.h"
 #include "tests/support/specialfiles.h"
 #include "tests/support/testsupport.h"
@@ -1250,10 +1251,7 @@ void TestRYRelSet::patternLeftInPathBox()
     const QString old = window.program.path(QStringLiteral("data/old.dat"));
     writeTable(old, 4);
     QVERIFY(QFile::rename(old, pattern));
-    const QByteArray strayBytes = [&] {
-        QFile file(pattern);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }();
+    const QByteArray strayBytes = test::readAll(pattern);
     QVERIFY(strayBytes.startsWith(" 12 \r\n 4 \r\n"));
     const QStringList entries = QDir(data).entryList(QDir::AllEntries | QDir::Hidden);
 
