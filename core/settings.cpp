@@ -113,4 +113,10 @@ SaveResult WriteSettings(SharedState &state, int slotCount)
     return WriteTextLines(state.SettingsPath, SettingsLines(state, slotCount));
 }
 
+QString SettingsNotWrittenMessage(const SharedState &state, const SaveResult &saved)
+{
+    return QStringLiteral("設定ファイル ") + QDir::toNativeSeparators(state.SettingsPath)
+        + QStringLiteral(" に書き込めませんでした。\n") + saved.error;
+}
+
 } // namespace rytmo

@@ -40,4 +40,8 @@ SaveResult WriteSettings(SharedState &state, int slotCount);
 // inside a value is written as a blank, so each value stays on its line.
 QStringList SettingsLines(const SharedState &state, int slotCount);
 
+// The message of an OK whose WriteSettings failed: the file (as the system
+// writes paths) and the reason, the same in every window that saves.
+QString SettingsNotWrittenMessage(const SharedState &state, const SaveResult &saved);
+
 } // namespace rytmo

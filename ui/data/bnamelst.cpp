@@ -11,7 +11,6 @@
 #include "ui/kit/messagebox.h"
 #include "ui/kit/twips.h"
 
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -159,11 +158,8 @@ void BNameLst::accept()
     const SaveResult saved = WriteSettings(m_state, m_state.personSlotCount());
     if (!saved.ok) {
         m_state.PersonList = before;
-        // Worded as the settings dialog words the same failure.
-        showMessage(this,
-            QStringLiteral("設定ファイル ") + QDir::toNativeSeparators(m_state.SettingsPath)
-                + QStringLiteral(" に書き込めませんでした。\n") + saved.error,
-            Caption, MessageIcon::Exclamation);
+        showMessage(
+            this, SettingsNotWrittenMessage(m_state, saved), Caption, MessageIcon::Exclamation);
         return;
     }
 

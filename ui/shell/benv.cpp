@@ -12,7 +12,6 @@
 #include "ui/kit/panel3d.h"
 #include "ui/kit/twips.h"
 
-#include <QDir>
 #include <QLineEdit>
 
 namespace rytmo {
@@ -112,15 +111,12 @@ void BEnv::accept()
 
     const SaveResult saved = WriteSettings(m_state, m_state.personSlotCount());
     if (!saved.ok) {
-        const QString path = QDir::toNativeSeparators(m_state.SettingsPath);
+        const QString message = SettingsNotWrittenMessage(m_state, saved);
         m_state.UserName = before[0];
         m_state.UserBirthDate = before[1];
         m_state.DataDir = before[2];
         m_state.PrinterMode = before[3];
-        showMessage(this,
-            QStringLiteral("設定ファイル ") + path + QStringLiteral(" に書き込めませんでした。\n")
-                + saved.error,
-            Caption, MessageIcon::Exclamation);
+        showMessage(this, message, Caption, MessageIcon::Exclamation);
         return;
     }
     txtDataDir->setText(dataDir);
