@@ -44,6 +44,9 @@ if [[ "${1:-}" == test ]]; then
     # The fuzz build needs libFuzzer and the sanitizer runtimes of the clang
     # that builds it; Debian names that package by clang's major version.
     install_missing "libclang-rt-$(clang++ -dumpversion | cut -d. -f1)-dev"
+    # The package test runs the program in a D-Bus session of its own
+    # (dbus-run-session), which ends with it.
+    install_missing dbus-daemon
 fi
 
 if [[ $installed -eq 0 ]]; then
