@@ -30,7 +30,9 @@ done
 if dpkg-query -W -f='${Status}' rytmo 2>/dev/null | grep -q 'installed'; then
     skip "a rytmo package is already installed here"
 fi
-[[ ! -e /usr/bin/rytmo ]] || skip "/usr/bin/rytmo exists, though no rytmo package is installed"
+for path in /usr/bin/rytmo /usr/bin/Rytmo.ini; do
+    [[ ! -e $path ]] || skip "$path exists, though no rytmo package is installed"
+done
 
 # The machine as the test found it, to compare with at the end.
 accounts() { getent passwd | cut -d: -f1 | sort; }
