@@ -49,10 +49,12 @@ void offerNoMaximise(QWidget *window)
         window->setWindowFlags(flags);
 }
 
-void titleBarOnly(QWidget *window)
+namespace {
+
+const char *const TitleBarOnlyHintsName = "titleBarOnlyHints";
+
+void writeTitleBarOnlyHints(QWidget *window)
 {
-    window->setWindowFlags((window->windowFlags() & Qt::WindowType_Mask) | Qt::CustomizeWindowHint
-        | Qt::WindowTitleHint);
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
     if (!connection)
@@ -64,9 +66,47 @@ void titleBarOnly(QWidget *window)
     // them before the window is mapped.
     const uint32_t hints[5] = { HintFunctions | HintDecorations, FunctionMove,
         DecorationBorder | DecorationTitle, 0, 0 };
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), hintsAtom,
-        hintsAtom, 32, 5, hints);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window->internalWinId()),
+        hintsAtom, hintsAtom, 32, 5, hints);
     xcb_flush(connection);
+}
+
+// Closing a window destroys its native window, and showing it again makes
+// a new one with Qt's own hints: the hints go on every native window the
+// widget gets, as soon as Qt has made it.
+class TitleBarOnlyHints : public QObject
+{
+public:
+    explicit TitleBarOnlyHints(QWidget *window)
+        : QObject(window)
+    {
+        setObjectName(QLatin1String(TitleBarOnlyHintsName));
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::WinIdChange) {
+            auto *window = static_cast<QWidget *>(watched);
+            if (window->internalWinId())
+                writeTitleBarOnlyHints(window);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void titleBarOnly(QWidget *window)
+{
+    window->setWindowFlags((window->windowFlags() & Qt::WindowType_Mask) | Qt::CustomizeWindowHint
+        | Qt::WindowTitleHint);
+    if (!window->findChild<QObject *>(
+            QLatin1String(TitleBarOnlyHintsName), Qt::FindDirectChildrenOnly))
+        new TitleBarOnlyHints(window);
+    if (window->internalWinId())
+        writeTitleBarOnlyHints(window);
 }
 
 } // namespace rytmo

@@ -15,7 +15,9 @@ namespace rytmo {
 void offerNoMaximise(QWidget *window);
 
 // A title bar only: no close, minimise or maximise, on X11 also for the
-// window manager's own menu. Call before the window is first shown.
+// window manager's own menu, on every native window the widget gets (a
+// closed window that is shown again gets a new one). Call before the
+// window is first shown.
 void titleBarOnly(QWidget *window);
 
 } // namespace rytmo
