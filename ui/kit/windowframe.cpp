@@ -1,12 +1,17 @@
 #include "ui/kit/windowframe.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QThread>
 #include <QWidget>
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <optional>
 
 namespace rytmo {
 
@@ -107,6 +112,93 @@ void titleBarOnly(QWidget *window)
         new TitleBarOnlyHints(window);
     if (window->internalWinId())
         writeTitleBarOnlyHints(window);
+}
+
+namespace {
+
+// Longest wait for the window manager's answer; one that does not answer
+// in time is not asked again.
+constexpr int FrameAnswerWaitMs = 200;
+
+struct FreeReply
+{
+    void operator()(void *reply) const { std::free(reply); }
+};
+using PropertyReply = std::unique_ptr<xcb_get_property_reply_t, FreeReply>;
+
+PropertyReply property(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t name,
+    xcb_atom_t type, uint32_t length)
+{
+    return PropertyReply(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, name, type, 0, length), nullptr));
+}
+
+// Whether the window manager running now lists wanted in _NET_SUPPORTED.
+bool supportedByWindowManager(xcb_connection_t *connection, xcb_window_t root, xcb_atom_t wanted)
+{
+    const PropertyReply supported
+        = property(connection, root, atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 4096);
+    if (!supported || supported->type != XCB_ATOM_ATOM || supported->format != 32)
+        return false;
+    const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(supported.get()));
+    const int count = xcb_get_property_value_length(supported.get()) / 4;
+    return std::find(atoms, atoms + count, wanted) != atoms + count;
+}
+
+// _NET_FRAME_EXTENTS of window (left, right, top, bottom), when it is set.
+std::optional<QMargins> frameExtents(
+    xcb_connection_t *connection, xcb_window_t window, xcb_atom_t extentsAtom)
+{
+    const PropertyReply extents = property(connection, window, extentsAtom, XCB_ATOM_CARDINAL, 4);
+    if (!extents || extents->type != XCB_ATOM_CARDINAL || extents->format != 32
+        || xcb_get_property_value_length(extents.get()) != 16)
+        return std::nullopt;
+    const auto *v = static_cast<const uint32_t *>(xcb_get_property_value(extents.get()));
+    return QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
+}
+
+} // namespace
+
+QMargins frameMargins(QWidget *window)
+{
+    if (!window->isWindow())
+        return {};
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return {};
+    static bool windowManagerAnswers = true;
+    const xcb_atom_t extentsAtom = atom(connection, "_NET_FRAME_EXTENTS");
+    const xcb_atom_t requestAtom = atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    if (!windowManagerAnswers || extentsAtom == XCB_ATOM_NONE || requestAtom == XCB_ATOM_NONE
+        || !supportedByWindowManager(connection, root, requestAtom))
+        return {};
+
+    // The window manager frames the window as it is: its type and hints
+    // are on the X window from its making on.
+    const auto id = xcb_window_t(window->winId());
+    if (const auto known = frameExtents(connection, id, extentsAtom))
+        return *known;
+    xcb_client_message_event_t request {};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = id;
+    request.type = requestAtom;
+    xcb_send_event(connection, 0, root,
+        XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+        reinterpret_cast<const char *>(&request));
+    xcb_flush(connection);
+    // Qt reads the connection's events; the answer is a property to look at.
+    QElapsedTimer waited;
+    waited.start();
+    do {
+        if (const auto answered = frameExtents(connection, id, extentsAtom))
+            return *answered;
+        QThread::msleep(1);
+    } while (waited.elapsed() < FrameAnswerWaitMs);
+    windowManagerAnswers = false;
+    return {};
 }
 
 } // namespace rytmo

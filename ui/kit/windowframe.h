@@ -5,6 +5,8 @@
 // X11 window gets every function (close, minimise, maximise). This layer
 // says it to the window manager directly where the window system is X11.
 
+#include <QMargins>
+
 class QWidget;
 
 namespace rytmo {
@@ -19,5 +21,12 @@ void offerNoMaximise(QWidget *window);
 // closed window that is shown again gets a new one). Call before the
 // window is first shown.
 void titleBarOnly(QWidget *window);
+
+// The frame the window manager puts around window: left, top, right and
+// bottom, in pixels. Before the window is first shown it is asked of the
+// window manager (_NET_REQUEST_FRAME_EXTENTS), so the window can be placed
+// with its frame before it appears; none without a window manager that
+// answers, or off X11.
+QMargins frameMargins(QWidget *window);
 
 } // namespace rytmo
