@@ -2,7 +2,8 @@
 # The real Japanese input method, IBus with mozc, on the real program, typed
 # through with real keys: a name converted to kanji in バイオリズム設定
 # arrives as kanji in its own field and nowhere else when the user clicks on
-# to the next field; in 相関データ設定's table, text still being composed is
+# to the next field, and a birth date as mozc types it (full-width digits,
+# "−" for "-") is charted; in 相関データ設定's table, text still being composed is
 # dropped when a click moves the editor to another cell: not committed there
 # and not stored anywhere by Enter or 登録, while text converted and
 # confirmed is stored.
@@ -187,9 +188,26 @@ expect "the name typed with the input method did not arrive as kanji" \
     text_is "$bioset" "${set_name[@]}" 山田
 expect "the name was committed into the birth-date field too" \
     text_is "$bioset" "${set_birthday[@]}" 60/01/01
-click "$bioset" 5040 720 855 495 # Cancel
-gone_window "$bioset" "バイオリズム設定 after Cancel"
 echo "バイオリズム設定: 山田 arrived as kanji, in the name field only"
+# A birth date as mozc types "1961-02-03" and Enter confirms it: full-width
+# digits and minus signs (U+2212) for the dashes, which the chart reads.
+click "$bioset" "${set_birthday[@]}"
+xdotool key --clearmodifiers ctrl+a BackSpace
+xdotool type --delay 50 1961-02-03
+xdotool key --clearmodifiers Return
+sleep 0.3
+expect "mozc did not type the birth date as expected" \
+    text_is "$bioset" "${set_birthday[@]}" "１９６１−０２−０３"
+click "$bioset" 5040 120 855 495 # ＯＫ
+for ((t = 0; t < 150; t++)); do
+    shown '^バイオリズム$' && break
+    [[ $(visible_count '^バイオリズム設定$') -ge 2 ]] && fail "the birth date mozc typed was refused"
+    sleep 0.1
+done
+await '^バイオリズム$'
+click "$win" 8400 2100 735 435 # 終了
+gone_window "$win" "バイオリズム after 終了"
+echo "バイオリズム設定: the birth date mozc typed, with minus signs, charted"
 
 # 相関データ設定: "nihon" shows にほn being composed in (1, 2); a click on
 # (3, 3) drops it: Enter there stores nothing. Then "nihon", Space and Enter
