@@ -43,42 +43,41 @@ centred() {
     echo "$2$where: ${w}x$h at ($x,$y)"
 }
 
+# opened WINDOW LEFT TOP WIDTH HEIGHT TITLE: a click on a control of WINDOW
+# opens the window TITLE ($win), which must be centred.
+opened() {
+    click "$1" "$2" "$3" "$4" "$5"
+    await "^$6\$"
+    centred "$win" "$6"
+}
+# closed_by WINDOW LEFT TOP WIDTH HEIGHT: a click on a control closes it.
+closed_by() {
+    click "$1" "$2" "$3" "$4" "$5"
+    gone_window "$1" "a window after a click on its button"
+}
+
 # The windows, opened and closed as a user does.
 every_window() {
     start_program "$work/settings.ini"
     centred "$menu" "main menu"
 
-    click "$menu" 120 480 1695 735
-    await '^バイオリズム設定$'
+    opened "$menu" 120 480 1695 735 バイオリズム設定
     local bioset=$win
-    centred "$bioset" "バイオリズム設定"
-    click "$bioset" 4080 540 735 795
-    await '^ネームリスト$'
-    centred "$win" "ネームリスト"
-    click "$win" 4920 660 855 435
-    gone_window "$win" "ネームリスト after Cancel"
-    click "$bioset" 5040 120 855 495
-    gone_window "$bioset" "バイオリズム設定 after ＯＫ"
+    opened "$bioset" 4080 540 735 795 ネームリスト
+    closed_by "$win" 4920 660 855 435 # Cancel
+    click "$bioset" 5040 120 855 495  # ＯＫ
     await '^バイオリズム$'
     centred "$win" "バイオリズム"
-    click "$win" 8400 2100 735 435
-    gone_window "$win" "バイオリズム after 終了"
+    closed_by "$win" 8400 2100 735 435 # 終了
 
-    click "$menu" 120 1260 1695 735
-    await '^動作環境$'
-    centred "$win" "動作環境"
-    click "$win" 4200 120 975 375
-    gone_window "$win" "動作環境 after Cancel"
+    opened "$menu" 120 1260 1695 735 動作環境
+    closed_by "$win" 4200 120 975 375 # Cancel
 
-    click "$menu" 1920 480 1695 735
-    await '^相関データ設定$'
-    local data_window=$win
-    centred "$data_window" "相関データ設定"
-    click "$data_window" 120 1680 615 435
-    wait_for 100 size_is "$data_window" 9500 8000 >/dev/null || fail "入力 did not grow 相関データ設定"
-    centred "$data_window" "相関データ設定 after 入力"
-    click "$data_window" 4920 660 855 435
-    gone_window "$data_window" "相関データ設定 after Cancel"
+    opened "$menu" 1920 480 1695 735 相関データ設定
+    click "$win" 120 1680 615 435 # 入力
+    wait_for 100 size_is "$win" 9500 8000 >/dev/null || fail "入力 did not grow 相関データ設定"
+    centred "$win" "相関データ設定 after 入力"
+    closed_by "$win" 4920 660 855 435 # Cancel
 
     end_program
 }
@@ -88,6 +87,9 @@ settings_file "$work/settings.ini"
 where=" (no window manager)"
 every_window
 start_wm
+# As on a desktop, where the window manager is up long before the program.
+wait_for 100 eval "xprop -root _NET_SUPPORTED | grep -q _NET_REQUEST_FRAME_EXTENTS" \
+    || fail "openbox offers no _NET_REQUEST_FRAME_EXTENTS"
 where=" (openbox)"
 every_window
 echo "PASS"

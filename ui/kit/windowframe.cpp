@@ -116,9 +116,10 @@ void titleBarOnly(QWidget *window)
 
 namespace {
 
-// Longest wait for the window manager's answer; one that does not answer
-// in time is not asked again.
-constexpr int FrameAnswerWaitMs = 200;
+// Longest wait for the window manager's answer (openbox takes a few
+// milliseconds, more on a busy machine); one that does not answer in time
+// is not asked again.
+constexpr int FrameAnswerWaitMs = 500;
 
 struct FreeReply
 {
