@@ -5,6 +5,7 @@
 #include "core/sharedstate.h"
 #include "core/textutils.h"
 #include "ui/data/personframe.h"
+#include "ui/kit/commandbutton.h"
 #include "ui/kit/controls.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/hintbutton.h"
@@ -62,8 +63,7 @@ BNameLst::BNameLst(SharedState &state, QWidget *parent)
 
     cmndOK = placed<HintButton>(this, "cmndOK", 4920, 120, 855, 435, QStringLiteral("ＯＫ"));
     cmndEnd = placed<HintButton>(this, "cmndEnd", 4920, 660, 855, 435, QStringLiteral("Cancel"));
-    cmndDel = placed<QPushButton>(this, "cmndDel", 4920, 1860, 855, 435, QStringLiteral("削除"));
-    cmndDel->setAutoDefault(false);
+    cmndDel = placed<CommandButton>(this, "cmndDel", 4920, 1860, 855, 435, QStringLiteral("削除"));
 
     lblResponce = placed<QLabel>(this, "lblResponce", 4920, 2700, 855, 315);
     lblResponce->hide();

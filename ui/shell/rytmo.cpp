@@ -20,6 +20,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 
 #include <memory>
 
@@ -29,12 +30,33 @@ namespace {
 
 const QString Caption = QStringLiteral("バイオリズムと相関図");
 
+// A button with a small picture and no caption. The style marks the focus
+// with its outline alone, which on a button this small, on the dark green,
+// hardly shows; a ring in the highlight colour inside the outline does.
+class PictureButton : public HintButton
+{
+public:
+    using HintButton::HintButton;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        HintButton::paintEvent(event);
+        if (!hasFocus())
+            return;
+        QPainter painter(this);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(rect()).adjusted(2, 2, -2, -2));
+    }
+};
+
 HintButton *pictureButton(
     QWidget *parent, const char *name, const QString &picture, int left, int top)
 {
-    auto *b = placed<HintButton>(parent, name, left, top, 375, 375, QString());
+    auto *b = placed<PictureButton>(parent, name, left, top, 375, 375, QString());
     b->setIcon(QIcon(picture));
-    b->setIconSize(QSize(twips(375) - 6, twips(375) - 6));
+    b->setIconSize(QSize(twips(375) - 8, twips(375) - 8));
     return b;
 }
 

@@ -8,6 +8,7 @@
 
 #include "core/paths.h"
 #include "core/sharedstate.h"
+#include "ui/kit/compositionguard.h"
 #include "ui/shell/onway.h"
 
 #include <QWidget>
@@ -61,6 +62,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // For every window of the program, which all open from here.
+    CompositionGuard m_compositions;
     bool m_centred = false;
 };
 
