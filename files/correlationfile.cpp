@@ -38,12 +38,41 @@ SaveResult SaveCorrelationFile(const QString &path, const CorrelationTable &tabl
     return SaveBytes(path, EncodeText(text));
 }
 
+namespace {
+
+// Whether some cell of text - a piece between tabs and line ends, the
+// count lines included - is longer than a table cell may be.
+bool holdsOverlongCell(QStringView text)
+{
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        if (c == u'\t' || c == u'\r' || c == u'\n') {
+            run = 0;
+        } else if (++run > CorrelationTable::MaxCellLength) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+QString OverlongCellReason()
+{
+    return QStringLiteral("%1 文字を超える長さのセルがあります。")
+        .arg(CorrelationTable::MaxCellLength);
+}
+
 CorrelationLoadResult LoadCorrelationFile(const QString &path)
 {
     CorrelationLoadResult result;
     const TextResult read = ReadTextFile(path, CorrelationFileCap);
     if (!read.ok) {
         result.error = read.error;
+        return result;
+    }
+    if (holdsOverlongCell(read.text)) {
+        result.error = OverlongCellReason();
         return result;
     }
     result.ok = true;

@@ -41,7 +41,12 @@ struct CorrelationLoadResult
     QString tableText;
 };
 
+// A file with a cell longer than CorrelationTable::MaxCellLength is refused
+// like one that cannot be read (ok false, OverlongCellReason()).
 CorrelationLoadResult LoadCorrelationFile(const QString &path);
+
+// The reason line of that refusal.
+QString OverlongCellReason();
 
 // Titles of the file chooser for a save and a load (pattern "*.*").
 QString SaveChooserTitle(); // "相関データファイル名（登録）"

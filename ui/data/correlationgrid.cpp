@@ -18,6 +18,9 @@ namespace rytmo {
 namespace {
 
 const QColor TitleBackground(192, 192, 192);
+// Far more than the widest cell shows; a cell of a few ten thousand
+// characters would otherwise be laid out whole for every paint.
+constexpr qsizetype ShownCellLength = 256;
 
 void setUpView(QTableView *view, QAbstractItemModel *model)
 {
@@ -107,7 +110,7 @@ public:
             return {};
         switch (role) {
         case Qt::DisplayRole:
-            return m_table.cell(index.row(), index.column());
+            return m_table.cell(index.row(), index.column()).left(ShownCellLength);
         case Qt::BackgroundRole:
             return QBrush(isTitle(index) ? TitleBackground : QColor(Qt::white));
         case Qt::ForegroundRole:
