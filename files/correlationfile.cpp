@@ -31,13 +31,6 @@ int ParseCountLine(const QString &line)
     return ok ? n : 0;
 }
 
-SaveResult SaveCorrelationFile(const QString &path, const CorrelationTable &table)
-{
-    const QString text = CountLine(table.Cols()) + u"\r\n" + CountLine(table.Rows()) + u"\r\n"
-        + CrToCrLf(table.tableText()) + u"\r\n";
-    return SaveBytes(path, EncodeText(text));
-}
-
 namespace {
 
 // Whether some cell of text - a piece between tabs and line ends, the
@@ -56,6 +49,19 @@ bool holdsOverlongCell(QStringView text)
 }
 
 } // namespace
+
+SaveResult SaveCorrelationFile(const QString &path, const CorrelationTable &table)
+{
+    const QString text = CountLine(table.Cols()) + u"\r\n" + CountLine(table.Rows()) + u"\r\n"
+        + CrToCrLf(table.tableText()) + u"\r\n";
+    // What a load would refuse is not written.
+    if (holdsOverlongCell(text)) {
+        SaveResult result;
+        result.error = OverlongCellReason();
+        return result;
+    }
+    return SaveBytes(path, EncodeText(text));
+}
 
 QString OverlongCellReason()
 {

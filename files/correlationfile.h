@@ -26,7 +26,9 @@ int ParseCountLine(const QString &line);
 
 // Writes the whole table atomically: the old file stays whole when anything
 // fails (no room, no such directory, no permission), and ok is true only when
-// every byte was written and the new file took the old one's place.
+// every byte was written and the new file took the old one's place. A table
+// with a cell longer than CorrelationTable::MaxCellLength, which no load would
+// take, is refused unwritten (OverlongCellReason()).
 SaveResult SaveCorrelationFile(const QString &path, const CorrelationTable &table);
 
 struct CorrelationLoadResult

@@ -125,13 +125,19 @@ void TestCorrelationFile::longestCell()
         bytes.replace(QByteArray(" 3 \r\n 3 "), QByteArray(" 3 \r\n " + QByteArray(length, '3')));
     if (where == 3)
         bytes += QByteArray(length, 'x') + "\r\n";
-    if (loads) {
-        const SaveResult saved = SaveCorrelationFile(path, table);
+    // A save writes only what a load takes.
+    const SaveResult saved = SaveCorrelationFile(path, table);
+    if (loads || where >= 2) {
         QVERIFY2(saved.ok, qPrintable(saved.error));
-        QCOMPARE(readAll(path), bytes);
     } else {
-        QVERIFY(writeAll(path, bytes));
+        QVERIFY(!saved.ok);
+        QCOMPARE(saved.error, OverlongCellReason());
+        QVERIFY(!QFileInfo::exists(path));
     }
+    if (loads)
+        QCOMPARE(readAll(path), bytes);
+    else
+        QVERIFY(writeAll(path, bytes));
     const CorrelationLoadResult load = LoadCorrelationFile(path);
     QCOMPARE(load.ok, loads);
     if (!loads) {
