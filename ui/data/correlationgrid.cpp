@@ -20,7 +20,7 @@ namespace {
 const QColor TitleBackground(192, 192, 192);
 // Far more than the widest cell shows; a cell of a few ten thousand
 // characters would otherwise be laid out whole for every paint.
-constexpr qsizetype ShownCellLength = 256;
+constexpr qsizetype ShownCellLength = 64;
 
 void setUpView(QTableView *view, QAbstractItemModel *model)
 {
