@@ -6,6 +6,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <csignal>
@@ -292,8 +293,10 @@ QList<UnfinishedRewrite> FinishInterruptedRewrites()
         const QString path = QFile::decodeName(journal.path);
         const int fd = openForRewrite(journal.path);
         if (fd < 0) {
-            if (errno == ENOENT) {
-                folder.remove(name); // the file is gone: nothing to finish
+            // The file gone from its folder: nothing to finish. Its folder
+            // gone too may be a drive not mounted now: the journal waits.
+            if (errno == ENOENT && QFileInfo(path).absoluteDir().exists()) {
+                folder.remove(name);
                 continue;
             }
             unfinished.append({ path, FailureReason(errno), journalPath });

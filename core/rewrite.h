@@ -43,9 +43,10 @@ struct UnfinishedRewrite
 };
 
 // Finishes every rewrite whose journal lies in the state folder, then
-// removes its journal. A journal whose file is gone, or has been replaced
-// by another file since, is only removed; one whose file cannot be written
-// now is kept and reported.
+// removes its journal. A journal whose file is gone from its folder, or has
+// been replaced by another file since, is only removed; one whose file
+// cannot be written now, or whose folder is not there (a drive not
+// mounted), is kept and reported.
 QList<UnfinishedRewrite> FinishInterruptedRewrites();
 
 // The start-up message about one of them.

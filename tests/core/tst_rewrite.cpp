@@ -78,6 +78,7 @@ private Q_SLOTS:
     void killedFinishFinishedAtTheNext();
     void journalOutlivingItsFile_data();
     void journalOutlivingItsFile();
+    void unwritableFileKeepsItsJournal_data();
     void unwritableFileKeepsItsJournal();
     void sizeLimitLeavesOldFile();
 
@@ -229,23 +230,39 @@ void TestRewrite::journalOutlivingItsFile()
         QCOMPARE(readAll(m_path), expected);
 }
 
+void TestRewrite::unwritableFileKeepsItsJournal_data()
+{
+    QTest::addColumn<bool>("folderGone");
+    QTest::newRow("a directory took the file's place") << false;
+    QTest::newRow("the file's folder is not there (a drive not mounted)") << true;
+}
+
 void TestRewrite::unwritableFileKeepsItsJournal()
 {
-    // The file cannot be written now (a directory took its place): the
-    // journal stays for the next start, and the message says where.
+    // The file cannot be written now: the journal stays for the next
+    // start, and the message says where.
+    QFETCH(bool, folderGone);
+    const QString folder = m_dir->filePath(QStringLiteral("drive"));
+    QVERIFY(QDir().mkdir(folder));
+    m_path = folder + QStringLiteral("/Rytmo.ini");
     QVERIFY(writeAll(m_path, pattern('a', 4000)));
     QVERIFY(killedInTheMiddle([&] { RewriteInPlace(m_path, pattern('A', 4000)); }));
     const QString journal = journals() + u'/' + journalFiles().first();
-    QVERIFY(QFile::remove(m_path));
-    QVERIFY(QDir().mkdir(m_path));
+    if (folderGone) {
+        QVERIFY(QDir(folder).removeRecursively());
+    } else {
+        QVERIFY(QFile::remove(m_path));
+        QVERIFY(QDir().mkdir(m_path));
+    }
     const QList<UnfinishedRewrite> unfinished = FinishInterruptedRewrites();
+    const int cause = folderGone ? ENOENT : EISDIR;
     QCOMPARE(unfinished.size(), 1);
     QCOMPARE(unfinished.first().path, m_path);
-    QCOMPARE(unfinished.first().reason, FailureReason(EISDIR));
+    QCOMPARE(unfinished.first().reason, FailureReason(cause));
     QCOMPARE(unfinished.first().journal, journal);
     QCOMPARE(UnfinishedRewriteMessage(unfinished.first()),
         QStringLiteral("ファイル ") + m_path
-            + QStringLiteral(" の前回の書き換えを終えられませんでした。\n") + FailureReason(EISDIR)
+            + QStringLiteral(" の前回の書き換えを終えられませんでした。\n") + FailureReason(cause)
             + QStringLiteral("\n書き換える内容は ") + journal
             + QStringLiteral(" に残してあります。"));
     QVERIFY(QFileInfo::exists(journal));
