@@ -7,9 +7,9 @@
 // file is rewritten in place: there the writer runs as an unprivileged user
 // (nobody, when the test runs as root, who ignores the folder's
 // permissions), and after each kill the test first does what the next start
-// does, finishing an interrupted rewrite from its journal. The writer marks the start and the end of every save
-// on its standard output, so the test also knows that its kills land in the
-// middle of saves.
+// does, finishing an interrupted rewrite from its journal. The writer marks the start and the end
+// of every save on its standard output, so the test also knows that its kills land in the middle of
+// saves.
 
 #include "core/correlationtable.h"
 #include "core/rewrite.h"
@@ -18,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QScopeGuard>
@@ -25,6 +26,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 
 #ifdef Q_OS_UNIX
@@ -39,6 +41,8 @@ using namespace rytmo;
 namespace {
 
 constexpr int Kills = 50;
+// A rewrite in place is slower, and every other kill is aimed at it.
+constexpr int InPlaceKills = 30;
 // Big enough that a save takes a while: about 0.8 MB of settings.
 constexpr int Persons = 20000;
 
@@ -212,7 +216,8 @@ void TestKillSave::killedSave()
             QSKIP("running as root, and there is no user nobody to save as");
         const uid_t uid = nobody ? nobody->pw_uid : geteuid();
         const gid_t gid = nobody ? nobody->pw_gid : getegid();
-        const QString file = kind == u"settings" ? dir + QStringLiteral("/Rytmo.ini") : tablePath(dir);
+        const QString file
+            = kind == u"settings" ? dir + QStringLiteral("/Rytmo.ini") : tablePath(dir);
         QCOMPARE(chmod(QFile::encodeName(scratch.path()).constData(), 0755), 0);
         QCOMPARE(chown(QFile::encodeName(file).constData(), uid, gid), 0);
         QCOMPARE(chown(QFile::encodeName(state).constData(), uid, gid), 0);
@@ -236,7 +241,8 @@ void TestKillSave::killedSave()
     int midSave = 0;
     int saves = 0;
     int journalled = 0;
-    for (int kill = 0; kill < Kills; ++kill) {
+    const int kills = inPlace ? InPlaceKills : Kills;
+    for (int kill = 0; kill < kills; ++kill) {
         QProcess child;
         child.setProcessChannelMode(QProcess::SeparateChannels);
         child.setProcessEnvironment(environment);
@@ -246,12 +252,40 @@ void TestKillSave::killedSave()
         QVERIFY2(child.waitForStarted(), qPrintable(child.errorString()));
         // Wait for the first save to begin, then a random while longer.
         QVERIFY2(child.waitForReadyRead(20000), "the writer never started a save");
-        QThread::usleep(random.bounded(1000, 60000));
+        QByteArray seen;
+        if (inPlace) {
+            // A rewrite in place takes longer (the journal, two syncs), the
+            // more so in a sanitizer build: time one save from its start to
+            // its end, and kill within the next two.
+            QElapsedTimer saveTime;
+            saveTime.start();
+            seen = child.readAllStandardOutput();
+            while (!seen.contains('C')) {
+                QVERIFY2(child.waitForReadyRead(20000), "the writer never finished a save");
+                seen += child.readAllStandardOutput();
+            }
+            const qint64 us = std::max<qint64>(saveTime.nsecsElapsed() / 1000, 1000);
+            if (kill % 2 == 0) {
+                QThread::usleep(random.bounded(qint64(0), 2 * us));
+            } else {
+                // Every other kill aims at the rewrite itself: once its
+                // journal is there, within the next few milliseconds.
+                QElapsedTimer waited;
+                waited.start();
+                while (
+                    QDir(journals).entryList({ QStringLiteral("*.rewrite") }, QDir::Files).isEmpty()
+                    && waited.elapsed() < 20000)
+                    QThread::usleep(100);
+                QThread::usleep(random.bounded(0, 3000));
+            }
+        } else {
+            QThread::usleep(random.bounded(1000, 60000));
+        }
         child.kill();
         QVERIFY(child.waitForFinished(20000));
         QCOMPARE(child.exitStatus(), QProcess::CrashExit);
 
-        const QByteArray marks = child.readAllStandardOutput();
+        const QByteArray marks = seen + child.readAllStandardOutput();
         saves += int(marks.count('C'));
         if (marks.endsWith('S'))
             ++midSave;
@@ -271,7 +305,7 @@ void TestKillSave::killedSave()
                 QStringLiteral("kill %1 (%2 saves done): %3").arg(kill).arg(saves).arg(what)));
     }
     qInfo(
-        "%d kills, %d of them in the middle of a save; %d saves completed", Kills, midSave, saves);
+        "%d kills, %d of them in the middle of a save; %d saves completed", kills, midSave, saves);
     // The writer does nothing but save, so nearly every kill lands in one;
     // without any, the test would not have tested anything.
     QVERIFY2(midSave > 0, "no kill landed in the middle of a save");
