@@ -1,4 +1,5 @@
 #include "core/paths.h"
+#include "core/rewrite.h"
 #include "core/sharedstate.h"
 #include "ui/shell/rytmo.h"
 
@@ -126,7 +127,12 @@ int main(int argc, char *argv[])
 
     rytmo::SharedState state;
     state.programDir = QCoreApplication::applicationDirPath();
+    state.installed = rytmo::IsSystemInstallation(state.programDir);
     state.userSettingsDir = rytmo::UserSettingsDir();
+    // A rewrite in place cut off last time is finished before anything is
+    // read; what cannot be finished the main menu reports.
+    for (const rytmo::UnfinishedRewrite &rewrite : rytmo::FinishInterruptedRewrites())
+        state.unfinishedRewrites.append(rytmo::UnfinishedRewriteMessage(rewrite));
     state.homeDir = QDir::homePath();
 
     rytmo::Rytmo menu(state);

@@ -1367,6 +1367,22 @@ void TestRYRelSet::loadProblems_data()
     QTest::newRow("over the cap") << QByteArray() << false
                                   << openFailed + FailureReason(OverSizeCapError)
                                   << QStringLiteral("読込") << QStringLiteral("over the cap");
+    QTest::newRow("a link to itself") << QByteArray() << false << openFailed + FailureReason(ELOOP)
+                                      << QStringLiteral("読込") << QStringLiteral("link loop");
+    // A cell no real file has: refused before the grid lays it out.
+    const QByteArray titles("  \xef\xbc\xbc\t         No\t1\r\n  No\t\t\r\n");
+    QTest::newRow("a cell of 32 768 characters")
+        << QByteArray(" 3 \r\n 3 \r\n") + titles + "   1\t95/07/27\t" + QByteArray(32768, '9')
+            + "\r\n"
+        << false << openFailed + OverlongCellReason() << QStringLiteral("読込") << QString();
+    QTest::newRow("a cell of 16 MB")
+        << QByteArray(" 3 \r\n 3 \r\n") + titles + "   1\t95/07/27\t"
+            + QByteArray(16 * 1000 * 1000, 'x') + "\r\n"
+        << false << openFailed + OverlongCellReason() << QStringLiteral("読込") << QString();
+    QTest::newRow("a long cell in a line beyond the table")
+        << QByteArray(" 3 \r\n 3 \r\n") + titles + "   1\t95/07/27\t80\r\n" + QByteArray(40000, 'x')
+            + "\r\n"
+        << false << openFailed + OverlongCellReason() << QStringLiteral("読込") << QString();
 }
 
 void TestRYRelSet::loadProblems()
@@ -1385,7 +1401,9 @@ void TestRYRelSet::loadProblems()
     const QSize size = dialog.size();
 
     const QString path = window.program.path(QStringLiteral("in.dat"));
-    if (!special.isEmpty())
+    if (special == u"link loop")
+        QVERIFY(QFile::link(path, path));
+    else if (!special.isEmpty())
         QVERIFY(test::makeSpecialFile(path, special, CorrelationFileCap));
     if (!content.isEmpty()) {
         QFile file(path);

@@ -115,8 +115,20 @@ void BNameLst::loadList()
 
 void BNameLst::addPerson()
 {
-    lstName->addItem(FormatPersonLine(
-        QString::number(lstName->count() + 1), GetWord(txtName->text(), 1), txtBirthDay->text()));
+    const QString line = FormatPersonLine(
+        QString::number(lstName->count() + 1), GetWord(txtName->text(), 1), txtBirthDay->text());
+    // A person the settings file could no longer hold is refused now, not
+    // at OK: the file's reader would refuse the file, and every person
+    // with it.
+    QStringList entries;
+    for (int row = 1; row < lstName->count(); ++row)
+        entries.append(PersonEntry(lstName->item(row)->text()));
+    entries.append(PersonEntry(line));
+    if (!PersonListFits(m_state, entries)) {
+        showMessage(this, PersonListFullMessage(), cmndAdd->text(), MessageIcon::Exclamation);
+        return;
+    }
+    lstName->addItem(line);
 }
 
 void BNameLst::deletePerson()

@@ -21,6 +21,9 @@ namespace rytmo {
 namespace {
 
 const QColor TitleBackground(192, 192, 192);
+// Far more than the widest cell shows; a cell of a few ten thousand
+// characters would otherwise be laid out whole for every paint.
+constexpr qsizetype ShownCellLength = 64;
 
 void setUpView(QTableView *view, QAbstractItemModel *model)
 {
@@ -131,7 +134,7 @@ public:
             return {};
         switch (role) {
         case Qt::DisplayRole:
-            return m_table.cell(index.row(), index.column());
+            return m_table.cell(index.row(), index.column()).left(ShownCellLength);
         case Qt::BackgroundRole:
             return QBrush(isTitle(index) ? TitleBackground : QColor(Qt::white));
         case Qt::ForegroundRole:

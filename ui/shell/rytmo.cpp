@@ -11,6 +11,7 @@
 #include "ui/kit/hintbutton.h"
 #include "ui/kit/messagebox.h"
 #include "ui/kit/twips.h"
+#include "ui/kit/windowgone.h"
 #include "ui/shell/benv.h"
 #include "ui/shell/biover.h"
 #include "ui/shell/docfile.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QTimer>
 
 #include <memory>
 
@@ -112,8 +114,19 @@ Rytmo::Rytmo(SharedState &state, QWidget *parent)
     connect(cmndVer, &HintButton::clicked, this, &Rytmo::showVersion);
 
     // A missing settings file is not reported here; the name check asks
-    // for what is missing when a chart needs it.
+    // for what is missing when a chart needs it. One that is there but
+    // cannot be read is, once the menu is up.
     ReadSettings(state);
+    closeWindowsDestroyedOutside();
+}
+
+void Rytmo::reportStartProblems()
+{
+    for (const QString &message : state.unfinishedRewrites)
+        showMessage(this, message, Caption, MessageIcon::Exclamation);
+    state.unfinishedRewrites.clear();
+    if (!state.settingsUnreadable.isEmpty())
+        showMessage(this, SettingsUnreadableMessage(state), Caption, MessageIcon::Exclamation);
 }
 
 bool Rytmo::NameCheck()
@@ -213,6 +226,7 @@ void Rytmo::showEvent(QShowEvent *event)
     if (!m_centred) {
         m_centred = true;
         centreOnScreen(this);
+        QTimer::singleShot(0, this, &Rytmo::reportStartProblems);
     }
 }
 

@@ -37,6 +37,11 @@ public:
     void runTwoPersonChain();
     void runSettings();
 
+    // Once the menu is first shown: a rewrite in place that could not be
+    // finished, and a settings file that is there but cannot be read (no
+    // save replaces it until the user has dealt with it).
+    void reportStartProblems();
+
     // The picture buttons' actions.
     void showManual();
     void showVersion();
