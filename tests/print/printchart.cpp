@@ -79,7 +79,7 @@ int print(int style)
     if (!answered || seen.text != expected || !information)
         return 1;
     const QString mode = style == 0 ? QStringLiteral("モノクロ") : QStringLiteral("カラー");
-    return state.PrinterMode == mode ? 0 : 2;
+    return state.settings.PrinterMode == mode ? 0 : 2;
 }
 
 int measure(const QString &path)

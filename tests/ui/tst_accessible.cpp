@@ -128,14 +128,14 @@ void TestAccessible::everyControlHasAName_data()
     });
     QTest::newRow("getfile") << Maker([](ProgramDir &p) -> std::unique_ptr<QWidget> {
         auto chooser = std::make_unique<Getfile>(p.state);
-        chooser->start(QStringLiteral("*.*"));
+        chooser->start(QStringLiteral("*.*"), p.state.settings.DataDir);
         return chooser;
     });
     QTest::newRow("BoBioSet") << Maker([](ProgramDir &p) -> std::unique_ptr<QWidget> {
         return std::make_unique<BoBioSet>(p.state);
     });
     QTest::newRow("BioPri") << Maker([](ProgramDir &p) -> std::unique_ptr<QWidget> {
-        return std::make_unique<BioPri>(p.state);
+        return std::make_unique<BioPri>(p.state.settings);
     });
     QTest::newRow("BioBio") << Maker([](ProgramDir &p) -> std::unique_ptr<QWidget> {
         p.state.ChartDate = QStringLiteral("95/07/27");
@@ -153,8 +153,8 @@ void TestAccessible::everyControlHasAName()
     QFETCH(Maker, make);
     ModalScript script;
     ProgramDir program;
-    program.state.UserName = QStringLiteral("山田");
-    program.state.UserBirthDate = QStringLiteral("60/01/01");
+    program.state.settings.UserName = QStringLiteral("山田");
+    program.state.settings.UserBirthDate = QStringLiteral("60/01/01");
     const std::unique_ptr<QWidget> window = make(program);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));

@@ -542,8 +542,8 @@ void TestBioBio::chainOpensNoChart()
     QFETCH(QString, how);
     ProgramDir dir;
     Rytmo menu(dir.state);
-    dir.state.UserName = QStringLiteral("山田");
-    dir.state.UserBirthDate = QStringLiteral("60/01/01");
+    dir.state.settings.UserName = QStringLiteral("山田");
+    dir.state.settings.UserBirthDate = QStringLiteral("60/01/01");
     menu.show();
 
     ModalScript script;
@@ -578,8 +578,8 @@ void TestBioBio::chainShowsChart()
 {
     ProgramDir dir;
     Rytmo menu(dir.state);
-    dir.state.UserName = QStringLiteral("山田");
-    dir.state.UserBirthDate = QStringLiteral("60/01/01");
+    dir.state.settings.UserName = QStringLiteral("山田");
+    dir.state.settings.UserBirthDate = QStringLiteral("60/01/01");
     dir.state.clock = [] { return QDate(1995, 7, 27); };
     menu.show();
 

@@ -249,12 +249,12 @@ void TestBNameLst::addAppendsFormattedLine()
     QCOMPARE(dialog->txtName->text(), typedName);
     QCOMPARE(dialog->txtBirthDay->text(), typedBirth);
     QCOMPARE(program.settingsBytes(), fileBefore);
-    QCOMPARE(program.state.personSlotCount(), 2);
+    QCOMPARE(program.state.settings.personSlotCount(), 2);
 
     QTest::mouseClick(dialog->cmndOK, Qt::LeftButton);
     QCOMPARE(dialog->result(), int(QDialog::Accepted));
-    QCOMPARE(program.state.PersonList.size(), 3);
-    QCOMPARE(program.state.PersonList.at(2), PersonEntry(expectedLine));
+    QCOMPARE(program.state.settings.PersonList.size(), 3);
+    QCOMPARE(program.state.settings.PersonList.at(2), PersonEntry(expectedLine));
     QCOMPARE(personLines(program).value(2), QStringLiteral("Name= ") + expectedLine.mid(4));
 }
 
@@ -301,7 +301,7 @@ void TestBNameLst::deleteRenumbers()
     for (const QString &line : lines)
         QCOMPARE(Cp932Length(line), 39);
     QCOMPARE(program.settingsBytes(), fileBefore);
-    QCOMPARE(program.state.PersonList, entries);
+    QCOMPARE(program.state.settings.PersonList, entries);
 }
 
 void TestBNameLst::deleteLeavesNoSelection_data()
@@ -345,7 +345,7 @@ void TestBNameLst::deleteLeavesNoSelection()
     QCOMPARE(after.size(), 3);
     QCOMPARE(nameField.text(), QStringLiteral("前の名"));
     QCOMPARE(birthField.text(), QStringLiteral("01/01/01"));
-    QCOMPARE(program.state.PersonList.size(), qsizetype(2));
+    QCOMPARE(program.state.settings.PersonList.size(), qsizetype(2));
     QVERIFY(script.done());
 }
 
@@ -398,7 +398,7 @@ void TestBNameLst::deleteEveryPersonAndOk()
         QTest::mouseClick(dialog->cmndOK, Qt::LeftButton);
         QCOMPARE(dialog->result(), int(QDialog::Accepted));
     }
-    QCOMPARE(program.state.PersonList, QStringList { QString() });
+    QCOMPARE(program.state.settings.PersonList, QStringList { QString() });
     QCOMPARE(personLines(program), QStringList());
     // The four single values are still there.
     const ReadResult read = ReadTextLines(program.path(SettingsFileName));
@@ -449,7 +449,7 @@ void TestBNameLst::okStoresListAndHandsBackSelection()
     const QStringList stored { entry(QStringLiteral("A"), QStringLiteral("80/01/01")),
         entry(QStringLiteral("B"), QStringLiteral("80/01/02")),
         entry(QStringLiteral("山田"), QStringLiteral("60/01/01")) };
-    QCOMPARE(program.state.PersonList, stored);
+    QCOMPARE(program.state.settings.PersonList, stored);
     QStringList expectedLines;
     for (const QString &e : stored)
         expectedLines.append(QStringLiteral("Name= ") + e);
@@ -465,13 +465,13 @@ void TestBNameLst::emptySlotIsSqueezedOut()
     const QString a = entry(QStringLiteral("A"), QStringLiteral("80/01/01"));
     const QString b = entry(QStringLiteral("B"), QStringLiteral("80/01/02"));
     prepare(program, { a, QString(), b });
-    QCOMPARE(program.state.personSlotCount(), 3);
+    QCOMPARE(program.state.settings.personSlotCount(), 3);
     {
         auto dialog = openList(program);
         QCOMPARE(numbers(dialog->lines()), QStringLiteral("  1|  2|  4"));
         QTest::mouseClick(dialog->cmndOK, Qt::LeftButton);
     }
-    QCOMPARE(program.state.PersonList, (QStringList { a, b }));
+    QCOMPARE(program.state.settings.PersonList, (QStringList { a, b }));
     QCOMPARE(personLines(program),
         (QStringList { QStringLiteral("Name= ") + a, QStringLiteral("Name= ") + b }));
     ReadSettings(program.state);
@@ -513,7 +513,7 @@ void TestBNameLst::cancelDropsEdits()
     QVERIFY(!dialog->isVisible());
     QCOMPARE(dialog->result(), int(QDialog::Rejected));
     QCOMPARE(dialog->lblResponce->text(), QString());
-    QCOMPARE(program.state.PersonList, entries);
+    QCOMPARE(program.state.settings.PersonList, entries);
     QCOMPARE(program.settingsBytes(), fileBefore);
 }
 
@@ -571,10 +571,10 @@ void TestBNameLst::failedWriteKeepsDialogOpen()
     ProgramDir program;
     // A directory where the settings file should be: it cannot be written.
     QVERIFY(QDir(program.dir.path()).mkdir(SettingsFileName));
-    program.state.UserName = OwnName;
-    program.state.UserBirthDate = OwnBirth;
+    program.state.settings.UserName = OwnName;
+    program.state.settings.UserBirthDate = OwnBirth;
     const QString a = entry(QStringLiteral("A"), QStringLiteral("80/01/01"));
-    program.state.PersonList = { a };
+    program.state.settings.PersonList = { a };
 
     auto dialog = openList(program);
     dialog->txtName->setText(QStringLiteral("山田"));
@@ -598,14 +598,14 @@ void TestBNameLst::failedWriteKeepsDialogOpen()
     QVERIFY(dialog->isVisible());
     QCOMPARE(dialog->lines(), edited);
     QCOMPARE(dialog->lblResponce->text(), QString());
-    QCOMPARE(program.state.PersonList, QStringList { a });
+    QCOMPARE(program.state.settings.PersonList, QStringList { a });
 
     // Once the file can be written, OK goes through with the same list.
     QVERIFY(QDir(program.dir.path()).rmdir(SettingsFileName));
     QTest::mouseClick(dialog->cmndOK, Qt::LeftButton);
     QVERIFY(!dialog->isVisible());
     QCOMPARE(dialog->lblResponce->text(), edited.at(2));
-    QCOMPARE(program.state.PersonList,
+    QCOMPARE(program.state.settings.PersonList,
         (QStringList { a, entry(QStringLiteral("山田"), QStringLiteral("60/01/01")) }));
     QCOMPARE(personLines(program).size(), 2);
     QVERIFY(script.done());
@@ -617,17 +617,17 @@ void TestBNameLst::personCrossingTheCapRefused()
     // the second would make a file that the next start could not read, and
     // is refused with a message. OK then saves the list that fits.
     ProgramDir program;
-    program.state.UserName = OwnName;
-    program.state.UserBirthDate = OwnBirth;
+    program.state.settings.UserName = OwnName;
+    program.state.settings.UserBirthDate = OwnBirth;
     const QString added = entry(QStringLiteral("山田"), QStringLiteral("60/01/01"));
-    program.state.PersonList = { QString() };
-    const qsizetype base = SettingsFileBytes(program.state, 1).size();
+    program.state.settings.PersonList = { QString() };
+    const qsizetype base = SettingsFileBytes(program.state.settings, 1).size();
     const qsizetype oneLine = QByteArray("Name= \r\n").size() + Cp932Length(added);
     const QString person = entry(QStringLiteral("佐藤花子"), QStringLiteral("70/07/07"));
     const QStringList persons((SettingsFileCap - base) / oneLine - 1, person);
-    program.state.PersonList = persons;
-    QVERIFY(PersonListFits(program.state, persons + QStringList { added }));
-    QVERIFY(!PersonListFits(program.state, persons + QStringList { added, added }));
+    program.state.settings.PersonList = persons;
+    QVERIFY(PersonListFits(program.state.settings, persons + QStringList { added }));
+    QVERIFY(!PersonListFits(program.state.settings, persons + QStringList { added, added }));
 
     ModalScript script;
     auto dialog = openList(program);
@@ -652,7 +652,7 @@ void TestBNameLst::personCrossingTheCapRefused()
     SharedState read;
     read.programDir = program.state.programDir;
     ReadSettings(read);
-    QCOMPARE(read.PersonList, persons + QStringList { added });
+    QCOMPARE(read.settings.PersonList, persons + QStringList { added });
     QVERIFY(script.done());
 }
 

@@ -455,7 +455,7 @@ void TestRYBio::chainWithoutChart()
     Rytmo menu(program.state);
     menu.show();
     QVERIFY(QTest::qWaitForWindowExposed(&menu));
-    QCOMPARE(program.state.UserName.isEmpty(), !withUser);
+    QCOMPARE(program.state.settings.UserName.isEmpty(), !withUser);
 
     ShownWindows shown;
     test::SeenMessage nameCheck;

@@ -68,8 +68,8 @@ BioSet::BioSet(SharedState &state, QWidget *parent)
     }
 
     centreOnScreen(this);
-    txtName->setText(m_state.UserName);
-    txtBirthDay->setText(m_state.UserBirthDate);
+    txtName->setText(m_state.settings.UserName);
+    txtBirthDay->setText(m_state.settings.UserBirthDate);
     txtBioDate->clear();
     txtBioDate->setEnabled(false);
     optBio[0]->setChecked(true);

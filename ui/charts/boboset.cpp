@@ -61,8 +61,8 @@ BoBioSet::BoBioSet(SharedState &state, QWidget *parent)
     txtBioDate->setFont(msMinchoFont());
 
     txtBioDate->setText(FormatDate(m_state.today()));
-    txtName[0]->setText(m_state.UserName);
-    txtBirthDay[0]->setText(m_state.UserBirthDate);
+    txtName[0]->setText(m_state.settings.UserName);
+    txtBirthDay[0]->setText(m_state.settings.UserBirthDate);
 
     centreOnScreen(this);
 }

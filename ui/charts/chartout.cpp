@@ -65,15 +65,10 @@ void setUpPdf(QPrinter &printer, const QString &printerName, const QString &path
 void print(SharedState &state, QWidget *parent, ChartView *chart, const QString &title,
     PrintSystem &printing)
 {
-    QString responce;
-    {
-        BioPri dialog(state, parent);
-        dialog.exec();
-        responce = dialog.Responce;
-    }
-    if (responce.isEmpty())
+    const std::optional<ChartStyle> asked = askPrintStyle(state.settings, parent);
+    if (!asked)
         return;
-    const ChartStyle style = responce == u"1" ? ChartStyle::Colour : ChartStyle::Monochrome;
+    const ChartStyle style = *asked;
 
     const PrintQueue queue = printing.defaultPrinter();
     if (queue.name.isEmpty()) {

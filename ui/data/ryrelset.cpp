@@ -151,8 +151,8 @@ RYRelSet::RYRelSet(SharedState &state, QWidget *parent)
     }
 
     centreOnScreen(this);
-    txtName->setText(m_state.UserName);
-    txtBirthDay->setText(m_state.UserBirthDate);
+    txtName->setText(m_state.settings.UserName);
+    txtBirthDay->setText(m_state.settings.UserBirthDate);
     pnlItemNum.clear();
     pnlDataNum.clear();
     optFile[0]->setChecked(true);

@@ -131,7 +131,7 @@ void Rytmo::reportStartProblems()
 
 bool Rytmo::NameCheck()
 {
-    if (!state.UserName.isEmpty() && !state.UserBirthDate.isEmpty())
+    if (!state.settings.UserName.isEmpty() && !state.settings.UserBirthDate.isEmpty())
         return true;
     showMessage(this, QStringLiteral("氏名と生年月日を入力してください。\n\n☆［環境］で入力します"),
         Caption, MessageIcon::Exclamation);
