@@ -10,43 +10,35 @@ set -uo pipefail
 
 program=${1:?usage: specialsettings.sh PATH/TO/Rytmo}
 source "$(dirname "$0")/xvfb.sh"
-require_tools Xvfb xdotool timeout mkfifo truncate
+require_tools Xvfb xdotool xwininfo timeout mkfifo truncate
 
-title='^バイオリズムと相関図$'
 start_xvfb
 
 for kind in fifo fifo-link zero-link directory oversized; do
-    dir=$work/$kind
-    mkdir -p "$dir"
-    cp "$program" "$dir/Rytmo"
-    ini=$dir/Rytmo.ini
+    rm -rf "$program_dir"
+    place_program
+    ini=$program_dir/Rytmo.ini
     case $kind in
         fifo) mkfifo "$ini" ;;
-        fifo-link) mkfifo "$dir/pipe" && ln -s "$dir/pipe" "$ini" ;;
+        fifo-link) mkfifo "$program_dir/pipe" && ln -s "$program_dir/pipe" "$ini" ;;
         zero-link) ln -s /dev/zero "$ini" ;;
         directory) mkdir "$ini" ;;
         oversized) printf '氏名= 山田\r\n' >"$ini" && truncate -s 5M "$ini" ;;
     esac
     before=$(stat -c '%F %s' "$ini")
+    echo "$kind: starting the program"
 
     # The timeout ends a start-up that hangs, so the test fails, not waits.
-    timeout 60 "$dir/Rytmo" >"$work/app.log" 2>&1 &
-    app_pid=$!
-    window=$(timeout 20 xdotool search --sync --onlyvisible --name "$title" | head -n1)
-    [[ -n $window ]] || fail "$kind: the main menu did not appear"
+    run_program timeout 60 "$program_dir/Rytmo"
     echo "$kind: main menu is up"
 
     # Read as missing: no name, so バイオリズム gives the name check.
-    click "$window" 120 480 1695 735
-    wait_for 100 eval '[[ $(visible_count "$title") -eq 2 ]]' \
+    click "$menu" "${menu_biorhythm[@]}"
+    wait_for 100 count_is 2 "$menu_title" \
         || fail "$kind: no name check, so settings were read from Rytmo.ini"
-    message=$(visible "$title" | grep -v -x "$window" | head -n1)
-    xdotool windowfocus --sync "$message" 2>/dev/null
-    xdotool key --clearmodifiers Return
-    wait_for 100 eval '[[ $(visible_count "$title") -eq 1 ]]' \
-        || fail "$kind: the name-check message did not close"
+    answer "$menu_title" Return "$menu"
 
-    end_program "$window"
+    end_program
     [[ $(stat -c '%F %s' "$ini") == "$before" ]] || fail "$kind: Rytmo.ini was changed"
 done
 echo "all starts passed"
