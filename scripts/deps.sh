@@ -10,7 +10,8 @@ packages=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools libgl
 if [[ "${1:-}" == test ]]; then
     packages+=(xvfb xdotool x11-utils x11-xserver-utils xclip openbox imagemagick
                cups cups-bsd printer-driver-cups-pdf poppler-utils clang clang-format
-               dpkg-dev lintian appstream desktop-file-utils)
+               dpkg-dev lintian appstream desktop-file-utils
+               ibus ibus-mozc dbus-daemon)
 fi
 
 sudo_cmd=()

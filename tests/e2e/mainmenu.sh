@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# --help and --version without a display; then the real program on a
-# private Xvfb display and its main menu: window size, a right-button hint,
-# the name check of a first start, the manual button without a manual, and
-# "終了", which must end the program with status 0 and write nothing.
+# --help, --version and an unknown option without a display; then the real
+# program on a private Xvfb display (an unknown option there, too) and its
+# main menu: window size, a right-button hint, the name check of a first
+# start, the manual button without a manual, and "終了", which must end the
+# program with status 0 and write nothing.
 #   mainmenu.sh PATH/TO/Rytmo
 # Exit status: 0 passed, 1 failed, 77 skipped (a tool is missing).
 set -uo pipefail
 
 program=${1:?usage: mainmenu.sh PATH/TO/Rytmo}
 source "$(dirname "$0")/xvfb.sh"
-require_tools Xvfb xdotool xwininfo
+require_tools Xvfb xdotool xwininfo timeout
 
 # --version and --help answer without a display: no window is made.
 version=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$program" --version 2>&1) \
@@ -20,8 +21,35 @@ help=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$program" --help 2
 grep -q -- '-v, --version' <<<"$help" || fail "--help lists no --version: $help"
 grep -q 'バイオリズム' <<<"$help" || fail "--help has no Japanese description: $help"
 
+# An option the program does not know: a Japanese message and the usage line
+# on standard error, status 2 at once, nothing on standard output; without a
+# display and (below) with one, where a program that started would run on
+# until the timeout.
+refused_option() { # option [env-argument...]
+    local status option=$1
+    shift
+    env "$@" timeout 10 "$program" "$option" >"$work/out.txt" 2>"$work/err.txt"
+    status=$?
+    [[ $status -eq 2 ]] || fail "$option ended with status $status: $(cat "$work/err.txt")"
+    [[ ! -s $work/out.txt ]] || fail "$option wrote to standard output: $(cat "$work/out.txt")"
+    grep -qF "「${option%%=*}」というオプションはありません。" "$work/err.txt" \
+        || fail "$option did not name the option in Japanese: $(cat "$work/err.txt")"
+    grep -q '^使い方: .*Rytmo \[オプション\]$' "$work/err.txt" \
+        || fail "$option gave no usage line: $(cat "$work/err.txt")"
+}
+for option in --no-such-option -x --colour=red; do
+    refused_option "$option" -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb
+done
+
 start_xvfb
-start_program # no settings file: a first start
+
+for option in --no-such-option -q; do
+    refused_option "$option"
+done
+
+# No settings file: a first start. Qt's own options still reach Qt.
+place_program
+run_program "$program_dir/Rytmo" -platform xcb
 echo "main menu: window $menu"
 expect "the main menu is not 5550 x 2160 twips" size_is "$menu" 5550 2160
 

@@ -1,21 +1,22 @@
 # The one library of the scripts that run the program on a display of their
 # own; sourced, not run. Each function is defined once, its arguments in the
-# comment above it. Controls
-# are given as their designed twips, LEFT TOP WIDTH HEIGHT, in the client
-# area of WINDOW (an X window id); a TITLE is an extended regular expression
-# for a window's caption.
+# comment above it. Controls are given as their designed twips, LEFT TOP
+# WIDTH HEIGHT, in the client area of WINDOW (an X window id); a TITLE is an
+# extended regular expression for a window's caption.
 #
 # State the functions keep: $work, a scratch folder removed on exit, with
-# $program_dir (the program's own folder, where its settings file lands)
-# and $data_dir in it; $app_pid and $menu, the running program and its main
-# menu; $win, the window the last await or appeared found. A script sets
-# $program to the path of the program it tests before start_program or
-# place_program.
+# $program_dir (the program's own folder, where its settings file lands;
+# a script may move it before place_program) and $data_dir in it; $app_pid
+# and $menu, the running program and its main menu; $win, the window the
+# last await or appeared found. A script sets $program to the path of the
+# program it tests before start_program or place_program.
 #
 # chains.sh, once sourced after this file, is part of it now. Calls that
 # changed then: start_program PROGRAM [named] is settings_file FILE and
-# start_program [FILE]; end_program, open_manual and settings_ok use $menu
-# instead of taking it; window_titled TITLE is await TITLE, then $win.
+# start_program [FILE]; a program started by hand is launch COMMAND... and
+# await_menu, or run_program COMMAND...; end_program, open_manual and
+# settings_ok use $menu instead of taking it; window_titled TITLE is await
+# TITLE, then $win.
 #
 # An absence (a window that must not come, a file that must not change) is
 # checked only after a positive sign that the program handled the event
@@ -38,6 +39,7 @@ menu_twoperson=(3720 480 1695 735)
 menu_settings=(120 1260 1695 735)
 menu_end=(3720 1260 1695 735)
 menu_manual=(4440 60 375 375)
+menu_version=(4920 60 375 375)
 
 # cleanup: stops the program, the window manager and Xvfb and removes
 # $work; runs on exit.
@@ -178,21 +180,44 @@ dates_of_today() {
 }
 
 # place_program [SETTINGS]: copies $program into $program_dir as Rytmo and
-# the file SETTINGS beside it as Rytmo.ini.
+# the settings file SETTINGS beside it as Rytmo.ini.
 place_program() {
+    [[ $# -le 1 && ! -x ${1:-} ]] || fail "place_program and start_program take one settings file, not $*"
     mkdir -p "$program_dir"
     cp "$program" "$program_dir/Rytmo"
     [[ $# -eq 0 ]] || cp "$1" "$program_dir/Rytmo.ini"
 }
 
-# run_program COMMAND...: starts the command that runs the program (in the
-# background, its output in $work/app.log), sets $app_pid to it and $menu
-# to the main menu once that is shown.
-run_program() {
-    "$@" >"$work/app.log" 2>&1 &
+# launch COMMAND...: starts the command that runs the program in the
+# background, its output added to $work/app.log, and sets $app_pid to it.
+launch() {
+    "$@" >>"$work/app.log" 2>&1 &
     app_pid=$!
-    await "$menu_title"
+}
+
+# await_menu: waits up to 30 s for the main menu and sets $menu to it.
+await_menu() {
+    wait_for 300 menu_shown || fail "the main menu did not appear"
     menu=$win
+}
+
+# menu_shown: the main menu is shown (told by its size from a message
+# titled as it); sets $win to it.
+menu_shown() {
+    local id
+    for id in $(visible "$menu_title"); do
+        size_is "$id" 5550 2160 >/dev/null && {
+            win=$id
+            return 0
+        }
+    done
+    return 1
+}
+
+# run_program COMMAND...: launch, then await_menu.
+run_program() {
+    launch "$@"
+    await_menu
 }
 
 # start_program [SETTINGS]: place_program, then run_program on the copy.
@@ -204,6 +229,7 @@ start_program() {
 # end_program: "終了" in the main menu ends the program, with status 0.
 end_program() {
     local status
+    [[ $# -eq 0 ]] || fail "end_program takes no argument (it ends \$menu)"
     click "$menu" "${menu_end[@]}"
     wait_for 150 stopped || fail "the program did not end after 終了"
     reap_program
