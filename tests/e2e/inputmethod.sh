@@ -14,7 +14,8 @@
 # the user removed, and the test fails if a process, the user, its group or
 # a file of it outside the scratch folder is left.
 #   inputmethod.sh PATH/TO/Rytmo
-# Exit status: 0 passed, 1 failed, 77 skipped (not root, a package missing).
+# Exit status: 0 passed, 1 failed, 77 skipped (not root, a package missing,
+# RYTMO_SKIP_SYSTEM_TESTS=1).
 set -uo pipefail
 
 program=${1:?usage: inputmethod.sh PATH/TO/Rytmo}
@@ -24,6 +25,7 @@ skip() {
     echo "SKIP: $*"
     exit 77
 }
+[[ ${RYTMO_SKIP_SYSTEM_TESTS:-0} != 1 ]] || skip "RYTMO_SKIP_SYSTEM_TESTS=1: no user is made"
 [[ $(id -u) -eq 0 ]] || skip "making a user for mozc (which refuses root) needs root"
 require_tools useradd userdel runuser dbus-run-session ibus-daemon ibus
 mozc_engine=/usr/lib/ibus-mozc/ibus-engine-mozc
