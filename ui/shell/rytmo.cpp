@@ -18,8 +18,10 @@
 
 #include <QCloseEvent>
 #include <QIcon>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 
 #include <memory>
 
@@ -29,11 +31,20 @@ namespace {
 
 const QString Caption = QStringLiteral("バイオリズムと相関図");
 
+// The picture read as the PNG it is: a reader left to guess the format
+// first loads and asks every image plugin Qt has (and libjpeg with them).
+QIcon pngIcon(const QString &path)
+{
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return QIcon(QPixmap::fromImage(reader.read()));
+}
+
 HintButton *pictureButton(
     QWidget *parent, const char *name, const QString &picture, int left, int top)
 {
     auto *b = placed<HintButton>(parent, name, left, top, 375, 375, QString());
-    b->setIcon(QIcon(picture));
+    b->setIcon(pngIcon(picture));
     b->setIconSize(QSize(twips(375) - 6, twips(375) - 6));
     return b;
 }
