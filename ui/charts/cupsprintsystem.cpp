@@ -1,7 +1,6 @@
 #include "ui/charts/cupsprintsystem.h"
 
 #include <QFile>
-#include <QHash>
 #include <QLibrary>
 #include <QRectF>
 #include <QRegularExpression>
@@ -10,6 +9,7 @@
 #include <cups/cups.h>
 
 #include <algorithm>
+#include <map>
 #include <mutex>
 
 namespace rytmo {
@@ -59,38 +59,35 @@ constexpr double AnswerSeconds = 3.0;
 
 // The library, loaded once per name for the whole run and never unloaded:
 // libcups keeps state of its own (per thread) that must outlive every call.
-// A library that failed to load is tried again at the next call.
+// (A QLibrary object going leaves its library loaded.) A library that failed
+// to load is tried again at the next call.
 const Cups *loadCups(const QString &library, int version, QString *error)
 {
     static std::mutex guard;
-    static QHash<QString, const Cups *> loaded;
+    // Never freed: its functions are called until the program ends.
+    static auto *loaded = new std::map<QString, Cups>;
     const std::lock_guard<std::mutex> lock(guard);
     const QString key = library + u'/' + QString::number(version);
-    if (const Cups *cups = loaded.value(key))
-        return cups;
+    if (const auto found = loaded->find(key); found != loaded->end())
+        return &found->second;
 
-    auto *file = new QLibrary(library, version);
-    if (!file->load()) {
-        delete file;
+    QLibrary file(library, version);
+    if (!file.load()) {
         *error = LibraryMissing;
         return nullptr;
     }
-    auto *cups = new Cups;
+    Cups cups;
     bool complete = true;
 #define RYTMO_CUPS_RESOLVE(name)                                                                   \
-    cups->name = reinterpret_cast<decltype(&::name)>(file->resolve(#name));                        \
-    complete = complete && cups->name;
+    cups.name = reinterpret_cast<decltype(&::name)>(file.resolve(#name));                          \
+    complete = complete && cups.name;
     RYTMO_CUPS_FUNCTIONS(RYTMO_CUPS_RESOLVE)
 #undef RYTMO_CUPS_RESOLVE
     if (!complete) {
-        delete cups;
-        // Left loaded: unloading a library that may have started threads
-        // or registered handlers is not safe.
         *error = LibraryUnusable;
         return nullptr;
     }
-    loaded.insert(key, cups);
-    return cups;
+    return &loaded->emplace(key, cups).first->second;
 }
 
 // One connection to the server CUPS' rules pick, for one call. A wait of
