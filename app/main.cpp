@@ -1,4 +1,5 @@
 #include "core/paths.h"
+#include "core/rewrite.h"
 #include "core/sharedstate.h"
 #include "ui/shell/rytmo.h"
 
@@ -27,8 +28,35 @@ void loadQtTexts(QTranslator &texts)
         QCoreApplication::installTranslator(&texts);
 }
 
+// Options Qt reads itself when the program starts (-platform xcb and the
+// like); those with a value take it as the next argument or after "=".
+const char *const QtValueOptions[] = { "platform", "platformpluginpath", "platformtheme", "plugin",
+    "qwindowgeometry", "geometry", "qwindowicon", "qwindowtitle", "session", "display", "name",
+    "visual", "style", "stylesheet", "qmljsdebugger" };
+const char *const QtFlagOptions[] = { "reverse", "nograb", "dograb", "sync", "widgetcount" };
+
+// An option the program does not know: said on standard error with the
+// usage line, before any window or display is asked for.
+int refuseCommandLine(const QCommandLineParser &parser, const QStringList &arguments)
+{
+    const QStringList unknown = parser.unknownOptionNames();
+    QString message;
+    for (const QString &argument : arguments.mid(1)) {
+        const QString name = argument.section(u'=', 0, 0);
+        QString bare = name;
+        while (bare.startsWith(u'-'))
+            bare.remove(0, 1);
+        if (name.startsWith(u'-') && unknown.contains(bare))
+            message += QStringLiteral("「%1」というオプションはありません。\n").arg(name);
+    }
+    if (message.isEmpty())
+        message = QStringLiteral("オプションの指定が正しくありません。\n");
+    std::fputs(qPrintable(message + parser.helpText().section(u'\n', 0, 0) + u'\n'), stderr);
+    return 2;
+}
+
 // --help and --version answer on standard output, without a window or a
-// display. Other arguments are left to Qt (-platform and the like). The
+// display; an option the program does not know ends it with status 2. The
 // result is the exit status, or -1 when the program is to start.
 int answerCommandLine(int argc, char *argv[])
 {
@@ -49,7 +77,21 @@ int answerCommandLine(int argc, char *argv[])
         QStringLiteral("バージョンを表示します。"));
     parser.addOption(help);
     parser.addOption(version);
-    parser.parse(QCoreApplication::arguments());
+    // Qt's own options are single-dash words ("-platform"), not letters.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    for (const char *name : QtValueOptions) {
+        QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+    for (const char *name : QtFlagOptions) {
+        QCommandLineOption option(QString::fromLatin1(name));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+    const QStringList arguments = QCoreApplication::arguments();
+    if (!parser.parse(arguments))
+        return refuseCommandLine(parser, arguments);
     if (parser.isSet(help)) {
         std::fputs(qPrintable(parser.helpText()), stdout);
         return 0;
@@ -85,7 +127,12 @@ int main(int argc, char *argv[])
 
     rytmo::SharedState state;
     state.programDir = QCoreApplication::applicationDirPath();
+    state.installed = rytmo::IsSystemInstallation(state.programDir);
     state.userSettingsDir = rytmo::UserSettingsDir();
+    // A rewrite in place cut off last time is finished before anything is
+    // read; what cannot be finished the main menu reports.
+    for (const rytmo::UnfinishedRewrite &rewrite : rytmo::FinishInterruptedRewrites())
+        state.unfinishedRewrites.append(rytmo::UnfinishedRewriteMessage(rewrite));
     state.homeDir = QDir::homePath();
 
     rytmo::Rytmo menu(state);

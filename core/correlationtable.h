@@ -54,6 +54,10 @@ public:
     static constexpr int MaxRows = 352; // set-up and load: 2 title rows + 350 data rows
     static constexpr int MaxAddedRows = 2000; // the add button stops here
     static constexpr int MinRowsForDelete = 4; // delete keeps at least one data row
+    // The longest cell: what the cell editor holds. Far above any real
+    // cell (a date, a score, an event name); a file with a longer one is
+    // refused before a cell is laid out.
+    static constexpr int MaxCellLength = 32767;
 
     // An empty table: 0 x 0, nothing current, one fixed row and column.
     CorrelationTable() = default;

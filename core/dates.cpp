@@ -8,9 +8,19 @@ namespace rytmo {
 
 namespace {
 
+// What a Japanese input method types for "-": the full-width hyphen-minus,
+// the minus sign (its conversion of "-"), the hyphens and dashes
+// U+2010-U+2015, and the long-vowel marks "ー" and "ｰ" (kana mode).
+bool isDash(char16_t u)
+{
+    return u == u'-' || u == u'－' || u == u'\u2212' || (u >= u'\u2010' && u <= u'\u2015')
+        || u == u'ー' || u == u'ｰ';
+}
+
 // A Japanese input method types "６１・０２・０３" or "６１／０２／０３" for
 // 61/02/03: full-width digits, and "・" (or half-width "･") where "/" was
-// meant. Those read as their half-width forms; nothing else is mapped.
+// meant. Those read as their half-width forms, every dash as "-"; nothing
+// else is mapped.
 QString halfWidth(const QString &text)
 {
     QString out = text;
@@ -20,12 +30,25 @@ QString halfWidth(const QString &text)
             c = QChar(u'0' + (u - u'０'));
         else if (u == u'／' || u == u'・' || u == u'･')
             c = u'/';
-        else if (u == u'－')
+        else if (isDash(u))
             c = u'-';
         else if (u == u'．')
             c = u'.';
     }
     return out;
+}
+
+// The separator of a date or month text as it was typed: the first
+// character that reads as "/", "-" or "."; null when there is none.
+QChar typedSeparator(const QString &text)
+{
+    const QString read = halfWidth(text);
+    for (qsizetype i = 0; i < read.size(); ++i) {
+        const QChar c = read.at(i);
+        if (c == u'/' || c == u'-' || c == u'.')
+            return text.at(i);
+    }
+    return {};
 }
 
 // Parses 1 to maxLength ASCII digits; anything else (signs, blanks) fails.
@@ -68,6 +91,7 @@ std::optional<QDate> ParseDate(const QString &text)
     }
     if (separator.isNull())
         return std::nullopt;
+    // One kind of separator per text: another one left in a part fails it.
     const QStringList parts = trimmed.split(separator);
     if (parts.size() != 3)
         return std::nullopt;
@@ -92,6 +116,18 @@ std::optional<QDate> ParseDate(const QString &text)
     if (!date.isValid())
         return std::nullopt;
     return date;
+}
+
+QString MonthDateText(const QString &month)
+{
+    const QString trimmed = TrimRightBlanks(month);
+    const QChar separator = typedSeparator(trimmed);
+    if (separator.isNull())
+        return month + QStringLiteral("/01");
+    // In the width of the digits typed before it.
+    const QChar last = trimmed.back();
+    const bool fullWidth = last >= u'０' && last <= u'９';
+    return trimmed + separator + (fullWidth ? QStringLiteral("０１") : QStringLiteral("01"));
 }
 
 bool IsWritableDate(QDate date)

@@ -21,7 +21,9 @@ struct KnownCause
     const char16_t *reason;
 };
 
-// The causes a user meets; everything rarer keeps the system's text.
+// Every cause a file or folder name can meet on the way to its bytes:
+// opening, reading, writing, reserving room, syncing, renaming, making a
+// folder. None keeps the system's English.
 const KnownCause KnownCauses[] = {
     { EACCES, u"アクセス権がありません。" },
     { EPERM, u"アクセス権がありません。" },
@@ -35,9 +37,59 @@ const KnownCause KnownCauses[] = {
     { EFBIG, u"ファイルが大きすぎます。" },
     { ENOTDIR, u"パスの途中にディレクトリでないものがあります。" },
     { ENAMETOOLONG, u"ファイル名が長すぎます。" },
+    { ELOOP, u"シンボリックリンクが循環しているか、たどる段数が多すぎます。" },
     { NotRegularFileError, u"通常のファイルではありません。" },
     { OverSizeCapError, u"ファイルが大きすぎて読み込めません。" },
+    { ETXTBSY, u"ファイルは実行中のプログラムが使っています。" },
+    { EEXIST, u"同じ名前のファイルがすでにあります。" },
+    { EBUSY, u"ファイルまたはデバイスが使用中です。" },
+    { EMLINK, u"リンクの数が多すぎます。" },
+    { EXDEV, u"別のファイルシステムへは移せません。" },
+    { ENOTEMPTY, u"ディレクトリが空ではありません。" },
+    { EIO, u"ディスクの読み書きでエラーが起きました。" },
+    { ENXIO, u"デバイスが見つかりません。" },
+    { ENODEV, u"デバイスが見つかりません。" },
+#ifdef ENOMEDIUM
+    { ENOMEDIUM, u"ドライブにメディアが入っていません。" },
+#endif
+    { ESPIPE, u"通常のファイルではありません。" },
+    { EINVAL, u"このファイル名かこの操作は、ファイルシステムが受け付けません。" },
+    { EOPNOTSUPP, u"この操作は、ファイルシステムが受け付けません。" },
+#if defined(ENOTSUP) && ENOTSUP != EOPNOTSUPP
+    { ENOTSUP, u"この操作は、ファイルシステムが受け付けません。" },
+#endif
+    { EOVERFLOW, u"ファイルが大きすぎて扱えません。" },
+    { EAGAIN, u"ファイルがほかのプログラムに使われています。しばらくしてからやり直してください。" },
+#if EWOULDBLOCK != EAGAIN
+    { EWOULDBLOCK,
+        u"ファイルがほかのプログラムに使われています。しばらくしてからやり直してください。" },
+#endif
+    { ENOLCK, u"ファイルをロックできません。" },
+    { EDEADLK, u"ファイルをロックできません。" },
+    { EINTR, u"操作が中断されました。" },
+    { EMFILE, u"開いているファイルが多すぎます。" },
+    { ENFILE, u"開いているファイルが多すぎます。" },
+    { ENOMEM, u"メモリが足りません。" },
+    { ESTALE, u"ネットワーク上のファイルが使えなくなりました。" },
+#ifdef ENOTCONN
+    { ENOTCONN, u"ファイルのある場所との接続が切れています。" },
+#endif
+    { ETIMEDOUT, u"ファイルのある場所から応答がありません。" },
+    { EHOSTDOWN, u"ファイルのある場所から応答がありません。" },
+    { ENETDOWN, u"ファイルのある場所から応答がありません。" },
+#ifdef EREMOTEIO
+    { EREMOTEIO, u"ファイルのある場所で読み書きのエラーが起きました。" },
+#endif
+#ifdef EUCLEAN
+    { EUCLEAN, u"ファイルシステムが壊れています。" },
+#endif
+    { EPIPE, u"書き込み先が閉じられました。" },
+    { EBADF, u"ファイルを扱えませんでした。" },
+    { EFAULT, u"ファイルを扱えませんでした。" },
 };
+
+// The highest errno a name for it is looked up by; Linux stops at 133.
+constexpr int HighestErrno = 200;
 
 const char16_t *knownReason(int error)
 {
@@ -61,7 +113,9 @@ QString FailureReason(int error)
 {
     if (const char16_t *reason = knownReason(error))
         return QString::fromUtf16(reason);
-    return qt_error_string(error);
+    // Rarer still: said in our words with the system's number, which a
+    // helper can look up.
+    return QStringLiteral("ファイルを扱えませんでした（システムのエラー番号 %1）。").arg(error);
 }
 
 QString FailureReason(const QFileDevice &file)
@@ -72,7 +126,13 @@ QString FailureReason(const QFileDevice &file)
         if (cause.error > 0 && text.contains(qt_error_string(cause.error)))
             return QString::fromUtf16(cause.reason);
     }
-    return text;
+    for (int error = 1; error <= HighestErrno; ++error) {
+        const QString system = qt_error_string(error);
+        if (!system.startsWith(u"Unknown error") && text.contains(system))
+            return FailureReason(error);
+    }
+    // A text of Qt's own, with no errno behind it.
+    return QStringLiteral("ファイルを扱えませんでした。");
 }
 
 #ifdef Q_OS_UNIX

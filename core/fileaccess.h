@@ -37,13 +37,15 @@ constexpr qint64 HalfRoundFileCap = 64 * 1024 * 1024;
 constexpr int NotRegularFileError = -1; // a FIFO, a device, a socket
 constexpr int OverSizeCapError = -2; // a regular file longer than the reader's cap
 
-// The reason line of a failure message: Japanese for the common causes
-// (no permission, disk full, not found, read-only file system, a
-// directory, too large, not a regular file, over the cap), the system's
-// own text for the rest. error is an errno value or one of the two above.
+// The reason line of a failure message, always in Japanese: a sentence of
+// its own for every cause a path can meet (no permission, disk full, not
+// found, a link loop, a read-only file system, a directory, too large, not
+// a regular file, over the cap, ...), and for any other errno a sentence
+// with its number. error is an errno value or one of the two above.
 QString FailureReason(int error);
 // The same for a failed QFile or QSaveFile: the cause is found from the
-// system text the device reports; a text of no known cause is kept.
+// system text the device reports; a text of Qt's own gives a sentence
+// without a cause.
 QString FailureReason(const QFileDevice &file);
 
 struct FileBytes

@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include <algorithm>
 
@@ -105,15 +104,55 @@ QString ManualFilePath(const QString &programDir, PathStyle style)
     return beside;
 }
 
+QStringList InstalledProgramDirs()
+{
+    return { QStringLiteral(RYTMO_INSTALL_BINDIR), QStringLiteral(RYTMO_PACKAGE_BINDIR) };
+}
+
+bool IsInstalledProgramDir(const QString &programDir, const QStringList &installedDirs)
+{
+    const QString dir = QFileInfo(programDir).canonicalFilePath();
+    if (dir.isEmpty())
+        return false;
+    return std::any_of(installedDirs.begin(), installedDirs.end(),
+        [&](const QString &installed) { return QFileInfo(installed).canonicalFilePath() == dir; });
+}
+
 bool IsSystemInstallation(const QString &programDir)
 {
-    return ManualFilePath(programDir) != JoinPath(programDir, ManualFileName);
+    return IsInstalledProgramDir(programDir, InstalledProgramDirs());
 }
+
+namespace {
+
+// An XDG base folder: the variable when it holds an absolute path,
+// otherwise fallback under $HOME; empty without an absolute $HOME either.
+QString xdgBaseDir(const char *variable, const QString &fallback)
+{
+    const QString value = qEnvironmentVariable(variable);
+    if (QDir::isAbsolutePath(value))
+        return QDir::cleanPath(value);
+    const QString home = qEnvironmentVariable("HOME");
+    if (!QDir::isAbsolutePath(home))
+        return QString();
+    return QDir::cleanPath(home + u'/' + fallback);
+}
+
+QString ownFolder(const QString &base)
+{
+    return base.isEmpty() ? QString() : JoinPath(base, QStringLiteral("rytmo"), PathStyle::Posix);
+}
+
+} // namespace
 
 QString UserSettingsDir()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/rytmo");
+    return ownFolder(xdgBaseDir("XDG_CONFIG_HOME", QStringLiteral(".config")));
+}
+
+QString UserStateDir()
+{
+    return ownFolder(xdgBaseDir("XDG_STATE_HOME", QStringLiteral(".local/state")));
 }
 
 } // namespace rytmo

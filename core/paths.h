@@ -5,6 +5,7 @@
 // path. Both styles are available so that either can be tested anywhere.
 
 #include <QString>
+#include <QStringList>
 
 namespace rytmo {
 
@@ -56,11 +57,27 @@ QString InstalledDataDir(const QString &programDir);
 // exists, the path beside the program, which the viewer then reports.
 QString ManualFilePath(const QString &programDir, PathStyle style = NativePathStyle());
 
-// True when the program was installed system-wide: its manual is not beside
-// it but in share/rytmo.
+// The folders an installed program runs from: the bin/ folder of the
+// prefix the build installs to, and /usr/bin, where the package puts it.
+QStringList InstalledProgramDirs();
+
+// True when programDir is one of installedDirs (each compared as the
+// folder it names, links resolved). Where the program lives decides it,
+// not which files lie beside it: a missing manual makes no portable
+// folder of /usr/bin.
+bool IsInstalledProgramDir(const QString &programDir, const QStringList &installedDirs);
+
+// IsInstalledProgramDir with InstalledProgramDirs().
 bool IsSystemInstallation(const QString &programDir);
 
-// $XDG_CONFIG_HOME/rytmo (~/.config/rytmo when unset).
+// $XDG_CONFIG_HOME/rytmo, or ~/.config/rytmo when it is unset, empty or
+// relative (a relative value is to be ignored); empty when neither it nor
+// $HOME is an absolute path.
 QString UserSettingsDir();
+
+// $XDG_STATE_HOME/rytmo, or ~/.local/state/rytmo, by the same rule: where
+// the journal of a file rewritten in place is kept until the rewrite is on
+// disk.
+QString UserStateDir();
 
 } // namespace rytmo

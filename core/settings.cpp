@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
+
 namespace rytmo {
 
 namespace {
@@ -29,15 +31,21 @@ QString oneLine(QString value)
 
 bool ProgramDirIsOwn(const SharedState &state)
 {
-    return state.canWrite(state.programDir) && !IsSystemInstallation(state.programDir);
+    return !state.installed && state.canWrite(state.programDir);
 }
 
 QString SettingsFilePath(const SharedState &state)
 {
+    const QString own = state.userSettingsDir.isEmpty()
+        ? QString()
+        : JoinPath(state.userSettingsDir, SettingsFileName);
+    // Installed: never beside the program, whatever lies there or not.
+    if (state.installed)
+        return own;
     const QString beside = JoinPath(state.programDir, SettingsFileName);
-    if (state.userSettingsDir.isEmpty() || QFileInfo::exists(beside) || ProgramDirIsOwn(state))
+    if (own.isEmpty() || QFileInfo::exists(beside) || ProgramDirIsOwn(state))
         return beside;
-    return JoinPath(state.userSettingsDir, SettingsFileName);
+    return own;
 }
 
 QString FallbackDataDir(const SharedState &state)
@@ -51,11 +59,18 @@ void ReadSettings(SharedState &state)
 {
     state.PersonList = QStringList { QString() };
     state.SettingsPath = SettingsFilePath(state);
-
-    // A FIFO, a device or an oversized file reads as missing.
-    const TextResult file = ReadTextFile(state.SettingsPath, SettingsFileCap);
-    if (!file.ok)
+    state.settingsUnreadable.clear();
+    if (state.SettingsPath.isEmpty())
         return;
+
+    // A FIFO, a device or an oversized file reads as missing, and is marked
+    // so that no save replaces it.
+    const TextResult file = ReadTextFile(state.SettingsPath, SettingsFileCap);
+    if (!file.ok) {
+        if (file.error != FailureReason(ENOENT))
+            state.settingsUnreadable = file.error;
+        return;
+    }
 
     state.UserName.clear();
     state.UserBirthDate.clear();
@@ -104,13 +119,86 @@ QStringList SettingsLines(const SharedState &state, int slotCount)
     return lines;
 }
 
+QByteArray SettingsFileBytes(const SharedState &state, int slotCount)
+{
+    QString text;
+    for (const QString &line : SettingsLines(state, slotCount))
+        text += line + u"\r\n";
+    return EncodeText(text);
+}
+
+bool PersonListFits(const SharedState &state, const QStringList &entries)
+{
+    // CP932 takes at most two bytes a character, UTF-8 three and its mark:
+    // most lists are far from the cap and need no encoding to tell.
+    qint64 characters = 0;
+    for (const QString &value :
+        { state.UserName, state.UserBirthDate, state.DataDir, state.PrinterMode })
+        characters += value.size() + 16;
+    for (const QString &entry : entries)
+        characters += entry.size() + PersonPrefixLength + 2;
+    if (3 * characters + 3 <= SettingsFileCap)
+        return true;
+    SharedState trial = state;
+    trial.PersonList = entries;
+    return SettingsFileBytes(trial, trial.personSlotCount()).size() <= SettingsFileCap;
+}
+
 SaveResult WriteSettings(SharedState &state, int slotCount)
 {
+    SaveResult result;
     state.SettingsPath = SettingsFilePath(state);
+    if (state.SettingsPath.isEmpty()) {
+        result.error = QStringLiteral("設定ファイルを置くフォルダがありません"
+                                      "（ホームディレクトリが分かりません）。");
+        return result;
+    }
+    // What is there but cannot be read stays: it may hold what the user
+    // has no other copy of.
+    const FileBytes old = ReadFileBytes(state.SettingsPath, SettingsFileCap);
+    state.settingsUnreadable = old.ok || old.error == FailureReason(ENOENT) ? QString() : old.error;
+    if (!state.settingsUnreadable.isEmpty()) {
+        result.error = state.settingsUnreadable + u'\n' + KeptUnreadableText();
+        return result;
+    }
+    // Nor does a save write what its reader would refuse.
+    const QByteArray bytes = SettingsFileBytes(state, slotCount);
+    if (bytes.size() > SettingsFileCap) {
+        result.error = SettingsTooLargeText();
+        return result;
+    }
     // The per-user folder does not exist before the first save.
     if (state.SettingsPath != JoinPath(state.programDir, SettingsFileName))
         QDir().mkpath(state.userSettingsDir);
-    return WriteTextLines(state.SettingsPath, SettingsLines(state, slotCount));
+    return SaveBytes(state.SettingsPath, bytes);
+}
+
+QString KeptUnreadableText()
+{
+    return QStringLiteral("読み込めない設定ファイルは上書きしません。");
+}
+
+QString SettingsTooLargeText()
+{
+    return QStringLiteral("設定ファイルが読み込める大きさ（4 MiB）を超えてしまいます。");
+}
+
+QString SettingsUnreadableMessage(const SharedState &state)
+{
+    return QStringLiteral("設定ファイル ") + QDir::toNativeSeparators(state.SettingsPath)
+        + QStringLiteral(" を読み込めませんでした。\n") + state.settingsUnreadable
+        + QStringLiteral("\nこのファイルを直すか移すまで、設定は保存しません。");
+}
+
+QString PersonListFullMessage()
+{
+    return QStringLiteral("これ以上は登録できません。\n") + SettingsTooLargeText();
+}
+
+QString ValueTooLongMessage(const QString &field)
+{
+    return field
+        + QStringLiteral("が長すぎます。\n%1 文字以内で入力してください。").arg(SettingsValueMax);
 }
 
 QString SettingsNotWrittenMessage(const SharedState &state, const SaveResult &saved)

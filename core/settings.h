@@ -10,14 +10,19 @@
 
 namespace rytmo {
 
+// The longest value a settings field takes: what a text box holds.
+constexpr int SettingsValueMax = 32767;
+
 // True when the program's folder is the user's own: they may write it, and
-// it is not the bin/ folder of a system installation (which root could
-// write, but which belongs to the package).
+// the program is not installed there (root could write /usr/bin, but it
+// belongs to the package).
 bool ProgramDirIsOwn(const SharedState &state);
 
-// Beside the program when a Rytmo.ini is already there (a portable folder
-// stays portable) or the folder is the user's own; otherwise
-// userSettingsDir/Rytmo.ini. Without a userSettingsDir, always beside.
+// Installed: userSettingsDir/Rytmo.ini, never beside the program (empty
+// without a userSettingsDir). Otherwise beside the program when a
+// Rytmo.ini is already there (a portable folder stays portable) or the
+// folder is the user's own, else userSettingsDir/Rytmo.ini; without a
+// userSettingsDir, always beside.
 QString SettingsFilePath(const SharedState &state);
 
 // Where choosers start when the data directory is not usable: the program's
@@ -28,13 +33,39 @@ QString FallbackDataDir(const SharedState &state);
 // Replaces the persisted values by the file's. A missing or unreadable file
 // leaves the four single values as they were (the person list is always
 // reset to one empty slot first); PrinterMode survives a file without a
-// "Printer=" line. Never fails: what cannot be read is skipped.
+// "Printer=" line. Never fails: what cannot be read is skipped, and a file
+// that is there but cannot be read leaves its reason in
+// settingsUnreadable.
 void ReadSettings(SharedState &state);
 
 // Rewrites the whole file atomically, creating its folder when needed: the four single values, then
 // slots 1 to slotCount of the person list, empty slots left out. On failure the old file stays
-// whole and the result says why.
+// whole and the result says why. Refused, with nothing written: a file that is there but cannot
+// be read (it is never overwritten; settingsUnreadable says why), and a text longer than the
+// reader's cap.
 SaveResult WriteSettings(SharedState &state, int slotCount);
+
+// The bytes WriteSettings writes.
+QByteArray SettingsFileBytes(const SharedState &state, int slotCount);
+
+// Whether the file stays within the reader's cap with entries as its
+// person list.
+bool PersonListFits(const SharedState &state, const QStringList &entries);
+
+// Reason lines of a refused save: the file there cannot be read; the new
+// one would be over the cap.
+QString KeptUnreadableText();
+QString SettingsTooLargeText();
+
+// The start-up message about a settings file that is there but cannot be
+// read: the file, the reason, and that nothing is saved meanwhile.
+QString SettingsUnreadableMessage(const SharedState &state);
+
+// 追加 of a person the file would no longer hold.
+QString PersonListFullMessage();
+
+// OK with a value over SettingsValueMax in the field named field.
+QString ValueTooLongMessage(const QString &field);
 
 // The settings text as lines, for WriteSettings and its tests. A line break
 // inside a value is written as a blank, so each value stays on its line.

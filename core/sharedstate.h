@@ -38,9 +38,20 @@ public:
 
     // Set by ReadSettings.
     QString SettingsPath;
+    // Why the settings file that is there could not be read (over the cap,
+    // not a regular file, no permission, ...); empty when it was read or
+    // there is none. Such a file is never overwritten.
+    QString settingsUnreadable;
 
     // The directory the program file lives in (a temporary one in tests).
     QString programDir;
+    // Whether the program runs from where it is installed (IsSystemInstallation
+    // of programDir, set in main): then its settings never lie beside it.
+    bool installed = false;
+
+    // Rewrites in place that were cut off and could not be finished at
+    // start-up (FinishInterruptedRewrites, in main): the main menu says so.
+    QStringList unfinishedRewrites;
 
     // Where the settings go when the program's folder is not the user's own,
     // and where a chooser without a usable data directory starts then. Left

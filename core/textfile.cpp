@@ -1,6 +1,7 @@
 #include "core/textfile.h"
 
 #include "core/paths.h"
+#include "core/rewrite.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +11,11 @@
 
 #include <cerrno>
 #include <optional>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace rytmo {
 
@@ -56,6 +62,19 @@ std::optional<QByteArray> encodeCp932(const QString &text)
     if (encoder.hasError() || decodeCp932(bytes) != text)
         return std::nullopt;
     return bytes;
+}
+
+// True when the folder refuses new files to this process (no write
+// permission), the one case where a save is rewritten in place.
+bool forbidsNewFiles(const QString &dir)
+{
+#ifdef Q_OS_UNIX
+    return ::faccessat(AT_FDCWD, QFile::encodeName(dir).constData(), W_OK | X_OK, AT_EACCESS) != 0
+        && errno == EACCES;
+#else
+    Q_UNUSED(dir);
+    return false;
+#endif
 }
 
 } // namespace
@@ -164,22 +183,25 @@ SaveResult SaveBytes(const QString &path, const QByteArray &bytes)
         return result;
     }
     QSaveFile file(path);
-    // A folder that forbids new files but lets the user rewrite this one
-    // (no room for the new file beside the old) is written in place; every
-    // other save stays atomic.
-    file.setDirectWriteFallback(true);
     // Unbuffered, so a short write (disk full, size limit) shows at the write
     // itself: a buffered QSaveFile can lose the error of its last flush and
     // commit a cut-off file.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         // QSaveFile refuses these two itself, in words of its own.
         const QFileInfo target(path);
-        if (target.isDir())
+        if (target.isDir()) {
             result.error = FailureReason(EISDIR);
-        else if (target.exists() && !target.isWritable())
+        } else if (target.exists() && !target.isWritable()) {
             result.error = FailureReason(EACCES);
-        else
+        } else if (target.isFile()
+            && forbidsNewFiles(QFileInfo(target.canonicalFilePath()).absolutePath())) {
+            // No room for a new file beside the old one, but the old one
+            // may be rewritten: in place, journalled. Every other save
+            // stays atomic.
+            return RewriteInPlace(path, bytes);
+        } else {
             result.error = FailureReason(file);
+        }
         return result;
     }
     qint64 written = 0;

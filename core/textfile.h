@@ -9,9 +9,8 @@
 // the program; a text CP932 cannot hold is written as UTF-8 with a BOM, so
 // nothing is lost. Writes are atomic: a failed save leaves the old file whole.
 // The one exception is a folder that forbids new files but lets the user
-// rewrite the file itself: there the file is rewritten in place, which
-// succeeds where an atomic save cannot, but a write that fails half-way
-// leaves it cut off.
+// rewrite the file itself: there the file is rewritten in place, journalled
+// (core/rewrite.h), so that it too ends up old or new, never cut off.
 
 #include "core/fileaccess.h"
 
@@ -90,9 +89,9 @@ ReadResult ReadTextLines(const QString &path, qint64 cap = SettingsFileCap);
 // Writes every line followed by CR LF.
 SaveResult WriteTextLines(const QString &path, const QStringList &lines);
 
-// Atomic write of raw bytes (QSaveFile); in place only in a folder that
-// forbids new files. A path whose file name is a pattern (IsPatternName) is
-// refused: nothing is created or written. The error is a FailureReason.
+// Atomic write of raw bytes (QSaveFile); in place, journalled, only in a
+// folder that forbids new files (RewriteInPlace). A path whose file name is a pattern
+// (IsPatternName) is refused: nothing is created or written. The error is a FailureReason.
 SaveResult SaveBytes(const QString &path, const QByteArray &bytes);
 
 } // namespace rytmo

@@ -31,11 +31,42 @@ int ParseCountLine(const QString &line)
     return ok ? n : 0;
 }
 
+namespace {
+
+// Whether some cell of text - a piece between tabs and line ends, the
+// count lines included - is longer than a table cell may be.
+bool holdsOverlongCell(QStringView text)
+{
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        if (c == u'\t' || c == u'\r' || c == u'\n') {
+            run = 0;
+        } else if (++run > CorrelationTable::MaxCellLength) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 SaveResult SaveCorrelationFile(const QString &path, const CorrelationTable &table)
 {
     const QString text = CountLine(table.Cols()) + u"\r\n" + CountLine(table.Rows()) + u"\r\n"
         + CrToCrLf(table.tableText()) + u"\r\n";
+    // What a load would refuse is not written.
+    if (holdsOverlongCell(text)) {
+        SaveResult result;
+        result.error = OverlongCellReason();
+        return result;
+    }
     return SaveBytes(path, EncodeText(text));
+}
+
+QString OverlongCellReason()
+{
+    return QStringLiteral("%1 文字を超える長さのセルがあります。")
+        .arg(CorrelationTable::MaxCellLength);
 }
 
 CorrelationLoadResult LoadCorrelationFile(const QString &path)
@@ -44,6 +75,10 @@ CorrelationLoadResult LoadCorrelationFile(const QString &path)
     const TextResult read = ReadTextFile(path, CorrelationFileCap);
     if (!read.ok) {
         result.error = read.error;
+        return result;
+    }
+    if (holdsOverlongCell(read.text)) {
+        result.error = OverlongCellReason();
         return result;
     }
     result.ok = true;

@@ -26,7 +26,9 @@ int ParseCountLine(const QString &line);
 
 // Writes the whole table atomically: the old file stays whole when anything
 // fails (no room, no such directory, no permission), and ok is true only when
-// every byte was written and the new file took the old one's place.
+// every byte was written and the new file took the old one's place. A table
+// with a cell longer than CorrelationTable::MaxCellLength, which no load would
+// take, is refused unwritten (OverlongCellReason()).
 SaveResult SaveCorrelationFile(const QString &path, const CorrelationTable &table);
 
 struct CorrelationLoadResult
@@ -41,7 +43,12 @@ struct CorrelationLoadResult
     QString tableText;
 };
 
+// A file with a cell longer than CorrelationTable::MaxCellLength is refused
+// like one that cannot be read (ok false, OverlongCellReason()).
 CorrelationLoadResult LoadCorrelationFile(const QString &path);
+
+// The reason line of that refusal.
+QString OverlongCellReason();
 
 // Titles of the file chooser for a save and a load (pattern "*.*").
 QString SaveChooserTitle(); // "相関データファイル名（登録）"

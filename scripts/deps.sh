@@ -10,7 +10,8 @@ packages=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools libgl
 if [[ "${1:-}" == test ]]; then
     packages+=(xvfb xdotool x11-utils x11-xserver-utils xclip openbox imagemagick
                cups cups-bsd printer-driver-cups-pdf poppler-utils clang clang-format
-               dpkg-dev lintian appstream desktop-file-utils)
+               dpkg-dev lintian appstream desktop-file-utils
+               ibus ibus-mozc dbus-daemon)
 fi
 
 sudo_cmd=()
@@ -44,6 +45,9 @@ if [[ "${1:-}" == test ]]; then
     # The fuzz build needs libFuzzer and the sanitizer runtimes of the clang
     # that builds it; Debian names that package by clang's major version.
     install_missing "libclang-rt-$(clang++ -dumpversion | cut -d. -f1)-dev"
+    # The package test runs the program in a D-Bus session of its own
+    # (dbus-run-session), which ends with it.
+    install_missing dbus-daemon
 fi
 
 if [[ $installed -eq 0 ]]; then

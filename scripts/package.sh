@@ -15,7 +15,7 @@ else
         echo "package.sh: $build is a sanitizer build; package from a plain one" >&2
         exit 1
     fi
-    cmake --build "$build" -j"$(nproc)"
+    cmake --build "$build" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 fi
 
 staging=$(mktemp -d)

@@ -8,15 +8,27 @@
 # build failed is skipped); the summary at the end says what passed, and the
 # script exits non-zero if anything failed.
 #
-# Arguments go to the first ctest run (the main tests).
+#   test.sh [--quick] [CTEST ARGUMENTS...]
+# Arguments go to the first ctest run (the main tests): -R tst_dates, -L core.
+# --quick builds what changed and runs only those main tests: no layer or
+# format check, no sanitizer or fuzz stage. Either way the tests run only
+# after their build succeeded, so none runs a binary older than the sources.
 # Build directories: RYTMO_BUILD_DIR (build/), RYTMO_ASAN_DIR (build-asan/),
-# RYTMO_FUZZ_DIR (build-fuzz/). RYTMO_EXTRA=0 runs only the main tests.
+# RYTMO_FUZZ_DIR (build-fuzz/). RYTMO_EXTRA=0 runs only the main tests, and
+# RYTMO_SKIP_SYSTEM_TESTS=1 skips the tests that change the machine (README).
+# CMAKE_BUILD_PARALLEL_LEVEL and CTEST_PARALLEL_LEVEL set the number of
+# compile jobs and of tests at once (default: one per core).
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${RYTMO_BUILD_DIR:-$root/build}
 asan=${RYTMO_ASAN_DIR:-$root/build-asan}
 fuzz=${RYTMO_FUZZ_DIR:-$root/build-fuzz}
-jobs=$(nproc)
+jobs=${CTEST_PARALLEL_LEVEL:-$(nproc)}
+quick=0
+if [[ ${1:-} == --quick ]]; then
+    quick=1
+    shift
+fi
 
 "$root/scripts/deps.sh" test || { echo "test.sh: installing the packages failed"; exit 1; }
 
@@ -52,16 +64,19 @@ skip() {
     results+=("skipped: $2")
 }
 
-stage "layers (include directions)" "$root/scripts/check-layers.sh"
-stage "format (clang-format)" "$root/scripts/check-format.sh"
-
-if stage "build" "$root/scripts/build.sh"; then
-    stage "tests" ctest --test-dir "$build" --output-on-failure -j"$jobs" "$@"
-else
-    skip "tests" "the build failed"
+if [[ $quick -eq 0 ]]; then
+    stage "layers (include directions)" "$root/scripts/check-layers.sh"
+    stage "format (clang-format)" "$root/scripts/check-format.sh"
 fi
 
-if [[ ${RYTMO_EXTRA:-1} != 0 ]]; then
+# A selection that matches no test fails rather than passing empty.
+if stage "build" "$root/scripts/build.sh"; then
+    stage "tests" ctest --test-dir "$build" --output-on-failure --no-tests=error -j"$jobs" "$@"
+else
+    skip "tests" "the build failed, so no test runs an old binary"
+fi
+
+if [[ $quick -eq 0 && ${RYTMO_EXTRA:-1} != 0 ]]; then
     # Unoptimised: it compiles a third faster, and the sanitizer runs are short.
     if stage "sanitizer build (ASan, UBSan)" \
         env RYTMO_BUILD_DIR="$asan" "$root/scripts/build.sh" -DRYTMO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug; then
@@ -82,7 +97,7 @@ if [[ ${RYTMO_EXTRA:-1} != 0 ]]; then
 fi
 
 echo
-echo "=== Summary ($(($(date +%s) - started)) s on $jobs cores)"
+echo "=== Summary ($(($(date +%s) - started)) s on $jobs cores$([[ $quick -eq 1 ]] && echo ', --quick: no layer, format, sanitizer or fuzz stage'))"
 for i in "${!names[@]}"; do
     printf '  %-36s %6s s  %s\n' "${names[$i]}" "${seconds[$i]}" "${results[$i]}"
 done

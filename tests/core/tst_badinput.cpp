@@ -10,6 +10,8 @@
 #include "tests/support/bytes.h"
 #include "tests/support/specialfiles.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,6 +20,7 @@
 
 using namespace rytmo;
 using rytmo::test::allBytes;
+using rytmo::test::readAll;
 using rytmo::test::sj;
 using rytmo::test::writeAll;
 
@@ -50,6 +53,8 @@ private Q_SLOTS:
     void refusedFiles();
     void settingsFileRefused_data();
     void settingsFileRefused();
+    void missingSettingsAreNoProblem();
+    void noSaveOverTheCap();
     void fileAtTheCap();
     void lineEndsCostNoStringEach();
 };
@@ -284,18 +289,36 @@ void TestBadInput::refusedFiles()
 void TestBadInput::settingsFileRefused_data()
 {
     QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("cause");
+    const int causes[] = { NotRegularFileError, NotRegularFileError, NotRegularFileError, EISDIR,
+        OverSizeCapError };
+    int i = 0;
     for (const QString &kind : test::specialFileKinds())
-        QTest::newRow(qPrintable(kind)) << kind;
+        QTest::newRow(qPrintable(kind)) << kind << causes[i++];
+    QTest::newRow("link to itself") << QStringLiteral("link loop") << ELOOP;
 }
 
 void TestBadInput::settingsFileRefused()
 {
     // A Rytmo.ini that is no settings file reads as a missing one: nothing
-    // read, nothing changed, and no wait.
+    // read, nothing changed, and no wait. It says why, and no save
+    // replaces it: it may be the only copy of a user's settings.
     QFETCH(QString, kind);
+    QFETCH(int, cause);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QVERIFY(test::makeSpecialFile(dir.filePath(SettingsFileName), kind, SettingsFileCap));
+    const QString path = dir.filePath(SettingsFileName);
+    if (kind == u"link loop")
+        QVERIFY(QFile::link(path, path));
+    else
+        QVERIFY(test::makeSpecialFile(path, kind, SettingsFileCap));
+    const auto onDisk = [&] {
+        const QFileInfo info(path);
+        return QStringList { info.symLinkTarget(), QString::number(info.size()),
+            QString::number(info.isDir()),
+            QString::number(info.lastModified().toMSecsSinceEpoch()) };
+    };
+    const QStringList before = onDisk();
 
     SharedState state;
     state.programDir = dir.path();
@@ -306,6 +329,63 @@ void TestBadInput::settingsFileRefused()
     QCOMPARE(state.UserName, QStringLiteral("山田"));
     QCOMPARE(state.DataDir, QStringLiteral("/data/"));
     QCOMPARE(state.PersonList, QStringList { QString() });
+    QCOMPARE(state.settingsUnreadable, FailureReason(cause));
+    QVERIFY(SettingsUnreadableMessage(state).contains(path));
+
+    state.UserName = QStringLiteral("佐藤");
+    const SaveResult saved = WriteSettings(state, state.personSlotCount());
+    QVERIFY(!saved.ok);
+    QCOMPARE(saved.error, FailureReason(cause) + u'\n' + KeptUnreadableText());
+    QCOMPARE(onDisk(), before);
+    if (kind == u"over the cap")
+        QCOMPARE(ReadFileBytes(path, SettingsFileCap + 1).bytes.left(1), QByteArray("x"));
+}
+
+void TestBadInput::missingSettingsAreNoProblem()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    SharedState state;
+    state.programDir = dir.path();
+    ReadSettings(state);
+    QVERIFY(state.settingsUnreadable.isEmpty());
+    QVERIFY(WriteSettings(state, 1).ok);
+}
+
+void TestBadInput::noSaveOverTheCap()
+{
+    // The file the reader would refuse is never written: one byte under
+    // the cap is saved and read back, one over is refused and the old file
+    // stays. The person list asks the same question before it adds one.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(SettingsFileName);
+    QVERIFY(writeAll(path, sj(KeyLines)));
+    SharedState state;
+    state.programDir = dir.path();
+    ReadSettings(state);
+    state.PersonList = { QString() };
+    const qsizetype base = SettingsFileBytes(state, 1).size();
+    // "Name= " and CR LF around the entry.
+    const QString fits(SettingsFileCap - base - 8, u'a');
+    QVERIFY(PersonListFits(state, { fits }));
+    QVERIFY(!PersonListFits(state, { fits + u'a' }));
+    QVERIFY(!PersonListFits(state, { fits, QStringLiteral("b") }));
+
+    state.PersonList = { fits + u'a' };
+    const SaveResult over = WriteSettings(state, 1);
+    QVERIFY(!over.ok);
+    QCOMPARE(over.error, SettingsTooLargeText());
+    QCOMPARE(readAll(path), sj(KeyLines));
+
+    state.PersonList = { fits };
+    const SaveResult at = WriteSettings(state, 1);
+    QVERIFY2(at.ok, qPrintable(at.error));
+    QCOMPARE(QFileInfo(path).size(), SettingsFileCap);
+    SharedState read;
+    read.programDir = dir.path();
+    ReadSettings(read);
+    QCOMPARE(read.PersonList, QStringList { fits });
 }
 
 void TestBadInput::fileAtTheCap()

@@ -24,6 +24,8 @@ private Q_SLOTS:
     void daysSinceBirth();
     void unreadableDateText_data();
     void unreadableDateText();
+    void monthDateText_data();
+    void monthDateText();
 };
 
 void TestDates::parseAccepted_data()
@@ -63,6 +65,24 @@ void TestDates::parseAccepted_data()
     QTest::newRow("full-width dot") << QStringLiteral("９５．７．２７") << QDate(1995, 7, 27);
     QTest::newRow("full-width month text plus /01")
         << (QStringLiteral("９５・０２") + QStringLiteral("/01")) << QDate(1995, 2, 1);
+    // The dashes an input method types for "-": mozc's conversion gives the
+    // minus sign, kana mode the long-vowel mark.
+    QTest::newRow("minus sign U+2212")
+        << QStringLiteral("１９６１\u2212０２\u2212０３") << QDate(1961, 2, 3);
+    QTest::newRow("long-vowel mark U+30FC")
+        << QStringLiteral("１９６１ー０２ー０３") << QDate(1961, 2, 3);
+    QTest::newRow("half-width long-vowel mark U+FF70")
+        << QStringLiteral("61ｰ02ｰ03") << QDate(1961, 2, 3);
+    QTest::newRow("hyphen U+2010") << QStringLiteral("61\u201002\u201003") << QDate(1961, 2, 3);
+    QTest::newRow("non-breaking hyphen U+2011")
+        << QStringLiteral("61\u201102\u201103") << QDate(1961, 2, 3);
+    QTest::newRow("figure dash U+2012")
+        << QStringLiteral("61\u201202\u201203") << QDate(1961, 2, 3);
+    QTest::newRow("en dash U+2013") << QStringLiteral("61\u201302\u201303") << QDate(1961, 2, 3);
+    QTest::newRow("em dash U+2014") << QStringLiteral("61\u201402\u201403") << QDate(1961, 2, 3);
+    QTest::newRow("horizontal bar U+2015")
+        << QStringLiteral("61\u201502\u201503") << QDate(1961, 2, 3);
+    QTest::newRow("two kinds of dash") << QStringLiteral("61\u221202ー03") << QDate(1961, 2, 3);
     QTest::newRow("first day of the calendar") << QStringLiteral("0001/01/01") << QDate(1, 1, 1);
     QTest::newRow("last day of the calendar")
         << QStringLiteral("9999/12/31") << QDate(9999, 12, 31);
@@ -123,6 +143,11 @@ void TestDates::parseRefused_data()
     QTest::newRow("year after 9999") << QStringLiteral("10000/01/01");
     QTest::newRow("full-width year after 9999") << QStringLiteral("１００００／０１／０１");
     QTest::newRow("ideographic full stop") << QStringLiteral("95。07。27");
+    QTest::newRow("minus sign and slash") << QStringLiteral("1961\u221202/03");
+    QTest::newRow("long-vowel mark and dot") << QStringLiteral("１９６１ー０２．０３");
+    QTest::newRow("en dash and middle dot") << QStringLiteral("61\u201302・03");
+    QTest::newRow("leading minus sign") << QStringLiteral("\u221295/07/27");
+    QTest::newRow("wave dash") << QStringLiteral("61\u301c02\u301c03");
     QTest::newRow("Arabic-Indic digits") << QStringLiteral("\u0669\u0665/07/27");
 }
 
@@ -296,6 +321,52 @@ void TestDates::unreadableDateText()
     const QString message = kind.isEmpty() ? rytmo::UnreadableDateText(label, text)
                                            : rytmo::UnreadableDateText(label, text, kind);
     QTEST(message, "message");
+}
+
+// A month as the month view's field holds it, and the first day of it that
+// the chart is asked for: readable exactly where the month is.
+void TestDates::monthDateText_data()
+{
+    QTest::addColumn<QString>("month");
+    QTest::addColumn<QString>("dateText");
+    QTest::addColumn<QDate>("date"); // invalid: ParseDate refuses it
+    QTest::newRow("YY/MM") << QStringLiteral("95/02") << QStringLiteral("95/02/01")
+                           << QDate(1995, 2, 1);
+    QTest::newRow("YYYY/MM") << QStringLiteral("2026/12") << QStringLiteral("2026/12/01")
+                             << QDate(2026, 12, 1);
+    QTest::newRow("dash") << QStringLiteral("1995-02") << QStringLiteral("1995-02-01")
+                          << QDate(1995, 2, 1);
+    QTest::newRow("dot") << QStringLiteral("95.02") << QStringLiteral("95.02.01")
+                         << QDate(1995, 2, 1);
+    QTest::newRow("full-width dash") << QStringLiteral("１９９５－０２")
+                                     << QStringLiteral("１９９５－０２－０１") << QDate(1995, 2, 1);
+    QTest::newRow("full-width middle dot")
+        << QStringLiteral("９５・０２") << QStringLiteral("９５・０２・０１") << QDate(1995, 2, 1);
+    QTest::newRow("minus sign") << QStringLiteral("1995\u221202")
+                                << QStringLiteral("1995\u221202\u221201") << QDate(1995, 2, 1);
+    QTest::newRow("long-vowel mark")
+        << QStringLiteral("９５ー０２") << QStringLiteral("９５ー０２ー０１") << QDate(1995, 2, 1);
+    QTest::newRow("one-digit month")
+        << QStringLiteral("95-2") << QStringLiteral("95-2-01") << QDate(1995, 2, 1);
+    QTest::newRow("blanks after it")
+        << QStringLiteral("95.02 ") << QStringLiteral("95.02.01") << QDate(1995, 2, 1);
+    QTest::newRow("empty") << QString() << QStringLiteral("/01") << QDate();
+    QTest::newRow("no separator") << QStringLiteral("9502") << QStringLiteral("9502/01") << QDate();
+    QTest::newRow("month 13") << QStringLiteral("95-13") << QStringLiteral("95-13-01") << QDate();
+    QTest::newRow("a day, not a month")
+        << QStringLiteral("95/02/03") << QStringLiteral("95/02/03/01") << QDate();
+    QTest::newRow("mixed separators")
+        << QStringLiteral("95-02/") << QStringLiteral("95-02/-01") << QDate();
+}
+
+void TestDates::monthDateText()
+{
+    QFETCH(QString, month);
+    QFETCH(QString, dateText);
+    QFETCH(QDate, date);
+    QCOMPARE(MonthDateText(month), dateText);
+    const std::optional<QDate> parsed = ParseDate(dateText);
+    QCOMPARE(parsed.value_or(QDate()), date);
 }
 
 QTEST_APPLESS_MAIN(TestDates)

@@ -1,5 +1,5 @@
-// The reason line of failure messages: Japanese for the causes a user
-// meets, whatever the system's language; the system's text for the rest.
+// The reason line of failure messages: Japanese for every cause, whatever
+// the system's language; the system's number where we have no words.
 // Also the real faults of each kind, as the readers and the saver meet them.
 
 #include "core/fileaccess.h"
@@ -24,6 +24,7 @@ class TestFileAccess : public QObject
 private Q_SLOTS:
     void reasons_data();
     void reasons();
+    void everyErrnoInJapanese();
     void faults_data();
     void faults();
 };
@@ -51,9 +52,15 @@ void TestFileAccess::reasons_data()
         << NotRegularFileError << QStringLiteral("通常のファイルではありません。");
     QTest::newRow("over the cap") << OverSizeCapError
                                   << QStringLiteral("ファイルが大きすぎて読み込めません。");
-    // Rare causes keep the system's own words.
-    QTest::newRow("EXDEV (rare)") << EXDEV << qt_error_string(EXDEV);
-    QTest::newRow("EIO (rare)") << EIO << qt_error_string(EIO);
+    QTest::newRow("ELOOP") << ELOOP
+                           << QStringLiteral(
+                                  "シンボリックリンクが循環しているか、たどる段数が多すぎます。");
+    QTest::newRow("EXDEV") << EXDEV << QStringLiteral("別のファイルシステムへは移せません。");
+    QTest::newRow("EIO") << EIO << QStringLiteral("ディスクの読み書きでエラーが起きました。");
+    QTest::newRow("ETXTBSY") << ETXTBSY
+                             << QStringLiteral("ファイルは実行中のプログラムが使っています。");
+    QTest::newRow("no words of ours")
+        << 1234 << QStringLiteral("ファイルを扱えませんでした（システムのエラー番号 1234）。");
 }
 
 void TestFileAccess::reasons()
@@ -61,6 +68,19 @@ void TestFileAccess::reasons()
     QFETCH(int, error);
     QFETCH(QString, reason);
     QCOMPARE(FailureReason(error), reason);
+}
+
+void TestFileAccess::everyErrnoInJapanese()
+{
+    // No English from the system, whatever errno a path met: no Latin
+    // letter in any reason.
+    for (int error = 1; error <= 133; ++error) {
+        const QString reason = FailureReason(error);
+        QVERIFY2(!reason.isEmpty(), qPrintable(QString::number(error)));
+        for (const QChar c : reason)
+            QVERIFY2(!((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')),
+                qPrintable(QStringLiteral("errno %1: %2").arg(error).arg(reason)));
+    }
 }
 
 void TestFileAccess::faults_data()
@@ -71,6 +91,8 @@ void TestFileAccess::faults_data()
     QTest::newRow("read: no such file") << "read missing" << ENOENT;
     QTest::newRow("read: a directory") << "read directory" << EISDIR;
     QTest::newRow("read: a path through a file") << "read through file" << ENOTDIR;
+    QTest::newRow("read: a symbolic link loop") << "read loop" << ELOOP;
+    QTest::newRow("save: through a symbolic link loop") << "save loop" << ELOOP;
     QTest::newRow("save: no such directory") << "save missing dir" << ENOENT;
     QTest::newRow("save: onto a directory") << "save onto directory" << EISDIR;
     QTest::newRow("save: a read-only file") << "save read-only" << EACCES;
@@ -94,6 +116,11 @@ void TestFileAccess::faults()
         reason = ReadTextFile(dir.path(), 100).error;
     } else if (fault == u"read through file") {
         reason = ReadTextFile(file + QStringLiteral("/x"), 100).error;
+    } else if (fault == u"read loop" || fault == u"save loop") {
+        const QString loop = dir.filePath(QStringLiteral("loop"));
+        QVERIFY(QFile::link(loop, loop));
+        reason = fault == u"read loop" ? ReadTextFile(loop, 100).error
+                                       : SaveBytes(loop + QStringLiteral("/out.txt"), "x").error;
     } else if (fault == u"save missing dir") {
         reason = SaveBytes(dir.filePath(QStringLiteral("none/out.txt")), "x").error;
     } else if (fault == u"save onto directory") {

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+
 using namespace rytmo;
 
 Q_DECLARE_METATYPE(rytmo::PathStyle)
@@ -31,6 +33,10 @@ private Q_SLOTS:
     void patternName();
     void manualFilePath_data();
     void manualFilePath();
+    void installedProgramDir_data();
+    void installedProgramDir();
+    void userFolders_data();
+    void userFolders();
 };
 
 void TestPaths::separator()
@@ -284,7 +290,103 @@ void TestPaths::manualFilePath()
     }
     QCOMPARE(ManualFilePath(bin, PathStyle::Posix), root.filePath(expected));
     QCOMPARE(ManualFilePath(bin + u'/', PathStyle::Posix), root.filePath(expected));
-    QCOMPARE(IsSystemInstallation(bin), expected.startsWith(u"share"));
+    // Where the manual lies says nothing about being installed.
+    QVERIFY(!IsSystemInstallation(bin));
+}
+
+void TestPaths::installedProgramDir_data()
+{
+    // The program's folder, and where the build installs: names under a
+    // scratch root. No manual lies anywhere: it plays no part.
+    QTest::addColumn<QString>("programDir");
+    QTest::addColumn<bool>("installed");
+    QTest::newRow("the installed bin/") << "usr/bin" << true;
+    QTest::newRow("the installed bin/, with a separator") << "usr/bin/" << true;
+    QTest::newRow("the other installed bin/") << "opt/rytmo/bin" << true;
+    QTest::newRow("a link to an installed bin/") << "link" << true;
+    QTest::newRow("the same path spelt with ..") << "usr/lib/../bin" << true;
+    QTest::newRow("a build or portable folder") << "home/user/rytmo/bin" << false;
+    QTest::newRow("a folder beside it") << "usr/sbin" << false;
+    QTest::newRow("a folder that does not exist") << "usr/games" << false;
+}
+
+void TestPaths::installedProgramDir()
+{
+    QFETCH(QString, programDir);
+    QFETCH(bool, installed);
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    for (const char *dir :
+        { "usr/bin", "usr/lib", "usr/sbin", "opt/rytmo/bin", "home/user/rytmo/bin" })
+        QVERIFY(QDir().mkpath(root.filePath(QString::fromLatin1(dir))));
+    QVERIFY(QFile::link(
+        root.filePath(QStringLiteral("usr/bin")), root.filePath(QStringLiteral("link"))));
+    const QStringList installedDirs { root.filePath(QStringLiteral("opt/rytmo/bin")),
+        root.filePath(QStringLiteral("usr/bin")) };
+    QCOMPARE(IsInstalledProgramDir(root.filePath(programDir), installedDirs), installed);
+}
+
+void TestPaths::userFolders_data()
+{
+    // XDG_CONFIG_HOME and XDG_STATE_HOME count only as absolute paths;
+    // HOME gives the standard folders otherwise.
+    QTest::addColumn<QByteArray>("xdg"); // "-": unset
+    QTest::addColumn<QByteArray>("home"); // "-": unset
+    QTest::addColumn<QString>("config");
+    QTest::addColumn<QString>("state");
+    QTest::newRow("both set, absolute")
+        << QByteArray("/x/base") << QByteArray("/h") << "/x/base/rytmo"
+        << "/x/base/rytmo";
+    QTest::newRow("unset") << QByteArray("-") << QByteArray("/h") << "/h/.config/rytmo"
+                           << "/h/.local/state/rytmo";
+    QTest::newRow("empty") << QByteArray("") << QByteArray("/h") << "/h/.config/rytmo"
+                           << "/h/.local/state/rytmo";
+    QTest::newRow("relative: ignored")
+        << QByteArray("rel/cfg") << QByteArray("/h") << "/h/.config/rytmo"
+        << "/h/.local/state/rytmo";
+    QTest::newRow("relative with a dot: ignored")
+        << QByteArray("./cfg") << QByteArray("/h") << "/h/.config/rytmo"
+        << "/h/.local/state/rytmo";
+    QTest::newRow("absolute, untidy")
+        << QByteArray("/x//base/") << QByteArray("/h") << "/x/base/rytmo"
+        << "/x/base/rytmo";
+    QTest::newRow("relative, no home")
+        << QByteArray("rel") << QByteArray("-") << QString() << QString();
+    QTest::newRow("unset, relative home")
+        << QByteArray("-") << QByteArray("h") << QString() << QString();
+}
+
+void TestPaths::userFolders()
+{
+    QFETCH(QByteArray, xdg);
+    QFETCH(QByteArray, home);
+    QFETCH(QString, config);
+    QFETCH(QString, state);
+    // The caller's environment comes back whatever the test finds.
+    const char *const names[] = { "XDG_CONFIG_HOME", "XDG_STATE_HOME", "HOME" };
+    std::optional<QByteArray> saved[3];
+    for (int i = 0; i < 3; ++i) {
+        if (qEnvironmentVariableIsSet(names[i]))
+            saved[i] = qgetenv(names[i]);
+    }
+    const auto set = [](const char *name, const std::optional<QByteArray> &value) {
+        if (value)
+            qputenv(name, *value);
+        else
+            qunsetenv(name);
+    };
+    const auto given = [](const QByteArray &value) {
+        return value == "-" ? std::nullopt : std::optional<QByteArray>(value);
+    };
+    set(names[0], given(xdg));
+    set(names[1], given(xdg));
+    set(names[2], given(home));
+    const QString configDir = UserSettingsDir();
+    const QString stateDir = UserStateDir();
+    for (int i = 0; i < 3; ++i)
+        set(names[i], saved[i]);
+    QCOMPARE(configDir, config);
+    QCOMPARE(stateDir, state);
 }
 
 QTEST_APPLESS_MAIN(TestPaths)

@@ -90,14 +90,15 @@ void TestSettings::settingsPath()
 
 void TestSettings::settingsLocation_data()
 {
-    // A program folder bin/ with the manual beside it (portable) or in
-    // share/rytmo (installed); the "writable" answer is injected, since root
-    // may write whatever the permission bits say.
+    // A program folder bin/, installed or not (main decides that by where
+    // the program lives; the manual lies nowhere here, to show it plays no
+    // part); the "writable" answer is injected, since root may write
+    // whatever the permission bits say.
     QTest::addColumn<bool>("installed");
     QTest::addColumn<bool>("fileBeside");
     QTest::addColumn<bool>("writable");
     QTest::addColumn<bool>("userDirSet");
-    QTest::addColumn<QString>("settingsIn");
+    QTest::addColumn<QString>("settingsIn"); // "none": nowhere to keep them
     QTest::addColumn<QString>("fallbackIn");
     QTest::newRow("portable, first start") << false << false << true << true << "bin"
                                            << "bin";
@@ -111,8 +112,11 @@ void TestSettings::settingsLocation_data()
                                << "home";
     QTest::newRow("installed, run by root") << true << false << true << true << "user"
                                             << "home";
-    QTest::newRow("installed, a file beside wins") << true << true << true << true << "bin"
-                                                   << "home";
+    QTest::newRow("installed, a file beside is neither read nor written")
+        << true << true << true << true << "user"
+        << "home";
+    QTest::newRow("installed, no per-user folder known") << true << false << true << false << "none"
+                                                         << "home";
     QTest::newRow("no per-user folder known") << false << false << false << false << "bin"
                                               << "home";
 }
@@ -133,43 +137,58 @@ void TestSettings::settingsLocation()
         { QStringLiteral("user"), root.filePath(QStringLiteral("config/rytmo")) },
         { QStringLiteral("home"), root.filePath(QStringLiteral("home")) },
     };
-    const QString manualDir
-        = installed ? root.filePath(QStringLiteral("share/rytmo")) : dirs["bin"];
     QVERIFY(QDir().mkpath(dirs["bin"]));
     QVERIFY(QDir().mkpath(dirs["home"]));
-    QVERIFY(QDir().mkpath(manualDir));
-    QVERIFY(writeAll(manualDir + QStringLiteral("/Rytmo.Doc"), "manual\r\n"));
     const QString beside = dirs["bin"] + QStringLiteral("/Rytmo.ini");
+    const QByteArray besideBytes = sj(QStringLiteral("氏名= 旧名\r\n"));
     if (fileBeside)
-        QVERIFY(writeAll(beside, sj(QStringLiteral("氏名= 旧名\r\n"))));
+        QVERIFY(writeAll(beside, besideBytes));
 
     SharedState state;
     state.programDir = dirs["bin"];
+    state.installed = installed;
     if (userDirSet)
         state.userSettingsDir = dirs["user"];
     state.homeDir = dirs["home"];
     state.canWrite = [writable](const QString &) { return writable; };
 
-    const QString expected = dirs[settingsIn] + QStringLiteral("/Rytmo.ini");
+    const QString expected
+        = settingsIn == u"none" ? QString() : dirs[settingsIn] + QStringLiteral("/Rytmo.ini");
     QCOMPARE(SettingsFilePath(state), expected);
     QCOMPARE(QDir::cleanPath(FallbackDataDir(state)), dirs[fallbackIn]);
+    ReadSettings(state);
+    if (settingsIn != u"bin")
+        QVERIFY2(state.UserName.isEmpty(), "the settings beside an installed program were read");
 
     // The first OK creates the file, and the per-user folder with it, in
     // the same format; nothing lands in the other place.
     state.UserName = QStringLiteral("山田");
     state.PersonList = { QStringLiteral("佐藤") };
     const SaveResult saved = WriteSettings(state, 1);
+    if (settingsIn == u"none") {
+        QVERIFY(!saved.ok);
+        QCOMPARE(saved.error,
+            QStringLiteral(
+                "設定ファイルを置くフォルダがありません（ホームディレクトリが分かりません）。"));
+        QVERIFY2(!QFileInfo::exists(beside), "a settings file was written beside the program");
+        return;
+    }
     QVERIFY2(saved.ok, qPrintable(saved.error));
     QCOMPARE(state.SettingsPath, expected);
     QCOMPARE(readAll(expected),
         sj(QStringLiteral("氏名= 山田\r\n生年月日= \r\nDataDir= \r\nPrinter= \r\nName= 佐藤\r\n")));
-    if (settingsIn == u"user")
-        QVERIFY2(!QFileInfo::exists(beside), "a settings file was written beside the program");
-    else
+    if (settingsIn == u"user") {
+        if (fileBeside)
+            QCOMPARE(readAll(beside), besideBytes);
+        else
+            QVERIFY2(!QFileInfo::exists(beside), "a settings file was written beside the program");
+    } else {
         QVERIFY2(!QFileInfo::exists(dirs["user"]), "a per-user folder was made");
+    }
 
     SharedState again;
     again.programDir = state.programDir;
+    again.installed = installed;
     again.userSettingsDir = state.userSettingsDir;
     again.canWrite = state.canWrite;
     ReadSettings(again);

@@ -2,6 +2,7 @@
 
 #include "core/paths.h"
 #include "tests/support/bytes.h"
+#include "tests/support/specialfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -333,6 +334,12 @@ void TestTextFile::rewriteWhereNoNewFileMayBeMade()
     }
     QCOMPARE(chown(QFile::encodeName(folder).constData(), uid, gid), 0);
     QCOMPARE(chmod(QFile::encodeName(folder).constData(), folderWritable ? 0755 : 0555), 0);
+    // The user's state folder, where an in-place rewrite keeps its journal.
+    const QString stateHome = dir.filePath(QStringLiteral("state"));
+    QVERIFY(QDir().mkdir(stateHome));
+    QCOMPARE(chown(QFile::encodeName(stateHome).constData(), uid, gid), 0);
+    const QByteArray savedStateHome = qgetenv("XDG_STATE_HOME");
+    qputenv("XDG_STATE_HOME", QFile::encodeName(stateHome));
     struct stat before = {};
     const bool existed = stat(QFile::encodeName(path).constData(), &before) == 0;
 
@@ -344,33 +351,28 @@ void TestTextFile::rewriteWhereNoNewFileMayBeMade()
         saved = result.ok;
         error = result.error;
     } else {
-        int fds[2];
-        QCOMPARE(pipe(fds), 0);
-        const pid_t child = fork();
-        QVERIFY(child >= 0);
-        if (child == 0) {
-            close(fds[0]);
+        const QByteArray answer = test::answerFromChild([&]() -> QByteArray {
             if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0)
-                _exit(2);
+                return QByteArray();
             const SaveResult result = SaveBytes(path, contents);
-            const QByteArray answer = (result.ok ? "1" : "0") + result.error.toUtf8();
-            _exit(write(fds[1], answer.constData(), answer.size()) == answer.size() ? 0 : 3);
-        }
-        close(fds[1]);
-        QByteArray answer;
-        char buffer[512];
-        for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
-            answer.append(buffer, n);
-        close(fds[0]);
-        int status = 0;
-        waitpid(child, &status, 0);
-        QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0, "the save as nobody did not run");
+            return QByteArray(result.ok ? "1" : "0") + result.error.toUtf8();
+        });
+        QVERIFY2(!answer.isEmpty(), "the save as nobody did not run");
         saved = answer.startsWith('1');
         error = QString::fromUtf8(answer.mid(1));
     }
     chmod(QFile::encodeName(folder).constData(), 0755);
+    if (savedStateHome.isNull())
+        qunsetenv("XDG_STATE_HOME");
+    else
+        qputenv("XDG_STATE_HOME", savedStateHome);
 
     QVERIFY2(saved == ok, qPrintable(error));
+    // Nothing is left in the state folder: a journal goes once its rewrite
+    // is on disk, and a refused save never made one.
+    QCOMPARE(QDir(stateHome + QStringLiteral("/rytmo"))
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList());
     if (!ok) {
         QCOMPARE(error, FailureReason(EACCES));
         QCOMPARE(readAll(path), oldFile != 0 ? old : QByteArray());

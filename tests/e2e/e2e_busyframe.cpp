@@ -74,6 +74,7 @@ class TestBusyPanelFrame : public QObject
 private Q_SLOTS:
     void initTestCase();
     void busyPanelHasTitleBarOnly();
+    void titleBarOnlyOnEveryShowing();
     void closeBoxDoesNotClose();
 };
 
@@ -112,6 +113,33 @@ void TestBusyPanelFrame::busyPanelHasTitleBarOnly()
     QCOMPARE(extents.size(), 4);
     QVERIFY(extents.at(2) > extents.at(3));
     panel.close();
+}
+
+// The panel of one chart after another, as the chains show and close it:
+// closing it ends its X window, so each showing is a new one, and each
+// asks for moving and a title bar alone.
+void TestBusyPanelFrame::titleBarOnlyOnEveryShowing()
+{
+    QWidget menu;
+    menu.resize(200, 100);
+    menu.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+    OnWay panel(&menu);
+    for (int showing = 1; showing <= 3; ++showing) {
+        panel.showBusy(QStringLiteral("バイオリズムを計算中です"));
+        QTRY_VERIFY(xprop(panel, "_NET_WM_ALLOWED_ACTIONS").contains(u"MOVE"));
+        const QString label = QStringLiteral("showing %1: ").arg(showing);
+        const QString hints = xprop(panel, "_MOTIF_WM_HINTS");
+        const QList<uint> motif = numbers(hints);
+        QVERIFY2(motif.size() == 5 && (motif.at(0) & 3u) == 3u && motif.at(1) == 4u
+                && motif.at(2) == (2u | 8u),
+            qPrintable(label + hints));
+        const QString actions = xprop(panel, "_NET_WM_ALLOWED_ACTIONS");
+        QVERIFY2(!actions.contains(u"MAXIMIZE") && !actions.contains(u"RESIZE"),
+            qPrintable(label + actions));
+        panel.close();
+        QTRY_VERIFY(!panel.isVisible());
+    }
 }
 
 // A window manager that draws a close box anyway (openbox keeps it for

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# --help and --version without a display; then the real program on a
-# private Xvfb display and its main menu: window size, a right-button hint,
+# --help, --version and an unknown option without a display; then the real
+# program on a private Xvfb display (an unknown option there, too) and its
+# main menu: window size, a right-button hint,
 # the name check of a first start, the manual button without a manual, and
 # "終了", which must end the program with status 0 and write nothing.
 #   mainmenu.sh PATH/TO/Rytmo
@@ -22,12 +23,37 @@ help=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$program" --help 2
 grep -q -- '-v, --version' <<<"$help" || fail "--help lists no --version: $help"
 grep -q 'バイオリズム' <<<"$help" || fail "--help has no Japanese description: $help"
 
+# An option the program does not know: a Japanese message and the usage line
+# on standard error, status 2 at once, nothing on standard output; without a
+# display and (below) with one, where a program that started would run on
+# until the timeout.
+refused_option() { # option [env-argument...]
+    local status option=$1
+    shift
+    env "$@" timeout 10 "$program" "$option" >"$work/out.txt" 2>"$work/err.txt"
+    status=$?
+    [[ $status -eq 2 ]] || fail "$option ended with status $status: $(cat "$work/err.txt")"
+    [[ ! -s $work/out.txt ]] || fail "$option wrote to standard output: $(cat "$work/out.txt")"
+    grep -qF "「${option%%=*}」というオプションはありません。" "$work/err.txt" \
+        || fail "$option did not name the option in Japanese: $(cat "$work/err.txt")"
+    grep -q '^使い方: .*Rytmo \[オプション\]$' "$work/err.txt" \
+        || fail "$option gave no usage line: $(cat "$work/err.txt")"
+}
+for option in --no-such-option -x --colour=red; do
+    refused_option "$option" -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb
+done
+
 start_xvfb
+
+for option in --no-such-option -q; do
+    refused_option "$option"
+done
 
 # A program directory of its own, so that its settings file would land there.
 mkdir -p "$work/program"
 cp "$program" "$work/program/Rytmo"
-"$work/program/Rytmo" >"$work/app.log" 2>&1 &
+# Qt's own options still reach Qt.
+"$work/program/Rytmo" -platform xcb >"$work/app.log" 2>&1 &
 app_pid=$!
 
 title='^バイオリズムと相関図$'

@@ -1,4 +1,5 @@
 #include "core/correlationtable.h"
+#include "core/textutils.h"
 #include "files/correlationfile.h"
 #include "tests/support/bytes.h"
 
@@ -78,11 +79,76 @@ private Q_SLOTS:
     void encodingsAndLineEnds();
     void grownTableSavedInFullButRefused();
     void openFailure();
+    void longestCell_data();
+    void longestCell();
     void saveFailure_data();
     void saveFailure();
     void diskFullKeepsOldFile_data();
     void diskFullKeepsOldFile();
 };
+
+void TestCorrelationFile::longestCell_data()
+{
+    // A cell as long as the cell editor holds is saved and read back; one
+    // character more is refused, wherever in the file it lies.
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>(
+        "where"); // 0 a data cell, 1 an event name, 2 a count line, 3 a line beyond
+    QTest::addColumn<bool>("loads");
+    QTest::newRow("data cell at the limit") << CorrelationTable::MaxCellLength << 0 << true;
+    QTest::newRow("data cell one over") << CorrelationTable::MaxCellLength + 1 << 0 << false;
+    QTest::newRow("event name one over") << CorrelationTable::MaxCellLength + 1 << 1 << false;
+    QTest::newRow("count line one over") << CorrelationTable::MaxCellLength + 1 << 2 << false;
+    QTest::newRow("line beyond the rows, one over")
+        << CorrelationTable::MaxCellLength + 1 << 3 << false;
+}
+
+void TestCorrelationFile::longestCell()
+{
+    QFETCH(int, length);
+    QFETCH(int, where);
+    QFETCH(bool, loads);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("long.dat"));
+    CorrelationTable table;
+    QCOMPARE(table.SetupTable(3, 3), SetupOutcome::Done);
+    table.setCell(2, 1, QStringLiteral("95/07/27"));
+    const QString cell(length, u'9');
+    if (where == 0)
+        table.setCell(2, 2, cell);
+    else if (where == 1)
+        table.setCell(1, 2, cell);
+    QByteArray bytes = EncodeText(
+        QStringLiteral(" 3 \r\n 3 \r\n") + CrToCrLf(table.tableText()) + QStringLiteral("\r\n"));
+    if (where == 2)
+        bytes.replace(QByteArray(" 3 \r\n 3 "), QByteArray(" 3 \r\n " + QByteArray(length, '3')));
+    if (where == 3)
+        bytes += QByteArray(length, 'x') + "\r\n";
+    // A save writes only what a load takes.
+    const SaveResult saved = SaveCorrelationFile(path, table);
+    if (loads || where >= 2) {
+        QVERIFY2(saved.ok, qPrintable(saved.error));
+    } else {
+        QVERIFY(!saved.ok);
+        QCOMPARE(saved.error, OverlongCellReason());
+        QVERIFY(!QFileInfo::exists(path));
+    }
+    if (loads)
+        QCOMPARE(readAll(path), bytes);
+    else
+        QVERIFY(writeAll(path, bytes));
+    const CorrelationLoadResult load = LoadCorrelationFile(path);
+    QCOMPARE(load.ok, loads);
+    if (!loads) {
+        QCOMPARE(load.error, OverlongCellReason());
+        QVERIFY(load.tableText.isEmpty());
+        return;
+    }
+    CorrelationTable read;
+    QCOMPARE(read.LoadTableText(load.nCols, load.nRows, load.tableText), SetupOutcome::Done);
+    QCOMPARE(read.cell(2, 2), cell);
+}
 
 void TestCorrelationFile::countLine_data()
 {

@@ -7,7 +7,18 @@
 # comes. (What the messages say is checked by printtest.sh.)
 #   printmenu.sh PATH/TO/Rytmo
 # Needs root and what printtest.sh needs, and Xvfb, xdotool, x11-utils.
+# Exit status: 0 passed, 1 failed, 77 skipped (not root, a tool missing, or
+# RYTMO_SKIP_SYSTEM_TESTS=1: the queue's cups-pdf file goes in /etc/cups).
 set -uo pipefail
+
+if [ "${RYTMO_SKIP_SYSTEM_TESTS:-0}" = 1 ]; then
+    echo "SKIP: RYTMO_SKIP_SYSTEM_TESTS=1: no cupsd is started, nothing written to /etc/cups"
+    exit 77
+fi
+if [ "$(id -u)" != 0 ]; then
+    echo "SKIP: the private cupsd and cups-pdf need root"
+    exit 77
+fi
 
 program=${1:?usage: printmenu.sh PATH/TO/Rytmo}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -16,7 +27,23 @@ source "$here/../e2e/chains.sh"
 
 # Beside $work, which only root may enter: CUPS' filters run as lp.
 cups=$(mktemp -d "${TMPDIR:-/tmp}/rytmo-print-XXXXXX")
-trap '"$here/cupsd.sh" stop "$cups"; rm -rf "$cups"; cleanup' EXIT
+stop_cups() {
+    local status=$?
+    "$here/cupsd.sh" stop "$cups"
+    rm -rf "$cups"
+    # Nothing the test started or wrote outside its folders may outlive it.
+    if [ -n "${queue:-}" ] && [ -e "/etc/cups/cups-pdf-$queue.conf" ]; then
+        echo "FAIL: left behind /etc/cups/cups-pdf-$queue.conf"
+        status=1
+    fi
+    if ps -C cupsd -o args= | grep -qF -- "$cups/conf/"; then
+        echo "FAIL: left behind a cupsd of $cups"
+        status=1
+    fi
+    cleanup
+    exit "$status"
+}
+trap stop_cups EXIT
 queue=$("$here/cupsd.sh" start "$cups") || fail "private cupsd could not be set up"
 export CUPS_SERVER=$cups/cups.sock CUPS_SERVERROOT=$cups/conf HOME=$cups/home
 unset LPDEST

@@ -13,19 +13,41 @@
 #   printtest.sh PRINTCHART_PROGRAM
 # Needs root, cupsd, lpadmin, lpstat (cups, cups-client), cups-filters,
 # ghostscript, printer-driver-cups-pdf and pdfinfo/pdftoppm (poppler-utils).
+# Exit status: 0 passed, 1 failed, 77 skipped (not root, or
+# RYTMO_SKIP_SYSTEM_TESTS=1: the queue's cups-pdf file goes in /etc/cups).
 set -u
+
+if [ "${RYTMO_SKIP_SYSTEM_TESTS:-0}" = 1 ]; then
+    echo "SKIP: RYTMO_SKIP_SYSTEM_TESTS=1: no cupsd is started, nothing written to /etc/cups"
+    exit 77
+fi
+if [ "$(id -u)" != 0 ]; then
+    echo "SKIP: the private cupsd and cups-pdf need root"
+    exit 77
+fi
 
 driver=${1:?path of printchart}
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/rytmo-print-XXXXXX")
 
 cleanup() {
+    local status=$?
     "$here/cupsd.sh" stop "$work"
     if [ "${KEEP_PRINT_OUTPUT:-}" ]; then
         echo "output kept in $work"
     else
         rm -rf "$work"
     fi
+    # Nothing the test started or wrote outside its folder may outlive it.
+    if [ -n "${queue:-}" ] && [ -e "/etc/cups/cups-pdf-$queue.conf" ]; then
+        echo "FAIL: left behind /etc/cups/cups-pdf-$queue.conf"
+        status=1
+    fi
+    if ps -C cupsd -o args= | grep -qF -- "$work/conf/"; then
+        echo "FAIL: left behind a cupsd of $work"
+        status=1
+    fi
+    exit "$status"
 }
 trap cleanup EXIT
 trap "exit 1" INT TERM HUP

@@ -1,8 +1,8 @@
 #pragma once
 
 // Files a reader must refuse, made for real: a FIFO, a link to one or to
-// /dev/zero, a directory, a file over a cap; and the peak memory a step
-// takes, measured in a child process. Header only, so the core tests can
+// /dev/zero, a directory, a file over a cap; the peak memory a step takes,
+// measured in a child process, and what a step answers from one. Header only, so the core tests can
 // use it without the files library.
 
 #include <QByteArray>
@@ -79,6 +79,35 @@ inline long peakGrowthKiB(const std::function<void()> &step)
     int status = 0;
     waitpid(child, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? growth : -1;
+}
+
+// What step returns, run in a child process (one that may drop its
+// privileges or lower its limits without touching the test); a null array
+// when the child failed.
+inline QByteArray answerFromChild(const std::function<QByteArray()> &step)
+{
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+        return {};
+    const pid_t child = fork();
+    if (child < 0)
+        return {};
+    if (child == 0) {
+        close(pipeFds[0]);
+        const QByteArray answer = step();
+        const bool written
+            = write(pipeFds[1], answer.constData(), size_t(answer.size())) == answer.size();
+        _exit(written ? 0 : 1);
+    }
+    close(pipeFds[1]);
+    QByteArray answer("");
+    char buffer[4096];
+    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        answer.append(buffer, n);
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? answer : QByteArray();
 }
 
 } // namespace rytmo::test

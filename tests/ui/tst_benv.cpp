@@ -10,9 +10,11 @@
 #include "ui/shell/rytmo.h"
 
 #include <QAbstractButton>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -61,6 +63,8 @@ private Q_SLOTS:
     void unwritableSettingsKeepDialogOpen_data();
     void unwritableSettingsKeepDialogOpen();
     void mainMenuOpensIt();
+    void longValueRefusedNotCut_data();
+    void longValueRefusedNotCut();
     void cancelLeavesNothingForTheNextSave_data();
     void cancelLeavesNothingForTheNextSave();
 };
@@ -441,6 +445,79 @@ void TestBEnv::unwritableSettingsKeepDialogOpen()
     dialog.cmndCancel->click();
     QVERIFY(script.done());
     QVERIFY(!dialog.isVisible());
+}
+
+void TestBEnv::longValueRefusedNotCut_data()
+{
+    // A text box holds 32 767 characters and would cut a longer value
+    // without a word: from a hand-edited file, or pasted.
+    QTest::addColumn<int>("field"); // 0 氏名, 1 生年月日, 2 データディレクトリ, 3 プリンタ
+    QTest::addColumn<bool>("pasted");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("saved");
+    const char *names[] = { "氏名", "生年月日", "データディレクトリ", "プリンタ" };
+    for (int field = 0; field < 4; ++field) {
+        QTest::addRow("%s: 40000 from the file", names[field]) << field << false << 40000 << false;
+        QTest::addRow("%s: 40000 pasted", names[field]) << field << true << 40000 << false;
+    }
+    QTest::newRow("氏名: 32768 from the file") << 0 << false << 32768 << false;
+    QTest::newRow("氏名: 32767 from the file, saved whole") << 0 << false << 32767 << true;
+    QTest::newRow("氏名: 32767 pasted, saved whole") << 0 << true << 32767 << true;
+}
+
+void TestBEnv::longValueRefusedNotCut()
+{
+    QFETCH(int, field);
+    QFETCH(bool, pasted);
+    QFETCH(int, length);
+    QFETCH(bool, saved);
+    // A path for the data directory, a word for the others.
+    const QString value
+        = field == 2 ? u'/' + QString(length - 2, u'd') + u'/' : QString(length, u'x');
+    ProgramDir program;
+    QStringList lines = savedLines(QStringLiteral("/srv/"), Mono);
+    if (!pasted)
+        lines[field] = lines[field].section(u' ', 0, 0) + u' ' + value;
+    program.writeSettings(lines);
+    const QByteArray before = program.settingsBytes();
+
+    BEnv dialog(program.state);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QLineEdit *boxes[]
+        = { dialog.txtName, dialog.txtBirthDay, dialog.txtDataDir, dialog.txtPriMode };
+    QLineEdit *box = boxes[field];
+    if (pasted) {
+        QGuiApplication::clipboard()->setText(value);
+        test::userClick(box);
+        test::userKey(&dialog, Qt::Key_A, Qt::ControlModifier);
+        test::userKey(&dialog, Qt::Key_V, Qt::ControlModifier);
+    }
+    const QString names[] = { QStringLiteral("氏名"), QStringLiteral("生年月日"),
+        QStringLiteral("データディレクトリ"), QStringLiteral("プリンタ") };
+
+    ModalScript script;
+    test::SeenMessage seen;
+    if (!saved)
+        script.expect<QMessageBox>(
+            QStringLiteral("動作環境"), test::answer(QMessageBox::Ok, &seen));
+    test::userClick(dialog.cmndOK);
+    QVERIFY(script.done());
+    if (saved) {
+        QVERIFY(!dialog.isVisible());
+        SharedState read;
+        read.programDir = program.state.programDir;
+        ReadSettings(read);
+        QCOMPARE(read.UserName, value);
+        return;
+    }
+    QCOMPARE(seen.icon, QMessageBox::Warning);
+    QCOMPARE(seen.text, ValueTooLongMessage(names[field]));
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(program.settingsBytes(), before);
+    // The shared value as read, whole.
+    QCOMPARE(program.state.UserName, field == 0 && !pasted ? value : QStringLiteral("鈴木"));
+    dialog.cmndCancel->click();
 }
 
 void TestBEnv::mainMenuOpensIt()

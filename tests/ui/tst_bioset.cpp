@@ -182,10 +182,19 @@ void TestBioSet::okStoresRequest_data()
                                                << "６０・０１・０１"
                                                << "９５・０７・２７"
                                                << "９５・０７・２７";
+    // The first of the month follows the month's separator and digits.
     QTest::newRow("input method, full-width slash, month") << 1 << "山田"
                                                            << "６０／０１／０１"
                                                            << "９５／０２"
-                                                           << "９５／０２/01";
+                                                           << "９５／０２／０１";
+    QTest::newRow("month with a dash") << 1 << "山田"
+                                       << "60/01/01"
+                                       << "1995-02"
+                                       << "1995-02-01";
+    QTest::newRow("month with a dot") << 1 << "山田"
+                                      << "60/01/01"
+                                      << "95.02"
+                                      << "95.02.01";
     // An empty date is the chain's "no chart": stored, not checked, no message.
     QTest::newRow("empty day") << 0 << "山田"
                                << "60/01/01"

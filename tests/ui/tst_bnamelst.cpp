@@ -7,6 +7,7 @@
 #include "ui/kit/hintbutton.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cerrno>
 #include <memory>
 
 using namespace rytmo;
@@ -102,6 +104,7 @@ private Q_SLOTS:
     void pickPersonFillsFields_data();
     void pickPersonFillsFields();
     void failedWriteKeepsDialogOpen();
+    void personCrossingTheCapRefused();
 };
 
 void TestBNameLst::layout()
@@ -586,12 +589,11 @@ void TestBNameLst::failedWriteKeepsDialogOpen()
     QVERIFY(seen.seen);
     QCOMPARE(seen.icon, QMessageBox::Warning);
     QCOMPARE(seen.title, QStringLiteral("ネームリスト"));
-    const QStringList message = seen.text.split(u'\n');
-    QCOMPARE(message.size(), 2);
-    QCOMPARE(message.at(0),
+    // A directory is no file the reader takes: it is never overwritten.
+    QCOMPARE(seen.text,
         QStringLiteral("設定ファイル ") + QDir::toNativeSeparators(program.path(SettingsFileName))
-            + QStringLiteral(" に書き込めませんでした。"));
-    QVERIFY2(!message.at(1).isEmpty(), "the reason is missing");
+            + QStringLiteral(" に書き込めませんでした。\n") + FailureReason(EISDIR) + u'\n'
+            + KeptUnreadableText());
 
     QVERIFY(dialog->isVisible());
     QCOMPARE(dialog->lines(), edited);
@@ -606,6 +608,51 @@ void TestBNameLst::failedWriteKeepsDialogOpen()
     QCOMPARE(program.state.PersonList,
         (QStringList { a, entry(QStringLiteral("山田"), QStringLiteral("60/01/01")) }));
     QCOMPARE(personLines(program).size(), 2);
+    QVERIFY(script.done());
+}
+
+void TestBNameLst::personCrossingTheCapRefused()
+{
+    // Some 97 000 persons with room for one more: the first 追加 goes in,
+    // the second would make a file that the next start could not read, and
+    // is refused with a message. OK then saves the list that fits.
+    ProgramDir program;
+    program.state.UserName = OwnName;
+    program.state.UserBirthDate = OwnBirth;
+    const QString added = entry(QStringLiteral("山田"), QStringLiteral("60/01/01"));
+    program.state.PersonList = { QString() };
+    const qsizetype base = SettingsFileBytes(program.state, 1).size();
+    const qsizetype oneLine = QByteArray("Name= \r\n").size() + Cp932Length(added);
+    const QString person = entry(QStringLiteral("佐藤花子"), QStringLiteral("70/07/07"));
+    const QStringList persons((SettingsFileCap - base) / oneLine - 1, person);
+    program.state.PersonList = persons;
+    QVERIFY(PersonListFits(program.state, persons + QStringList { added }));
+    QVERIFY(!PersonListFits(program.state, persons + QStringList { added, added }));
+
+    ModalScript script;
+    auto dialog = openList(program);
+    dialog->txtName->setText(QStringLiteral("山田"));
+    dialog->txtBirthDay->setText(QStringLiteral("60/01/01"));
+    QTest::mouseClick(dialog->cmndAdd, Qt::LeftButton);
+    const int rows = int(persons.size()) + 2;
+    QCOMPARE(dialog->lstName->count(), rows);
+
+    test::SeenMessage seen;
+    script.expect<QMessageBox>(test::answer(QMessageBox::Ok, &seen));
+    QTest::mouseClick(dialog->cmndAdd, Qt::LeftButton);
+    QVERIFY(script.done());
+    QCOMPARE(seen.title, QStringLiteral("追加"));
+    QCOMPARE(seen.icon, QMessageBox::Warning);
+    QCOMPARE(seen.text, PersonListFullMessage());
+    QCOMPARE(dialog->lstName->count(), rows);
+
+    QTest::mouseClick(dialog->cmndOK, Qt::LeftButton);
+    QVERIFY(!dialog->isVisible());
+    QVERIFY(QFileInfo(program.path(SettingsFileName)).size() <= SettingsFileCap);
+    SharedState read;
+    read.programDir = program.state.programDir;
+    ReadSettings(read);
+    QCOMPARE(read.PersonList, persons + QStringList { added });
     QVERIFY(script.done());
 }
 

@@ -13,6 +13,8 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
 
 using namespace rytmo;
@@ -52,6 +54,7 @@ private Q_SLOTS:
     void missingFileIsReportedOnceAndCloses();
     void rereadOnActivation();
     void editsAreNeverSaved();
+    void longLineLaidOutOnce();
     void docEndCloses();
 };
 
@@ -238,6 +241,39 @@ void TestDocFile::rereadOnActivation()
     // Shown from the top.
     QCOMPARE(viewer.Text1->verticalScrollBar()->value(), 0);
     QCOMPARE(viewer.Text1->textCursor().position(), 0);
+    QVERIFY(script.done());
+}
+
+void TestDocFile::longLineLaidOutOnce()
+{
+    // A line of a quarter of a megabyte is shaped once and kept, not again
+    // for each blink of the cursor; short lines keep nothing. Also after the
+    // file is read again on activation.
+    ModalScript script;
+    ProgramDir program;
+    const QString path = program.path(ManualFileName);
+    const QByteArray line(ManualFileCap - 32, 'a');
+    QVERIFY(writeAll(path, "first\r\n" + line + "\r\nlast\r\n"));
+    DocFile viewer;
+    viewer.setWindowTitle(path);
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowActive(&viewer));
+    QTRY_COMPARE(viewer.Text1->blockCount(), 4);
+    const auto kept = [&viewer] {
+        QList<bool> cached;
+        for (QTextBlock block = viewer.Text1->document()->firstBlock(); block.isValid();
+             block = block.next())
+            cached.append(block.layout()->cacheEnabled());
+        return cached;
+    };
+    QCOMPARE(kept(), (QList<bool> { false, true, false, false }));
+    viewer.Text1->viewport()->repaint();
+    QCOMPARE(viewer.Text1->document()->findBlockByNumber(1).layout()->lineCount(), 1);
+
+    QWidget elsewhere;
+    QVERIFY(leaveAndReturn(viewer, elsewhere));
+    QTRY_COMPARE(viewer.Text1->blockCount(), 4);
+    QCOMPARE(kept(), (QList<bool> { false, true, false, false }));
     QVERIFY(script.done());
 }
 

@@ -8,11 +8,15 @@
 #include "ui/shell/docfile.h"
 #include "ui/shell/rytmo.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <cerrno>
 
 using namespace rytmo;
 using rytmo::test::ModalScript;
@@ -42,6 +46,8 @@ private Q_SLOTS:
     void pictureButtonsLieOnTheStrip();
     void centredWhenShown();
     void readsSettingsAtStartUp();
+    void reportsProblemsOnceUp_data();
+    void reportsProblemsOnceUp();
     void nameCheck_data();
     void nameCheck();
     void chartButtonsCheckName_data();
@@ -157,6 +163,68 @@ void TestMainMenu::readsSettingsAtStartUp()
     QCOMPARE(program.state.PrinterMode, QStringLiteral("カラー"));
     QCOMPARE(program.state.PersonList, QStringList { QStringLiteral("佐藤 70/02/03") });
     QCOMPARE(program.state.SettingsPath, program.path(SettingsFileName));
+}
+
+void TestMainMenu::reportsProblemsOnceUp_data()
+{
+    // What the settings file is, and whether a rewrite could not be
+    // finished before the menu was made; the messages the menu then shows.
+    QTest::addColumn<QString>("settings"); // "good", "missing", "directory", "loop", "over the cap"
+    QTest::addColumn<bool>("unfinished");
+    QTest::addColumn<QString>("reason"); // of the settings message; empty: none
+    QTest::newRow("a good file") << "good" << false << QString();
+    QTest::newRow("no file") << "missing" << false << QString();
+    QTest::newRow("a directory") << "directory" << false << FailureReason(EISDIR);
+    QTest::newRow("a link to itself") << "loop" << false << FailureReason(ELOOP);
+    QTest::newRow("over the cap") << "over the cap" << false << FailureReason(OverSizeCapError);
+    QTest::newRow("a rewrite not finished") << "good" << true << QString();
+    QTest::newRow("both") << "directory" << true << FailureReason(EISDIR);
+}
+
+void TestMainMenu::reportsProblemsOnceUp()
+{
+    QFETCH(QString, settings);
+    QFETCH(bool, unfinished);
+    QFETCH(QString, reason);
+    ProgramDir program;
+    const QString path = program.path(SettingsFileName);
+    if (settings == u"good")
+        program.writeSettings({ QStringLiteral("氏名= 鈴木") });
+    else if (settings == u"directory")
+        QVERIFY(QDir().mkdir(path));
+    else if (settings == u"loop")
+        QVERIFY(QFile::link(path, path));
+    else if (settings == u"over the cap")
+        QVERIFY(QFile(path).open(QIODevice::WriteOnly) && QFile::resize(path, SettingsFileCap + 1));
+    const QString unfinishedText
+        = QStringLiteral("ファイル /srv/a.dat の前回の書き換えを終えられませんでした。");
+    if (unfinished)
+        program.state.unfinishedRewrites = { unfinishedText };
+
+    ModalScript script;
+    SeenMessage rewrite;
+    SeenMessage unreadable;
+    if (unfinished)
+        script.expect<QMessageBox>(MenuCaption, test::answer(QMessageBox::Ok, &rewrite));
+    if (!reason.isEmpty())
+        script.expect<QMessageBox>(MenuCaption, test::answer(QMessageBox::Ok, &unreadable));
+    Rytmo menu(program.state);
+    menu.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+    QVERIFY(script.done());
+    // Nothing more comes.
+    QTest::qWait(100);
+    QVERIFY(script.done());
+    if (unfinished) {
+        QCOMPARE(rewrite.text, unfinishedText);
+        QCOMPARE(rewrite.icon, QMessageBox::Warning);
+    }
+    if (!reason.isEmpty()) {
+        QCOMPARE(unreadable.icon, QMessageBox::Warning);
+        QCOMPARE(unreadable.text,
+            QStringLiteral("設定ファイル ") + path + QStringLiteral(" を読み込めませんでした。\n")
+                + reason + QStringLiteral("\nこのファイルを直すか移すまで、設定は保存しません。"));
+    }
 }
 
 void TestMainMenu::nameCheck_data()

@@ -387,7 +387,9 @@ void TestRYRelSet::input()
 
     // The editor sits on (1, 2), empty, with the focus.
     VERIFY_EDITOR(dialog);
-    QCOMPARE(dialog.txtInput->size(), QSize(twips(620) - 1, twips(525) - 1));
+    // Inside the cell's grid lines: 620 and 525 twips, to the pixel its
+    // edges round to.
+    QCOMPARE(dialog.txtInput->size(), QSize(42, 35));
     QTRY_VERIFY(dialog.txtInput->hasFocus());
 
     // The grid: sizes from twips, no headers, vertical scrolling only, the
@@ -399,15 +401,26 @@ void TestRYRelSet::input()
     QVERIFY(view->verticalScrollBar()->maximum() > 0);
     QCOMPARE(view->font().pointSize(), 12);
     QVERIFY(view->font().families().contains(QStringLiteral("IPAMincho")));
-    QCOMPARE(view->columnWidth(0), twips(620));
-    QCOMPARE(view->columnWidth(1), twips(1500));
-    QCOMPARE(view->columnWidth(11), twips(620));
-    QCOMPARE(dialog.grdRel->fixedView->rowHeight(0), twips(405));
-    QCOMPARE(view->rowHeight(1), twips(525));
-    QCOMPARE(view->rowHeight(11), twips(405));
+    // Each cell its designed size and one grid line (15 twips): columns
+    // of 635 twips end where their sum rounds to, 42 or 43 pixels on; the
+    // twelve of them fill the width beside the scroll bar.
+    QCOMPARE(view->columnWidth(0), 42);
+    QCOMPARE(view->columnWidth(1), twips(1515));
+    QCOMPARE(view->columnWidth(2), 43);
+    QCOMPARE(view->columnWidth(11), 43);
+    int columns = 0;
+    for (int c = 0; c < 12; ++c)
+        columns += view->columnWidth(c);
+    QCOMPARE(columns, twips(11 * 635 + 1515));
+    // What the 250 twips for the scroll bar leave beside a narrower one.
+    const int left = view->viewport()->width() - columns;
+    QVERIFY2(left >= 0 && left <= 3, qPrintable(QString::number(left)));
+    QCOMPARE(dialog.grdRel->fixedView->rowHeight(0), twips(420));
+    QCOMPARE(view->rowHeight(1), twips(540));
+    QCOMPARE(view->rowHeight(11), twips(420));
     QVERIFY(view->isRowHidden(0));
     QVERIFY(!view->isRowHidden(1));
-    QCOMPARE(dialog.grdRel->fixedView->height(), twips(405));
+    QCOMPARE(dialog.grdRel->fixedView->height(), twips(420));
 
     QAbstractItemModel *model = view->model();
     const auto background = [model](int r, int c) {
@@ -773,7 +786,7 @@ void TestRYRelSet::toggleKeepsTitleRowsInView()
     QCOMPARE(dialog.table().fixedRows(), 2);
     QCOMPARE(dialog.table().currentCell(), (CellPos { 2, 1 }));
     VERIFY_EDITOR(dialog);
-    QCOMPARE(grid->fixedView->height(), twips(405) + twips(525));
+    QCOMPARE(grid->fixedView->height(), twips(420) + twips(540));
     const QRect corner = grid->cellRect(0, 0);
     const QRect name = grid->cellRect(1, 2);
     QVERIFY(!corner.isEmpty());
@@ -1354,6 +1367,22 @@ void TestRYRelSet::loadProblems_data()
     QTest::newRow("over the cap") << QByteArray() << false
                                   << openFailed + FailureReason(OverSizeCapError)
                                   << QStringLiteral("読込") << QStringLiteral("over the cap");
+    QTest::newRow("a link to itself") << QByteArray() << false << openFailed + FailureReason(ELOOP)
+                                      << QStringLiteral("読込") << QStringLiteral("link loop");
+    // A cell no real file has: refused before the grid lays it out.
+    const QByteArray titles("  \xef\xbc\xbc\t         No\t1\r\n  No\t\t\r\n");
+    QTest::newRow("a cell of 32 768 characters")
+        << QByteArray(" 3 \r\n 3 \r\n") + titles + "   1\t95/07/27\t" + QByteArray(32768, '9')
+            + "\r\n"
+        << false << openFailed + OverlongCellReason() << QStringLiteral("読込") << QString();
+    QTest::newRow("a cell of 16 MB")
+        << QByteArray(" 3 \r\n 3 \r\n") + titles + "   1\t95/07/27\t"
+            + QByteArray(16 * 1000 * 1000, 'x') + "\r\n"
+        << false << openFailed + OverlongCellReason() << QStringLiteral("読込") << QString();
+    QTest::newRow("a long cell in a line beyond the table")
+        << QByteArray(" 3 \r\n 3 \r\n") + titles + "   1\t95/07/27\t80\r\n" + QByteArray(40000, 'x')
+            + "\r\n"
+        << false << openFailed + OverlongCellReason() << QStringLiteral("読込") << QString();
 }
 
 void TestRYRelSet::loadProblems()
@@ -1372,7 +1401,9 @@ void TestRYRelSet::loadProblems()
     const QSize size = dialog.size();
 
     const QString path = window.program.path(QStringLiteral("in.dat"));
-    if (!special.isEmpty())
+    if (special == u"link loop")
+        QVERIFY(QFile::link(path, path));
+    else if (!special.isEmpty())
         QVERIFY(test::makeSpecialFile(path, special, CorrelationFileCap));
     if (!content.isEmpty()) {
         QFile file(path);

@@ -86,7 +86,7 @@ void BioSet::selectView(int view)
 void BioSet::accept()
 {
     const QString day = txtBioDate->text();
-    const QString chartDate = m_view == 0 ? day : day + QStringLiteral("/01");
+    const QString chartDate = m_view == 0 ? day : MonthDateText(day);
 
     // An empty date field is the caller's "no chart"; nothing to check then.
     if (!day.isEmpty()) {

@@ -5,6 +5,7 @@
 #include "core/sharedstate.h"
 #include "core/textutils.h"
 #include "ui/data/personframe.h"
+#include "ui/kit/commandbutton.h"
 #include "ui/kit/controls.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/hintbutton.h"
@@ -62,8 +63,7 @@ BNameLst::BNameLst(SharedState &state, QWidget *parent)
 
     cmndOK = placed<HintButton>(this, "cmndOK", 4920, 120, 855, 435, QStringLiteral("ＯＫ"));
     cmndEnd = placed<HintButton>(this, "cmndEnd", 4920, 660, 855, 435, QStringLiteral("Cancel"));
-    cmndDel = placed<QPushButton>(this, "cmndDel", 4920, 1860, 855, 435, QStringLiteral("削除"));
-    cmndDel->setAutoDefault(false);
+    cmndDel = placed<CommandButton>(this, "cmndDel", 4920, 1860, 855, 435, QStringLiteral("削除"));
 
     lblResponce = placed<QLabel>(this, "lblResponce", 4920, 2700, 855, 315);
     lblResponce->hide();
@@ -115,8 +115,20 @@ void BNameLst::loadList()
 
 void BNameLst::addPerson()
 {
-    lstName->addItem(FormatPersonLine(
-        QString::number(lstName->count() + 1), GetWord(txtName->text(), 1), txtBirthDay->text()));
+    const QString line = FormatPersonLine(
+        QString::number(lstName->count() + 1), GetWord(txtName->text(), 1), txtBirthDay->text());
+    // A person the settings file could no longer hold is refused now, not
+    // at OK: the file's reader would refuse the file, and every person
+    // with it.
+    QStringList entries;
+    for (int row = 1; row < lstName->count(); ++row)
+        entries.append(PersonEntry(lstName->item(row)->text()));
+    entries.append(PersonEntry(line));
+    if (!PersonListFits(m_state, entries)) {
+        showMessage(this, PersonListFullMessage(), cmndAdd->text(), MessageIcon::Exclamation);
+        return;
+    }
+    lstName->addItem(line);
 }
 
 void BNameLst::deletePerson()

@@ -7,17 +7,23 @@
 #include <QAbstractTableModel>
 #include <QBrush>
 #include <QHeaderView>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace rytmo {
 
 namespace {
 
 const QColor TitleBackground(192, 192, 192);
+// Far more than the widest cell shows; a cell of a few ten thousand
+// characters would otherwise be laid out whole for every paint.
+constexpr qsizetype ShownCellLength = 64;
 
 void setUpView(QTableView *view, QAbstractItemModel *model)
 {
@@ -26,7 +32,7 @@ void setUpView(QTableView *view, QAbstractItemModel *model)
     view->verticalHeader()->hide();
     view->horizontalHeader()->setMinimumSectionSize(1);
     view->verticalHeader()->setMinimumSectionSize(1);
-    view->horizontalHeader()->setDefaultSectionSize(CorrelationGrid::columnWidth(2));
+    view->horizontalHeader()->setDefaultSectionSize(CorrelationGrid::columnWidth(0));
     view->verticalHeader()->setDefaultSectionSize(CorrelationGrid::rowHeight(2));
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -46,34 +52,55 @@ void setUpView(QTableView *view, QAbstractItemModel *model)
 // up with the bottom, which cuts the first row in view into a sliver under
 // the fixed rows; this one keeps the first row in view whole there,
 // allowing one more step at the end where the rows do not fill the view.
+// A new layout (rows shown or hidden, the view resized) lines the rows up
+// again from the scroll bar's value, and says so when they moved, also
+// where the value stayed.
 class ScrollingRows : public QTableView
 {
 public:
-    using QTableView::QTableView;
+    ScrollingRows(std::function<void()> rowsMoved, QWidget *parent)
+        : QTableView(parent)
+        , m_rowsMoved(std::move(rowsMoved))
+    {
+    }
 
 protected:
     void updateGeometries() override
     {
+        const int before = verticalHeader()->offset();
         QTableView::updateGeometries();
         QScrollBar *bar = verticalScrollBar();
         QHeaderView *rows = verticalHeader();
         const int bottomAligned = rows->length() - viewport()->height();
-        if (bar->maximum() <= 0 || bottomAligned <= 0)
-            return;
-        const int first = rows->logicalIndexAt(bottomAligned - rows->offset());
-        if (first >= 0 && rows->sectionPosition(first) != bottomAligned)
-            bar->setMaximum(bar->maximum() + 1);
+        if (bar->maximum() > 0 && bottomAligned > 0) {
+            const int first = rows->logicalIndexAt(bottomAligned - rows->offset());
+            if (first >= 0 && rows->sectionPosition(first) != bottomAligned)
+                bar->setMaximum(bar->maximum() + 1);
+        }
+        lineUpRows();
+        if (rows->offset() != before)
+            m_rowsMoved();
     }
 
     void scrollContentsBy(int dx, int dy) override
     {
         QTableView::scrollContentsBy(dx, dy);
         QScrollBar *bar = verticalScrollBar();
-        if (bar->maximum() > 0 && bar->value() == bar->maximum()) {
-            verticalHeader()->setOffsetToSectionPosition(bar->value());
-            viewport()->update();
-        }
+        if (bar->maximum() > 0 && bar->value() == bar->maximum())
+            lineUpRows();
     }
+
+private:
+    // The first row in view is the one the scroll bar's value names, whole.
+    void lineUpRows()
+    {
+        const int offset = verticalHeader()->offset();
+        verticalHeader()->setOffsetToSectionPosition(verticalScrollBar()->value());
+        if (verticalHeader()->offset() != offset)
+            viewport()->update();
+    }
+
+    std::function<void()> m_rowsMoved;
 };
 
 } // namespace
@@ -107,7 +134,7 @@ public:
             return {};
         switch (role) {
         case Qt::DisplayRole:
-            return m_table.cell(index.row(), index.column());
+            return m_table.cell(index.row(), index.column()).left(ShownCellLength);
         case Qt::BackgroundRole:
             return QBrush(isTitle(index) ? TitleBackground : QColor(Qt::white));
         case Qt::ForegroundRole:
@@ -156,14 +183,16 @@ CorrelationGrid::CorrelationGrid(const CorrelationTable &table, QWidget *parent)
     : QFrame(parent)
     , m_table(table)
 {
-    setFrameStyle(QFrame::Box | QFrame::Plain);
-    setLineWidth(1);
+    // The outer grid line on the left and at the top (paintEvent); each
+    // cell draws its own on its right and at its bottom, so the designed
+    // size holds the cells and the scroll bar with nothing left over.
+    setFrameStyle(QFrame::NoFrame);
 
     m_model = new Model(m_table, false, this);
     m_fixedModel = new Model(m_table, true, this);
     fixedView = new QTableView(this);
     fixedView->setObjectName(QStringLiteral("fixedRows"));
-    dataView = new ScrollingRows(this);
+    dataView = new ScrollingRows([this] { Q_EMIT scrolled(); }, this);
     dataView->setObjectName(QStringLiteral("dataRows"));
     setUpView(fixedView, m_fixedModel);
     setUpView(dataView, m_model);
@@ -174,7 +203,7 @@ CorrelationGrid::CorrelationGrid(const CorrelationTable &table, QWidget *parent)
     dataView->setAccessibleName(QStringLiteral("相関データ"));
 
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(1, 1, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(fixedView);
     layout->addWidget(dataView, 1);
@@ -190,14 +219,31 @@ CorrelationGrid::CorrelationGrid(const CorrelationTable &table, QWidget *parent)
     applyLayout();
 }
 
+void CorrelationGrid::paintEvent(QPaintEvent *event)
+{
+    QFrame::paintEvent(event);
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawLine(0, 0, width() - 1, 0);
+    painter.drawLine(0, 0, 0, height() - 1);
+}
+
+int CorrelationGrid::columnLeft(int col)
+{
+    int left = 0;
+    for (int c = 0; c < col; ++c)
+        left += ColumnWidthTwips(c) + TwipsPerPixel;
+    return twips(left);
+}
+
 int CorrelationGrid::columnWidth(int col)
 {
-    return twips(ColumnWidthTwips(col));
+    return columnLeft(col + 1) - columnLeft(col);
 }
 
 int CorrelationGrid::rowHeight(int row)
 {
-    return twips(RowHeightTwips(row));
+    return twips(RowHeightTwips(row) + TwipsPerPixel);
 }
 
 void CorrelationGrid::reload()
@@ -267,8 +313,8 @@ void CorrelationGrid::applyLayout()
     const int rows = m_table.Rows();
     const int fixed = std::min(m_table.fixedRows(), rows);
     for (QTableView *view : { fixedView, dataView }) {
-        if (m_table.Cols() > 1)
-            view->setColumnWidth(1, columnWidth(1));
+        for (int c = 0; c < m_table.Cols(); ++c)
+            view->setColumnWidth(c, columnWidth(c));
         if (rows > 1)
             view->setRowHeight(1, rowHeight(1));
     }

@@ -43,7 +43,11 @@ public:
     // widget's coordinates; empty when the cell is not wholly in view.
     QRect cellRect(int row, int col) const;
 
-    // Cell sizes in pixels; each includes the cell's grid line.
+    // Cell sizes in pixels as designed in twips, each with its grid line
+    // (one pixel, 15 twips): 620 + 15 twips for an event column. Column
+    // edges are rounded where the widths add up, so no column drifts from
+    // its designed place: widths of 42 and 43 pixels.
+    static int columnLeft(int col);
     static int columnWidth(int col);
     static int rowHeight(int row);
 
@@ -52,8 +56,11 @@ Q_SIGNALS:
     // The table decides whether that cell may be current; the window then
     // calls showCurrent().
     void cellPicked(int row, int col);
-    // The scrolling rows moved.
+    // The scrolling rows moved: scrolled, or lined up anew by a layout.
     void scrolled();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     class Model;

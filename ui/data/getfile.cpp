@@ -4,6 +4,7 @@
 #include "core/paths.h"
 #include "core/settings.h"
 #include "core/sharedstate.h"
+#include "ui/kit/commandbutton.h"
 #include "ui/kit/controls.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/twips.h"
@@ -71,12 +72,9 @@ Getfile::Getfile(SharedState &state, QWidget *parent)
 
     Label1 = placed<QLabel>(this, "Label1", 120, 240, 1575, 375, QStringLiteral("フルパス名"));
 
-    cmdOk = placed<QPushButton>(this, "cmdOk", 2400, 60, 1215, 435, QStringLiteral("ＯＫ"));
-    cmdOk->setAutoDefault(false);
-
+    cmdOk = placed<CommandButton>(this, "cmdOk", 2400, 60, 1215, 435, QStringLiteral("ＯＫ"));
     cmdCancel
-        = placed<QPushButton>(this, "cmdCancel", 3720, 60, 1095, 435, QStringLiteral("ｷｬﾝｾﾙ"));
-    cmdCancel->setAutoDefault(false);
+        = placed<CommandButton>(this, "cmdCancel", 3720, 60, 1095, 435, QStringLiteral("ｷｬﾝｾﾙ"));
 
     FullPath = placed<QLineEdit>(this, "FullPath", 120, 600, 4695, 405);
 

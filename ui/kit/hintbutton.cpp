@@ -2,15 +2,13 @@
 
 #include "ui/kit/messagebox.h"
 
-#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace rytmo {
 
 HintButton::HintButton(const QString &caption, QWidget *parent)
-    : QPushButton(caption, parent)
+    : CommandButton(caption, parent)
 {
-    setAutoDefault(false);
 }
 
 void HintButton::setHint(const QString &text, const QString &title)
@@ -30,18 +28,6 @@ void HintButton::mousePressEvent(QMouseEvent *event)
         return;
     Q_EMIT hintShown();
     showMessage(this, m_hint, hintTitle(), MessageIcon::Information);
-}
-
-void HintButton::keyPressEvent(QKeyEvent *event)
-{
-    const int key = event->key();
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter)
-        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        event->accept();
-        click();
-        return;
-    }
-    QPushButton::keyPressEvent(event);
 }
 
 } // namespace rytmo

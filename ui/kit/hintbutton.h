@@ -3,15 +3,14 @@
 // The 3-D command button. A right press shows the button's hint in an
 // information box titled with its caption (or the hint title given) and
 // does not click; the left button works as usual. Without a hint text a
-// right press does nothing. Enter on the focused button clicks it, so a
-// dialog's default button never answers for the button that has the focus.
+// right press does nothing. Enter on the focused button clicks it, as on
+// every CommandButton.
 
-#include <QColor>
-#include <QPushButton>
+#include "ui/kit/commandbutton.h"
 
 namespace rytmo {
 
-class HintButton : public QPushButton
+class HintButton : public CommandButton
 {
     Q_OBJECT
 public:
@@ -26,7 +25,6 @@ Q_SIGNALS:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QString m_hint;

@@ -28,10 +28,20 @@ void centreOnScreen(QWidget *window)
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();
-    const QSize frame = window->frameGeometry().size();
-    const QSize size = frame.isValid() && frame.width() >= window->width() ? frame : window->size();
-    window->move(area.x() + (area.width() - size.width()) / 2,
+    // The window with its frame: the one the window manager has put around
+    // it, or, before it has, the one it will put.
+    const QRect outer = window->frameGeometry();
+    const QRect inner = window->geometry();
+    const QMargins frame = outer != inner && outer.contains(inner)
+        ? QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+            outer.right() - inner.right(), outer.bottom() - inner.bottom())
+        : frameMargins(window);
+    const QSize size = inner.size().grownBy(frame);
+    const QPoint frameTopLeft(area.x() + (area.width() - size.width()) / 2,
         area.y() + (area.height() - size.height()) / 2);
+    // Placed by its client area: what a move means for a window the window
+    // manager has not framed yet is not settled until it has.
+    window->setGeometry(QRect(frameTopLeft + QPoint(frame.left(), frame.top()), inner.size()));
 }
 
 } // namespace rytmo

@@ -35,7 +35,8 @@ void placeTwips(QWidget *widget, int left, int top, int width, int height);
 void setClientSizeTwips(QWidget *window, int width, int height);
 
 // left = (screen width - window width) / 2, likewise top, on the screen the
-// window is on (the primary screen before it is shown).
+// window is on (the primary screen before it is shown); the window's width
+// and height are those of its frame, where a window manager puts one.
 void centreOnScreen(QWidget *window);
 
 } // namespace rytmo

@@ -14,6 +14,8 @@
 
 #include <QLineEdit>
 
+#include <utility>
+
 namespace rytmo {
 
 namespace {
@@ -50,6 +52,11 @@ BEnv::BEnv(SharedState &state, QWidget *parent)
     pnlBirthDay->setBuddy(txtBirthDay);
     txtDataDir->setAccessibleName(QStringLiteral("データディレクトリ"));
     txtPriMode->setAccessibleName(QStringLiteral("プリンタ"));
+    // One character more than a value may have: a longer text (a long
+    // line of the file, a paste) is refused at OK with a message instead
+    // of being cut short without a word.
+    for (QLineEdit *field : { txtName, txtBirthDay, txtDataDir, txtPriMode })
+        field->setMaxLength(SettingsValueMax + 1);
 
     connect(cmndOK, &QPushButton::clicked, this, &BEnv::accept);
     connect(cmndCancel, &QPushButton::clicked, this, &BEnv::reject);
@@ -100,6 +107,19 @@ void BEnv::choosePrinterMode()
 
 void BEnv::accept()
 {
+    const std::pair<QLineEdit *, QString> fields[] = {
+        { txtName, QStringLiteral("氏名") },
+        { txtBirthDay, QStringLiteral("生年月日") },
+        { txtDataDir, QStringLiteral("データディレクトリ") },
+        { txtPriMode, QStringLiteral("プリンタ") },
+    };
+    for (const auto &[field, name] : fields) {
+        if (field->text().size() > SettingsValueMax) {
+            showMessage(this, ValueTooLongMessage(name), Caption, MessageIcon::Exclamation);
+            field->setFocus();
+            return;
+        }
+    }
     const QString dataDir = UsableDataDir(txtDataDir->text(), FallbackDataDir(m_state));
 
     const QStringList before { m_state.UserName, m_state.UserBirthDate, m_state.DataDir,

@@ -10,6 +10,8 @@
 #include <QEvent>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextLayout>
 
 namespace rytmo {
 
@@ -62,7 +64,23 @@ bool DocFile::loadFile()
         return false;
     }
     Text1->setPlainText(manualText(file.text));
+    keepLongLinesLaidOut();
     return true;
+}
+
+void DocFile::keepLongLinesLaidOut()
+{
+    // A line is shaped again for every paint - each blink of the cursor -
+    // unless its layout is kept; for a line of a few hundred thousand
+    // characters that is a busy core while the viewer is open. Only long
+    // lines keep theirs: a short one costs nothing to shape, and a manual
+    // of nothing but line ends has a hundred thousand of them.
+    constexpr int LongLine = 1000;
+    for (QTextBlock block = Text1->document()->firstBlock(); block.isValid();
+         block = block.next()) {
+        if (block.length() > LongLine)
+            block.layout()->setCacheEnabled(true);
+    }
 }
 
 bool DocFile::event(QEvent *event)

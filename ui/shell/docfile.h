@@ -39,6 +39,7 @@ protected:
 
 private:
     void placeText();
+    void keepLongLinesLaidOut();
 
     bool m_loading = false;
     bool m_failed = false;

@@ -11,6 +11,7 @@
 #include "ui/kit/hintbutton.h"
 #include "ui/kit/messagebox.h"
 #include "ui/kit/twips.h"
+#include "ui/kit/windowgone.h"
 #include "ui/shell/benv.h"
 #include "ui/shell/biover.h"
 #include "ui/shell/docfile.h"
@@ -21,7 +22,9 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPixmap>
+#include <QTimer>
 
 #include <memory>
 
@@ -40,12 +43,33 @@ QIcon pngIcon(const QString &path)
     return QIcon(QPixmap::fromImage(reader.read()));
 }
 
+// A button with a small picture and no caption. The style marks the focus
+// with its outline alone, which on a button this small, on the dark green,
+// hardly shows; a ring in the highlight colour inside the outline does.
+class PictureButton : public HintButton
+{
+public:
+    using HintButton::HintButton;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        HintButton::paintEvent(event);
+        if (!hasFocus())
+            return;
+        QPainter painter(this);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(rect()).adjusted(2, 2, -2, -2));
+    }
+};
+
 HintButton *pictureButton(
     QWidget *parent, const char *name, const QString &picture, int left, int top)
 {
-    auto *b = placed<HintButton>(parent, name, left, top, 375, 375, QString());
+    auto *b = placed<PictureButton>(parent, name, left, top, 375, 375, QString());
     b->setIcon(pngIcon(picture));
-    b->setIconSize(QSize(twips(375) - 6, twips(375) - 6));
+    b->setIconSize(QSize(twips(375) - 8, twips(375) - 8));
     return b;
 }
 
@@ -101,8 +125,19 @@ Rytmo::Rytmo(SharedState &state, QWidget *parent)
     connect(cmndVer, &HintButton::clicked, this, &Rytmo::showVersion);
 
     // A missing settings file is not reported here; the name check asks
-    // for what is missing when a chart needs it.
+    // for what is missing when a chart needs it. One that is there but
+    // cannot be read is, once the menu is up.
     ReadSettings(state);
+    closeWindowsDestroyedOutside();
+}
+
+void Rytmo::reportStartProblems()
+{
+    for (const QString &message : state.unfinishedRewrites)
+        showMessage(this, message, Caption, MessageIcon::Exclamation);
+    state.unfinishedRewrites.clear();
+    if (!state.settingsUnreadable.isEmpty())
+        showMessage(this, SettingsUnreadableMessage(state), Caption, MessageIcon::Exclamation);
 }
 
 bool Rytmo::NameCheck()
@@ -202,6 +237,7 @@ void Rytmo::showEvent(QShowEvent *event)
     if (!m_centred) {
         m_centred = true;
         centreOnScreen(this);
+        QTimer::singleShot(0, this, &Rytmo::reportStartProblems);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "core/paths.h"
 #include "core/sharedstate.h"
+#include "ui/kit/compositionguard.h"
 #include "ui/shell/onway.h"
 
 #include <QWidget>
@@ -36,6 +37,11 @@ public:
     void runTwoPersonChain();
     void runSettings();
 
+    // Once the menu is first shown: a rewrite in place that could not be
+    // finished, and a settings file that is there but cannot be read (no
+    // save replaces it until the user has dealt with it).
+    void reportStartProblems();
+
     // The picture buttons' actions.
     void showManual();
     void showVersion();
@@ -61,6 +67,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // For every window of the program, which all open from here.
+    CompositionGuard m_compositions;
     bool m_centred = false;
 };
 

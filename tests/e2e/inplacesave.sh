@@ -1,0 +1,168 @@
+#!/usr/bin/env bash
+# The real program saving its settings in a folder that forbids new files
+# (the one save rewritten in place, journalled), run as an unprivileged
+# user (root ignores the folder's permissions; as root the program runs as
+# nobody). 環境 and its OK on a Rytmo.ini of 300 persons:
+#   - under a file-size limit (ulimit -f 4): the save-failure message, the
+#     old file byte for byte, no journal left;
+#   - without one: the new contents in the same file, no journal left;
+#   - stopped half-way through the rewrite (the test hook), the file then
+#     a mix of old and new, and killed (SIGKILL, or SIGTERM): the next start
+#     finishes the rewrite, so the file holds the new contents whole;
+#   - the same, and the next start killed too while it finishes: the start
+#     after that finishes it.
+#   inplacesave.sh PATH/TO/Rytmo
+# Exit status: 0 passed, 1 failed, 77 skipped (a tool is missing).
+set -uo pipefail
+
+program=${1:?usage: inplacesave.sh PATH/TO/Rytmo}
+source "$(dirname "$0")/xvfb.sh"
+require_tools Xvfb xdotool timeout cmp iconv setpriv
+
+# Who runs the program, and the files that must be theirs.
+if [[ $(id -u) -eq 0 ]]; then
+    as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+    owner=nobody:nogroup
+else
+    as_user=()
+    owner=$(id -u):$(id -g)
+fi
+start_xvfb
+chmod 755 "$work"
+dir=$work/program
+state=$work/state
+
+# The settings as the test writes them (UTF-8, LF; with junk lines the
+# program drops when $1 is "shorter") and as the program writes them back
+# (CP932, CR LF, junk gone).
+old_settings() {
+    printf '氏名= 山田太郎\n生年月日= 60/01/01\nDataDir= %s/\nPrinter= モノクロ\n' "$work"
+    for ((i = 1; i <= 300; i++)); do
+        printf 'Name= %-24s70/01/%02d\n' "person$i" $((i % 28 + 1))
+        [[ $1 == shorter ]] && printf 'Memo= a line the program drops, number %d\n' "$i"
+    done
+}
+new_settings() { old_settings "$1" | grep -v '^Memo=' | iconv -f UTF-8 -t CP932 | sed 's/$/\r/'; }
+
+# A fresh program folder that forbids new files, its Rytmo.ini the user's.
+prepare() { # longer|shorter
+    rm -rf "$dir" "$state" "$work/home" "$work/rt"
+    mkdir -p "$dir" "$state" "$work/home" "$work/rt"
+    cp "$program" "$dir/Rytmo"
+    old_settings "$1" >"$dir/Rytmo.ini"
+    cp "$dir/Rytmo.ini" "$work/old.ini"
+    new_settings "$1" >"$work/new.ini"
+    cmp -s "$work/old.ini" "$work/new.ini" && fail "old and new settings are the same"
+    chown "$owner" "$dir/Rytmo.ini" "$state" "$work/home" "$work/rt"
+    chmod 700 "$work/rt"
+    chmod 555 "$dir"
+    inode=$(stat -c %i "$dir/Rytmo.ini")
+}
+
+# start [limit] [hook]: the program as the user, with a file-size limit
+# (in KiB) and the stop-in-rewrite hook when asked.
+start() { # limit hook
+    local limit=${1:-unlimited} hook=${2:-}
+    bash -c 'ulimit -f "$0" && exec "$@"' "$limit" "${as_user[@]}" env HOME="$work/home" \
+        XDG_STATE_HOME="$state" XDG_RUNTIME_DIR="$work/rt" ${hook:+RYTMO_TEST_STOP_IN_REWRITE=1} \
+        "$dir/Rytmo" >>"$work/app.log" 2>&1 &
+    app_pid=$!
+}
+await_menu() {
+    menu=$(window_titled '^バイオリズムと相関図$')
+    [[ -n $menu ]] || fail "$1: the main menu did not appear"
+}
+stopped_itself() { [[ $(awk '{print $3}' "/proc/$app_pid/stat" 2>/dev/null) == T ]]; }
+journals() { find "$state" -type f 2>/dev/null; }
+count_is() { [[ $(visible_count "$2") -eq $1 ]]; }
+
+# 環境 and its OK, the settings unchanged.
+press_ok() {
+    click "$menu" 120 1260 1695 735
+    env=$(window_titled '^動作環境$')
+    [[ -n $env ]] || fail "$1: the settings dialog did not open"
+    click "$env" 3120 120 975 375
+}
+
+# The rewrite comes out whole: the new bytes, in the same file, no journal.
+rewritten() { # case
+    cmp -s "$dir/Rytmo.ini" "$work/new.ini" || fail "$1: Rytmo.ini does not hold the new settings whole"
+    [[ $(stat -c %i "$dir/Rytmo.ini") == "$inode" ]] || fail "$1: Rytmo.ini was replaced, not rewritten"
+    [[ -z $(journals) ]] || fail "$1: a journal was left: $(journals)"
+    [[ $(ls -A "$dir") == $'Rytmo\nRytmo.ini' ]] || fail "$1: files were left: $(ls -A "$dir")"
+}
+
+# 1. Under a file-size limit of 4 KiB the save fails before a byte of the
+#    15 KB file changes.
+prepare longer
+start 4
+await_menu "size limit"
+press_ok "size limit"
+wait_for 150 count_is 2 '^動作環境$' || fail "size limit: no save-failure message"
+cmp -s "$dir/Rytmo.ini" "$work/old.ini" || fail "size limit: the old Rytmo.ini was changed"
+[[ -z $(journals) ]] || fail "size limit: a journal was left: $(journals)"
+message=$(visible '^動作環境$' | grep -v -x "$env" | head -n1)
+xdotool windowfocus --sync "$message" 2>/dev/null
+xdotool key --clearmodifiers Return
+wait_for 100 count_is 1 '^動作環境$' || fail "size limit: the message did not close"
+click "$env" 4200 120 975 375
+wait_for 100 gone '^動作環境$' || fail "size limit: Cancel did not close the settings dialog"
+end_program "$menu"
+cmp -s "$dir/Rytmo.ini" "$work/old.ini" || fail "size limit: Rytmo.ini changed by the end"
+echo "size limit: refused, the old file whole"
+
+# 2. Without a limit: rewritten in place.
+prepare longer
+start
+await_menu "rewrite"
+press_ok "rewrite"
+wait_for 100 gone '^動作環境$' || fail "rewrite: the settings dialog did not close on OK"
+rewritten "rewrite"
+end_program "$menu"
+echo "rewrite: the new file whole, in place"
+
+# 3. Killed half-way through the rewrite; the next start finishes it.
+for signal in KILL TERM; do
+    for size in longer shorter; do
+        case="killed ($signal, new file $size)"
+        prepare "$size"
+        start unlimited hook
+        await_menu "$case"
+        press_ok "$case"
+        wait_for 150 stopped_itself || fail "$case: the rewrite did not stop half-way"
+        cmp -s "$dir/Rytmo.ini" "$work/old.ini" && fail "$case: the file was still the old one"
+        cmp -s "$dir/Rytmo.ini" "$work/new.ini" && fail "$case: the file was already the new one"
+        [[ -n $(journals) ]] || fail "$case: no journal while the file is half rewritten"
+        kill -s "$signal" "$app_pid"
+        kill -s CONT "$app_pid"
+        { reap_program; } 2>/dev/null
+        [[ $status -ne 0 ]] || fail "$case: the program was not killed"
+        start
+        await_menu "$case, next start"
+        rewritten "$case, next start"
+        end_program "$menu"
+        echo "$case: the next start finished the rewrite"
+    done
+done
+
+# 4. The next start killed too, while it finishes the rewrite.
+case="killed twice"
+prepare shorter
+start unlimited hook
+await_menu "$case"
+press_ok "$case"
+wait_for 150 stopped_itself || fail "$case: the rewrite did not stop half-way"
+kill -s KILL "$app_pid"
+{ reap_program; } 2>/dev/null
+start unlimited hook
+wait_for 150 stopped_itself || fail "$case: the next start did not stop finishing the rewrite"
+[[ -n $(journals) ]] || fail "$case: the journal went before the rewrite was finished"
+kill -s KILL "$app_pid"
+{ reap_program; } 2>/dev/null
+start
+await_menu "$case, third start"
+rewritten "$case, third start"
+end_program "$menu"
+echo "$case: the third start finished the rewrite"
+
+echo "PASS"
