@@ -130,6 +130,11 @@ deb=$(tail -n1 "$work/package.log")
 lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 \
     || { cat "$work/lintian.log"; fail "lintian reports errors or warnings"; }
 
+# Printing loads libcups when something is printed, so dpkg-shlibdeps does
+# not see it: the package names it itself.
+depends=$(dpkg-deb -f "$deb" Depends)
+grep -q 'libcups2 (>= ' <<<"$depends" || fail "Depends has no libcups2: $depends"
+
 installed=1
 dpkg -i "$deb" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg -i failed"; }
 dpkg-query -L rytmo | sort >"$work/files"
