@@ -1,12 +1,15 @@
 // The program's start-up as app/main.cpp does it - Qt's Japanese texts, the
-// shared state, the main menu reading its settings - with the first paint
-// of the main menu marked (firstpaint.h).
+// shared state and where the settings are, the main menu reading them -
+// with the first paint of the main menu marked (firstpaint.h). Linked as
+// the program is (bench/CMakeLists.txt).
 
 #include "bench/firstpaint.h"
+#include "core/paths.h"
 #include "core/sharedstate.h"
 #include "ui/shell/rytmo.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -14,6 +17,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Rytmo"));
+    QApplication::setApplicationVersion(rytmo::ProgramVersion);
     QTranslator qtTexts;
     if (qtTexts.load(
             QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
@@ -21,6 +25,8 @@ int main(int argc, char **argv)
 
     rytmo::SharedState state;
     state.programDir = QCoreApplication::applicationDirPath();
+    state.userSettingsDir = rytmo::UserSettingsDir();
+    state.homeDir = QDir::homePath();
     rytmo::Rytmo menu(state);
     rytmo::bench::FirstPaint mark;
     menu.installEventFilter(&mark);

@@ -1,11 +1,16 @@
 // Start-up to the main window's first paint, and peak memory, against a
-// bare Qt window program: both are started in turn, many times, and timed
-// from fork to the "first-paint" line on their standard output; peak
-// memory is the child's maximum resident set (wait4). On the offscreen
-// platform, and on xcb under a private Xvfb when Xvfb is installed.
+// bare Qt window program with one label of Japanese text in the main menu's
+// font (so the ratio is the program's own cost, not that of its first
+// Japanese text): both are started in turn, many times, and timed from fork
+// to the "first-paint" line on their standard output; peak memory is the
+// child's maximum resident set (wait4). On the offscreen platform, and on
+// xcb under a private Xvfb when Xvfb is installed.
 //
-//   bench_startup [runs]      (default 25 of each)
-// The two programs lie beside this one.
+//   bench_startup [runs [PROGRAM...]]   (default 25 of each)
+// The bare window and the main menu (bench_mainwindow) lie beside this one;
+// other PROGRAMs that mark their first paint the same way (an earlier build
+// of bench_mainwindow) are measured instead of it, each in turn with the
+// bare window, so that their ratios come from one run.
 
 #include "bench/benchclock.h"
 
@@ -72,32 +77,53 @@ Run startOnce(const QByteArray &program, const QList<QByteArray> &env)
     return run;
 }
 
-void compareStartup(const char *platform, const QList<QByteArray> &env, int runs)
+struct Series
+{
+    QList<double> ms;
+    QList<double> rssKb;
+};
+
+// Each program and the bare window in turn, runs times; one row of time
+// and one of memory for each program, against the bare window of the same
+// rounds.
+void compareStartup(
+    const char *platform, const QList<QByteArray> &env, const QList<QByteArray> &programs, int runs)
 {
     const QByteArray dir = QFile::encodeName(QCoreApplication::applicationDirPath());
-    const QByteArray rytmo = dir + "/bench_mainwindow";
     const QByteArray bare = dir + "/bench_barewindow";
-    startOnce(rytmo, env); // warm the page cache and the font cache
+    for (const QByteArray &program : programs)
+        startOnce(program, env); // warm the page cache and the font cache
     startOnce(bare, env);
-    QList<double> ta, tb, ma, mb;
+    QList<Series> measured(programs.size());
+    Series baseline;
     for (int i = 0; i < runs; ++i) {
-        const Run a = startOnce(rytmo, env);
-        const Run b = startOnce(bare, env);
-        if (a.ms < 0 || b.ms < 0) {
-            std::printf("%s: a program showed no first paint\n", platform);
-            return;
+        for (qsizetype p = 0; p <= programs.size(); ++p) {
+            const bool isBare = p == programs.size();
+            const Run run = startOnce(isBare ? bare : programs[p], env);
+            if (run.ms < 0) {
+                std::printf("%s: %s showed no first paint\n", platform,
+                    (isBare ? bare : programs[p]).constData());
+                return;
+            }
+            Series &series = isBare ? baseline : measured[p];
+            series.ms.append(run.ms);
+            series.rssKb.append(double(run.maxRssKb));
         }
-        ta.append(a.ms);
-        tb.append(b.ms);
-        ma.append(double(a.maxRssKb));
-        mb.append(double(b.maxRssKb));
     }
+    const double bareMs = median(baseline.ms);
+    const double bareRss = median(baseline.rssKb);
     std::printf(
-        "%-10s start-up to first paint  main menu %7.1f ms  bare window %7.1f ms  ratio %5.2f\n",
-        platform, median(ta), median(tb), median(ta) / median(tb));
-    std::printf(
-        "%-10s peak memory (maxrss)     main menu %7.1f MB  bare window %7.1f MB  ratio %5.2f\n",
-        platform, median(ma) / 1024, median(mb) / 1024, median(ma) / median(mb));
+        "%-10s bare window + label: start-up to first paint %7.1f ms, peak memory %7.1f MB\n",
+        platform, bareMs, bareRss / 1024);
+    for (qsizetype p = 0; p < programs.size(); ++p) {
+        const QByteArray name = programs.size() == 1 ? QByteArray("main menu") : programs[p];
+        const double ms = median(measured[p].ms);
+        const double rss = median(measured[p].rssKb);
+        std::printf(
+            "%-10s %s: start-up to first paint %7.1f ms  ratio %5.2f, peak memory %7.1f MB  "
+            "ratio %5.2f\n",
+            platform, name.constData(), ms, ms / bareMs, rss / 1024, rss / bareRss);
+    }
 }
 
 } // namespace
@@ -106,11 +132,17 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 25;
+    QList<QByteArray> programs;
+    for (int i = 2; i < argc; ++i)
+        programs.append(argv[i]);
+    if (programs.isEmpty())
+        programs.append(
+            QFile::encodeName(QCoreApplication::applicationDirPath()) + "/bench_mainwindow");
     std::printf("Start-up, median of %d runs each, started in turn\n\n", runs);
 
     QTemporaryDir runtime;
     const QByteArray xdg = "XDG_RUNTIME_DIR=" + QFile::encodeName(runtime.path());
-    compareStartup("offscreen", { "QT_QPA_PLATFORM=offscreen", xdg }, runs);
+    compareStartup("offscreen", { "QT_QPA_PLATFORM=offscreen", xdg }, programs, runs);
 
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     if (xvfb.isEmpty()) {
@@ -134,7 +166,8 @@ int main(int argc, char **argv)
         std::printf("xcb        skipped: Xvfb did not start\n");
         return 0;
     }
-    compareStartup("xcb/Xvfb", { "QT_QPA_PLATFORM=xcb", "DISPLAY=:" + display, xdg }, runs);
+    compareStartup(
+        "xcb/Xvfb", { "QT_QPA_PLATFORM=xcb", "DISPLAY=:" + display, xdg }, programs, runs);
     server.terminate();
     server.waitForFinished(5000);
     return 0;

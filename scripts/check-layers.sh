@@ -11,20 +11,33 @@
 set -euo pipefail
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 
-# The one table of allowed directions: each layer and the layers its files
-# may include besides their own, lowest first. Keep it in step with the
-# link lines of the folders' CMakeLists.txt and with docs/architecture.md.
-# app may include core because main() makes the one SharedState.
+# The layers, lowest first. Which layer may include which is not written
+# here: it is read from the link lines, so that what compiles and what is
+# allowed cannot drift apart. A layer may include the layers its target
+# links directly (rytmo_add_layer(...) in its folder's CMakeLists.txt, or
+# target_link_libraries of the program in app/); docs/architecture.md's
+# table must say the same.
 layers=(core files ui/kit ui/data ui/charts ui/shell app)
-declare -A may=(
-    [core]=""
-    [files]="core"
-    [ui/kit]=""
-    [ui/data]="core files ui/kit"
-    [ui/charts]="core files ui/kit ui/data"
-    [ui/shell]="core files ui/kit ui/data ui/charts"
-    [app]="core ui/shell"
+declare -A target_layer=(
+    [rytmo_core]=core [rytmo_files]=files [rytmo_kit]=ui/kit [rytmo_data]=ui/data
+    [rytmo_charts]=ui/charts [rytmo_shell]=ui/shell
 )
+declare -A may=()
+
+# linked_layers FOLDER: the layers the folder's target links, from the first
+# rytmo_add_layer( or target_link_libraries( call of its CMakeLists.txt.
+linked_layers() {
+    local file=$1/CMakeLists.txt call word out=
+    [[ -f $file ]] || return 0
+    call=$(awk '/^[[:space:]]*(rytmo_add_layer|target_link_libraries)[[:space:]]*\(/ { on = 1 }
+                on { print; if (/\)/) exit }' "$file")
+    for word in $call; do
+        word=${word//[()]/}
+        [[ -n ${target_layer[$word]:-} && ${target_layer[$word]} != "$1" ]] || continue
+        out+="${target_layer[$word]} "
+    done
+    echo "${out% }"
+}
 
 # layer_of PATH: sets layer to the layer a root-relative path lies in, or
 # to nothing.
@@ -41,6 +54,37 @@ layer_of() {
 
 cd "$root"
 bad=0
+for l in "${layers[@]}"; do
+    may[$l]=$(linked_layers "$l")
+done
+
+# docs/architecture.md's table: its last column names the layers by their
+# last folder (core, files, kit, data, charts, shell); other words (Qt's
+# modules, xcb) are not layers.
+doc=docs/architecture.md
+if [[ -f $doc ]]; then
+    for l in "${layers[@]}"; do
+        row=$(grep -E "^\| \`$l/\` \|" "$doc" | head -n1)
+        if [[ -z $row ]]; then
+            echo "$doc: no row for $l in the table of layers"
+            bad=1
+            continue
+        fi
+        row=${row%|}
+        said=
+        for word in $(tr ',' ' ' <<<"${row##*|}"); do
+            for t in "${layers[@]}"; do
+                [[ ${t##*/} == "$word" ]] && said+="$t "
+            done
+        done
+        said=$(tr ' ' '\n' <<<"$said" | sort | xargs)
+        linked=$(tr ' ' '\n' <<<"${may[$l]}" | sort | xargs)
+        if [[ $said != "$linked" ]]; then
+            echo "$doc: $l may include \"${said:-nothing}\" in the table, its link line says \"${linked:-nothing}\""
+            bad=1
+        fi
+    done
+fi
 # Every folder under ui/ must be a layer of the table, or its files would
 # go unchecked.
 for dir in ui/*/; do
@@ -96,7 +140,7 @@ while IFS= read -r -d '' file; do
 done < <(find core files ui app -type f \( -name '*.h' -o -name '*.cpp' \) -print0 2>/dev/null | sort -z)
 
 if [[ $bad -ne 0 ]]; then
-    echo "check-layers: includes against the direction of the layers (table in scripts/check-layers.sh)"
+    echo "check-layers: includes against the direction of the layers (the link lines of the folders' CMakeLists.txt)"
     exit 1
 fi
 echo "check-layers: every include points down the layers"

@@ -9,7 +9,7 @@ set -uo pipefail
 
 program=${1:?usage: biorhythm.sh PATH/TO/Rytmo}
 source "$(dirname "$0")/xvfb.sh"
-source "$(dirname "$0")/chains.sh"
+require_tools Xvfb xdotool xwininfo xmodmap xclip iconv import convert compare identify
 
 # Controls of バイオリズム設定 (BioSet), in twips; inside a frame the frame's
 # corner is added.
@@ -58,7 +58,7 @@ start_program "$work/settings.ini"
 
 dates_of_today
 
-click "$menu" 120 480 1695 735
+click "$menu" "${menu_biorhythm[@]}"
 await '^バイオリズム設定$'
 bioset=$win
 expect "バイオリズム設定 is not 6030 x 3075 twips" size_is "$bioset" 6030 3075

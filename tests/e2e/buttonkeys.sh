@@ -9,10 +9,8 @@ set -uo pipefail
 
 program=${1:?usage: buttonkeys.sh PATH/TO/Rytmo}
 source "$(dirname "$0")/xvfb.sh"
-source "$(dirname "$0")/chains.sh"
+require_tools Xvfb xdotool xwininfo xmodmap xclip iconv import convert compare
 
-manual_button=(4440 60 375 375)
-version_button=(4920 60 375 375)
 set_pick=(4080 540 735 795)
 set_cancel=(5040 720 855 495)
 env_datadir_button=(120 2580 1935 435)
@@ -51,14 +49,14 @@ close_viewer() {
 
 # A click on the manual button leaves the focus on it once the viewer is
 # closed again; Tab moves it to the version button.
-click "$menu" "${manual_button[@]}"
+click "$menu" "${menu_manual[@]}"
 close_viewer
-inner_mark manual_focused "$menu" "${manual_button[@]}"
-inner_mark version_unfocused "$menu" "${version_button[@]}"
+inner_mark manual_focused "$menu" "${menu_manual[@]}"
+inner_mark version_unfocused "$menu" "${menu_version[@]}"
 key Tab
 sleep 0.3
-inner_mark manual_unfocused "$menu" "${manual_button[@]}"
-inner_mark version_focused "$menu" "${version_button[@]}"
+inner_mark manual_unfocused "$menu" "${menu_manual[@]}"
+inner_mark version_focused "$menu" "${menu_version[@]}"
 marked=$(differing manual_focused manual_unfocused)
 ((marked >= 40)) || fail "the manual button shows no focus mark ($marked pixels change inside its outline)"
 marked=$(differing version_focused version_unfocused)
@@ -68,7 +66,7 @@ key Return
 answer 'について$' Return
 xdotool windowfocus --sync "$menu"
 sleep 0.3
-inner_mark version_back "$menu" "${version_button[@]}"
+inner_mark version_back "$menu" "${menu_version[@]}"
 (($(differing version_back version_focused) == 0)) || fail "the version button lost the focus to its box"
 key shift+Tab
 sleep 0.3
@@ -77,7 +75,7 @@ close_viewer
 echo "picture buttons: marked while focused, clicked by Enter"
 
 # 削除 of ネームリスト: Tab from the list (ＯＫ, Cancel, 削除), then Enter.
-click "$menu" 120 480 1695 735
+click "$menu" "${menu_biorhythm[@]}"
 await '^バイオリズム設定$'
 bioset=$win
 click "$bioset" "${set_pick[@]}"
@@ -101,7 +99,7 @@ gone_window "$bioset" "バイオリズム設定 after Cancel"
 echo "削除: clicked by Enter"
 
 # The file chooser: ＯＫ and ｷｬﾝｾﾙ before the path box in the Tab order.
-click "$menu" 120 1260 1695 735
+click "$menu" "${menu_settings[@]}"
 await '^動作環境$'
 env=$win
 mkdir -p "$data_dir/chosen" "$data_dir/other"

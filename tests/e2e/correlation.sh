@@ -11,7 +11,7 @@ set -uo pipefail
 program=${1:?usage: correlation.sh PATH/TO/Rytmo PATH/TO/scorefiles}
 scorefiles=${2:?usage: correlation.sh PATH/TO/Rytmo PATH/TO/scorefiles}
 source "$(dirname "$0")/xvfb.sh"
-source "$(dirname "$0")/chains.sh"
+require_tools Xvfb xdotool xwininfo xmodmap xclip iconv import convert
 
 # Controls of 相関データ設定 (RYRelSet), in twips, frames' corners added.
 set_ok=(4920 120 855 435)
@@ -77,7 +77,7 @@ mkdir -p "$work/scorvel"
 "$scorefiles" "$work/scorvel" || fail "the score files could not be written"
 start_program "$work/settings.ini"
 
-click "$menu" 1920 480 1695 735
+click "$menu" "${menu_correlation[@]}"
 await '^相関データ設定$'
 data_window=$win
 expect "相関データ設定 is not 6000 x 3315 twips" size_is "$data_window" 6000 3315

@@ -10,7 +10,7 @@ set -uo pipefail
 
 program=${1:?usage: dates.sh PATH/TO/Rytmo}
 source "$(dirname "$0")/xvfb.sh"
-source "$(dirname "$0")/chains.sh"
+require_tools Xvfb xdotool xwininfo xmodmap xclip iconv
 
 # Controls of バイオリズム設定 (BioSet) and バイオリズム (RYBio), in twips.
 set_birthday=(1800 960 2175 405)
@@ -47,7 +47,7 @@ start_program "$work/settings.ini"
 
 for entry in "${cases[@]}"; do
     IFS='|' read -r view birth date outcome <<<"$entry"
-    click "$menu" 120 480 1695 735
+    click "$menu" "${menu_biorhythm[@]}"
     await '^バイオリズム設定$'
     bioset=$win
     type_into "$bioset" "${set_birthday[@]}" "$birth"

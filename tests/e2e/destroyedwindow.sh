@@ -11,41 +11,41 @@ set -uo pipefail
 
 program=${1:?usage: destroyedwindow.sh PATH/TO/Rytmo}
 source "$(dirname "$0")/xvfb.sh"
-require_tools Xvfb xdotool timeout openbox xprop cmp
-
-title='^バイオリズムと相関図$'
-count_is() { [[ $(visible_count "$2") -eq $1 ]]; }
+require_tools Xvfb xdotool xwininfo iconv openbox xprop cmp
 
 start_xvfb
+settings_file "$work/settings.ini"
 for wm in none openbox; do
     [[ $wm == openbox ]] && start_wm
     for target in settings "name check" "version box"; do
         case="$target, window manager $wm"
-        rm -rf "$work/program"
+        rm -rf "$program_dir"
         if [[ $target == "name check" ]]; then
-            start_program "$program"
+            start_program
         else
-            start_program "$program" named
+            start_program "$work/settings.ini"
         fi
-        saved() { cat "$dir/Rytmo.ini" 2>/dev/null || echo "no settings file"; }
+        saved() { cat "$program_dir/Rytmo.ini" 2>/dev/null || echo "no settings file"; }
         saved >"$work/before.ini"
         case $target in
             settings)
-                click "$menu" 120 1260 1695 735
-                window=$(window_titled '^動作環境$')
-                [[ -n $window ]] && type_into "$window" 2160 630 3015 405 "Suzuki"
+                click "$menu" "${menu_settings[@]}"
+                await '^動作環境$'
+                window=$win
+                type_into "$window" 2160 630 3015 405 "Suzuki"
                 ;;
             "name check")
-                click "$menu" 120 480 1695 735
-                wait_for 100 count_is 2 "$title"
-                window=$(visible "$title" | grep -v -x "$menu" | head -n1)
+                click "$menu" "${menu_biorhythm[@]}"
+                wait_for 100 count_is 2 "$menu_title" || fail "$case: no name-check message"
+                appeared "$menu_title" "$menu"
+                window=$win
                 ;;
             "version box")
-                click "$menu" 4920 60 375 375
-                window=$(window_titled 'について$')
+                click "$menu" "${menu_version[@]}"
+                await 'について$'
+                window=$win
                 ;;
         esac
-        [[ -n $window ]] || fail "$case: the window did not open"
 
         xdotool windowclose "$window"
         running || fail "$case: the program ended when its window was destroyed"
@@ -54,14 +54,14 @@ for wm in none openbox; do
         # destruction).
         env=
         for ((try = 0; try < 20; try++)); do
-            click "$menu" 120 1260 1695 735
+            click "$menu" "${menu_settings[@]}"
             wait_for 5 shown '^動作環境$' && break
         done
         env=$(visible '^動作環境$' | head -n1)
         [[ -n $env ]] || fail "$case: the main menu takes no input after the window was destroyed"
         click "$env" 4200 120 975 375
-        wait_for 100 gone '^動作環境$' || fail "$case: Cancel did not close the settings dialog"
-        end_program "$menu"
+        gone_window "$env" "$case: the settings dialog after Cancel"
+        end_program
         saved | cmp -s - "$work/before.ini" || fail "$case: the settings were saved"
         echo "$case: ended as its close box would, the main menu answers"
     done

@@ -11,7 +11,7 @@ set -uo pipefail
 
 program=${1:?usage: grid.sh PATH/TO/Rytmo}
 source "$(dirname "$0")/xvfb.sh"
-source "$(dirname "$0")/chains.sh"
+require_tools Xvfb xdotool xwininfo xclip iconv import convert
 
 # Twips to the nearest pixel.
 pixel() { echo $((($1 * 2 + 15) / 30)); }
@@ -105,7 +105,7 @@ between_grid_lines() {
 start_xvfb
 settings_file "$work/settings.ini"
 start_program "$work/settings.ini"
-click "$menu" 1920 480 1695 735
+click "$menu" "${menu_correlation[@]}"
 await '^相関データ設定$'
 data_window=$win
 click "$data_window" "${set_input[@]}"

@@ -17,7 +17,7 @@ set -uo pipefail
 
 program=${1:?usage: inplacesave.sh PATH/TO/Rytmo}
 source "$(dirname "$0")/xvfb.sh"
-require_tools Xvfb xdotool timeout cmp iconv setpriv
+require_tools Xvfb xdotool xwininfo cmp iconv setpriv
 
 # Who runs the program, and the files that must be theirs.
 if [[ $(id -u) -eq 0 ]]; then
@@ -29,7 +29,6 @@ else
 fi
 start_xvfb
 chmod 755 "$work"
-dir=$work/program
 state=$work/state
 
 # The settings as the test writes them (UTF-8, LF; with junk lines the
@@ -46,79 +45,69 @@ new_settings() { old_settings "$1" | grep -v '^Memo=' | iconv -f UTF-8 -t CP932 
 
 # A fresh program folder that forbids new files, its Rytmo.ini the user's.
 prepare() { # longer|shorter
-    rm -rf "$dir" "$state" "$work/home" "$work/rt"
-    mkdir -p "$dir" "$state" "$work/home" "$work/rt"
-    cp "$program" "$dir/Rytmo"
-    old_settings "$1" >"$dir/Rytmo.ini"
-    cp "$dir/Rytmo.ini" "$work/old.ini"
+    rm -rf "$program_dir" "$state" "$work/home" "$work/rt"
+    mkdir -p "$state" "$work/home" "$work/rt"
+    old_settings "$1" >"$work/old.ini"
+    place_program "$work/old.ini"
     new_settings "$1" >"$work/new.ini"
     cmp -s "$work/old.ini" "$work/new.ini" && fail "old and new settings are the same"
-    chown "$owner" "$dir/Rytmo.ini" "$state" "$work/home" "$work/rt"
+    chown "$owner" "$program_dir/Rytmo.ini" "$state" "$work/home" "$work/rt"
     chmod 700 "$work/rt"
-    chmod 555 "$dir"
-    inode=$(stat -c %i "$dir/Rytmo.ini")
+    chmod 555 "$program_dir"
+    inode=$(stat -c %i "$program_dir/Rytmo.ini")
 }
 
 # start [limit] [hook]: the program as the user, with a file-size limit
 # (in KiB) and the stop-in-rewrite hook when asked.
 start() { # limit hook
     local limit=${1:-unlimited} hook=${2:-}
-    bash -c 'ulimit -f "$0" && exec "$@"' "$limit" "${as_user[@]}" env HOME="$work/home" \
+    launch bash -c 'ulimit -f "$0" && exec "$@"' "$limit" "${as_user[@]}" env HOME="$work/home" \
         XDG_STATE_HOME="$state" XDG_RUNTIME_DIR="$work/rt" ${hook:+RYTMO_TEST_STOP_IN_REWRITE=1} \
-        "$dir/Rytmo" >>"$work/app.log" 2>&1 &
-    app_pid=$!
-}
-await_menu() {
-    menu=$(window_titled '^バイオリズムと相関図$')
-    [[ -n $menu ]] || fail "$1: the main menu did not appear"
+        "$program_dir/Rytmo"
 }
 stopped_itself() { [[ $(awk '{print $3}' "/proc/$app_pid/stat" 2>/dev/null) == T ]]; }
 journals() { find "$state" -type f 2>/dev/null; }
-count_is() { [[ $(visible_count "$2") -eq $1 ]]; }
 
 # 環境 and its OK, the settings unchanged.
 press_ok() {
-    click "$menu" 120 1260 1695 735
-    env=$(window_titled '^動作環境$')
-    [[ -n $env ]] || fail "$1: the settings dialog did not open"
+    click "$menu" "${menu_settings[@]}"
+    await '^動作環境$'
+    env=$win
     click "$env" 3120 120 975 375
 }
 
 # The rewrite comes out whole: the new bytes, in the same file, no journal.
 rewritten() { # case
-    cmp -s "$dir/Rytmo.ini" "$work/new.ini" || fail "$1: Rytmo.ini does not hold the new settings whole"
-    [[ $(stat -c %i "$dir/Rytmo.ini") == "$inode" ]] || fail "$1: Rytmo.ini was replaced, not rewritten"
+    cmp -s "$program_dir/Rytmo.ini" "$work/new.ini" || fail "$1: Rytmo.ini does not hold the new settings whole"
+    [[ $(stat -c %i "$program_dir/Rytmo.ini") == "$inode" ]] || fail "$1: Rytmo.ini was replaced, not rewritten"
     [[ -z $(journals) ]] || fail "$1: a journal was left: $(journals)"
-    [[ $(ls -A "$dir") == $'Rytmo\nRytmo.ini' ]] || fail "$1: files were left: $(ls -A "$dir")"
+    [[ $(ls -A "$program_dir") == $'Rytmo\nRytmo.ini' ]] || fail "$1: files were left: $(ls -A "$program_dir")"
 }
 
 # 1. Under a file-size limit of 4 KiB the save fails before a byte of the
 #    15 KB file changes.
 prepare longer
 start 4
-await_menu "size limit"
-press_ok "size limit"
+await_menu
+press_ok
 wait_for 150 count_is 2 '^動作環境$' || fail "size limit: no save-failure message"
-cmp -s "$dir/Rytmo.ini" "$work/old.ini" || fail "size limit: the old Rytmo.ini was changed"
+cmp -s "$program_dir/Rytmo.ini" "$work/old.ini" || fail "size limit: the old Rytmo.ini was changed"
 [[ -z $(journals) ]] || fail "size limit: a journal was left: $(journals)"
-message=$(visible '^動作環境$' | grep -v -x "$env" | head -n1)
-xdotool windowfocus --sync "$message" 2>/dev/null
-xdotool key --clearmodifiers Return
-wait_for 100 count_is 1 '^動作環境$' || fail "size limit: the message did not close"
+answer '^動作環境$' Return "$env"
 click "$env" 4200 120 975 375
-wait_for 100 gone '^動作環境$' || fail "size limit: Cancel did not close the settings dialog"
-end_program "$menu"
-cmp -s "$dir/Rytmo.ini" "$work/old.ini" || fail "size limit: Rytmo.ini changed by the end"
+gone_window "$env" "size limit: the settings dialog after Cancel"
+end_program
+cmp -s "$program_dir/Rytmo.ini" "$work/old.ini" || fail "size limit: Rytmo.ini changed by the end"
 echo "size limit: refused, the old file whole"
 
 # 2. Without a limit: rewritten in place.
 prepare longer
 start
-await_menu "rewrite"
-press_ok "rewrite"
-wait_for 100 gone '^動作環境$' || fail "rewrite: the settings dialog did not close on OK"
+await_menu
+press_ok
+gone_window "$env" "rewrite: the settings dialog after OK"
 rewritten "rewrite"
-end_program "$menu"
+end_program
 echo "rewrite: the new file whole, in place"
 
 # 3. Killed half-way through the rewrite; the next start finishes it.
@@ -126,21 +115,22 @@ for signal in KILL TERM; do
     for size in longer shorter; do
         case="killed ($signal, new file $size)"
         prepare "$size"
+        echo "$case"
         start unlimited hook
-        await_menu "$case"
-        press_ok "$case"
+        await_menu
+        press_ok
         wait_for 150 stopped_itself || fail "$case: the rewrite did not stop half-way"
-        cmp -s "$dir/Rytmo.ini" "$work/old.ini" && fail "$case: the file was still the old one"
-        cmp -s "$dir/Rytmo.ini" "$work/new.ini" && fail "$case: the file was already the new one"
+        cmp -s "$program_dir/Rytmo.ini" "$work/old.ini" && fail "$case: the file was still the old one"
+        cmp -s "$program_dir/Rytmo.ini" "$work/new.ini" && fail "$case: the file was already the new one"
         [[ -n $(journals) ]] || fail "$case: no journal while the file is half rewritten"
         kill -s "$signal" "$app_pid"
         kill -s CONT "$app_pid"
         { reap_program; } 2>/dev/null
         [[ $status -ne 0 ]] || fail "$case: the program was not killed"
         start
-        await_menu "$case, next start"
+        await_menu
         rewritten "$case, next start"
-        end_program "$menu"
+        end_program
         echo "$case: the next start finished the rewrite"
     done
 done
@@ -149,8 +139,8 @@ done
 case="killed twice"
 prepare shorter
 start unlimited hook
-await_menu "$case"
-press_ok "$case"
+await_menu
+press_ok
 wait_for 150 stopped_itself || fail "$case: the rewrite did not stop half-way"
 kill -s KILL "$app_pid"
 { reap_program; } 2>/dev/null
@@ -160,9 +150,9 @@ wait_for 150 stopped_itself || fail "$case: the next start did not stop finishin
 kill -s KILL "$app_pid"
 { reap_program; } 2>/dev/null
 start
-await_menu "$case, third start"
+await_menu
 rewritten "$case, third start"
-end_program "$menu"
+end_program
 echo "$case: the third start finished the rewrite"
 
 echo "PASS"

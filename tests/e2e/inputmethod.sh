@@ -14,7 +14,8 @@
 # the user removed, and the test fails if a process, the user, its group or
 # a file of it outside the scratch folder is left.
 #   inputmethod.sh PATH/TO/Rytmo
-# Exit status: 0 passed, 1 failed, 77 skipped (not root, a package missing).
+# Exit status: 0 passed, 1 failed, 77 skipped (not root, a package missing,
+# RYTMO_SKIP_SYSTEM_TESTS=1).
 set -uo pipefail
 
 program=${1:?usage: inputmethod.sh PATH/TO/Rytmo}
@@ -24,13 +25,14 @@ skip() {
     echo "SKIP: $*"
     exit 77
 }
+[[ ${RYTMO_SKIP_SYSTEM_TESTS:-0} != 1 ]] || skip "RYTMO_SKIP_SYSTEM_TESTS=1: no user is made"
 [[ $(id -u) -eq 0 ]] || skip "making a user for mozc (which refuses root) needs root"
 require_tools useradd userdel runuser dbus-run-session ibus-daemon ibus
 mozc_engine=/usr/lib/ibus-mozc/ibus-engine-mozc
 [[ -x $mozc_engine ]] || skip "ibus-mozc is not installed"
 compgen -G '/usr/lib/*/qt6/plugins/platforminputcontexts/libibusplatforminputcontextplugin.so' >/dev/null \
     || skip "Qt's IBus plugin is not installed"
-source "$(dirname "$0")/chains.sh"
+require_tools Xvfb xdotool xwininfo xclip iconv
 
 # The user's own folder inside the scratch folder, which it may pass through.
 chmod 711 "$work"
@@ -174,7 +176,7 @@ engine() { as_user ibus engine "$1" || fail "could not switch the input method t
 # on the birth-date field commits it where it was typed, and only there.
 set_name=(1800 540 2175 405)
 set_birthday=(1800 960 2175 405)
-click "$menu" 120 480 1695 735
+click "$menu" "${menu_biorhythm[@]}"
 await '^バイオリズム設定$'
 bioset=$win
 click "$bioset" "${set_name[@]}"
@@ -212,7 +214,7 @@ echo "バイオリズム設定: the birth date mozc typed, with minus signs, cha
 # 相関データ設定: "nihon" shows にほn being composed in (1, 2); a click on
 # (3, 3) drops it: Enter there stores nothing. Then "nihon", Space and Enter
 # confirm 日本 in (4, 1), where the next Enter stores it.
-click "$menu" 1920 480 1695 735
+click "$menu" "${menu_correlation[@]}"
 await '^相関データ設定$'
 data_window=$win
 click "$data_window" 120 1680 615 435 # 入力
@@ -263,7 +265,7 @@ click "$data_window" 4920 660 855 435 # Cancel
 gone_window "$data_window" "相関データ設定 after Cancel"
 echo "相関データ設定: にほn dropped with its cell, 日本 stored"
 
-click "$menu" 3720 1260 1695 735 # 終了
+click "$menu" "${menu_end[@]}"
 wait_for 150 test -s "$home/status" || fail "the program did not end after 終了"
 [[ $(cat "$home/status") == 0 ]] || fail "the program ended with status $(cat "$home/status")"
 wait_for 100 eval '! kill -0 "$session_pid" 2>/dev/null' || fail "the session did not end with the program"

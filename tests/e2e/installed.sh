@@ -16,7 +16,7 @@ set -uo pipefail
 program=${1:?usage: installed.sh PATH/TO/Rytmo BINDIR...}
 shift
 source "$(dirname "$0")/xvfb.sh"
-require_tools Xvfb xdotool timeout unshare iconv
+require_tools Xvfb xdotool xwininfo unshare iconv
 
 if [[ $(id -u) -eq 0 ]]; then
     namespace=(unshare --mount --propagation private)
@@ -33,12 +33,10 @@ start_xvfb
 run() { # bindir name
     local bindir=$1 name=$2 share
     share=$(dirname "$bindir")/share/rytmo
-    "${namespace[@]}" sh -c '
+    run_program "${namespace[@]}" sh -c '
         mount --bind "$1" "$2" || exit 3
         if [ -d "$3" ]; then mount --bind "$4" "$3" || exit 3; fi
-        cd "$5" && exec "$2/$6"' sh "$work/bin" "$bindir" "$share" "$work/empty" "$work" "$name" \
-        </dev/null >"$work/app.log" 2>&1 &
-    app_pid=$!
+        cd "$5" && exec "$2/$6"' sh "$work/bin" "$bindir" "$share" "$work/empty" "$work" "$name"
 }
 
 for bindir in "$@"; do
@@ -61,21 +59,15 @@ for bindir in "$@"; do
             expected=$work/config/rytmo/Rytmo.ini
         fi
         HOME=$work/home XDG_CONFIG_HOME=$config run "$bindir" "$name"
-        menu=$(window_titled '^バイオリズムと相関図$')
-        [[ -n $menu ]] || fail "$case: the main menu did not appear"
 
         # Nothing was read from beside the program: the name check asks.
-        click "$menu" 120 480 1695 735
-        wait_for 100 eval '[[ $(visible_count "^バイオリズムと相関図$") -eq 2 ]]' \
+        click "$menu" "${menu_biorhythm[@]}"
+        wait_for 100 count_is 2 "$menu_title" \
             || fail "$case: no name check, so settings were read from beside the program"
-        box=$(visible '^バイオリズムと相関図$' | grep -v -x "$menu" | head -n1)
-        xdotool windowfocus --sync "$box" 2>/dev/null
-        xdotool key --clearmodifiers Return
-        wait_for 100 eval '[[ $(visible_count "^バイオリズムと相関図$") -eq 1 ]]' \
-            || fail "$case: the name-check message did not close"
+        answer "$menu_title" Return "$menu"
 
-        settings_ok "$menu" Suzuki 60/01/01
-        end_program "$menu"
+        settings_ok Suzuki 60/01/01
+        end_program
 
         [[ -f $expected ]] || fail "$case: no settings in $expected"
         iconv -f CP932 -t UTF-8 "$expected" | grep -q '^氏名= Suzuki' \

@@ -9,7 +9,7 @@ set -uo pipefail
 
 program=${1:?usage: longcell.sh PATH/TO/Rytmo}
 source "$(dirname "$0")/xvfb.sh"
-source "$(dirname "$0")/chains.sh"
+require_tools Xvfb xdotool xwininfo xclip iconv
 
 start_xvfb
 settings_file "$work/settings.ini"
@@ -21,7 +21,7 @@ settings_file "$work/settings.ini"
 (($(stat -c %s "$data_dir/long.dat") < 16 * 1024 * 1024)) || fail "the file is over the cap"
 start_program "$work/settings.ini"
 
-click "$menu" 1920 480 1695 735
+click "$menu" "${menu_correlation[@]}"
 await '^相関データ設定$'
 data_window=$win
 click "$data_window" 720 1680 615 435

@@ -10,9 +10,7 @@ set -uo pipefail
 
 program=${1:?usage: longpath.sh PATH/TO/Rytmo}
 source "$(dirname "$0")/xvfb.sh"
-require_tools Xvfb xdotool timeout openbox xprop xwininfo
-
-count_is() { [[ $(visible_count "$2") -eq $1 ]]; }
+require_tools Xvfb xdotool xwininfo openbox xprop
 
 # inside WINDOW WHAT: the window, with the frame the window manager put
 # around it, lies on the screen.
@@ -33,38 +31,28 @@ inside() {
 # The message titled $1 over window $2 lies inside the screen; then it is
 # answered.
 message_inside() { # title window what
-    local box
     wait_for 100 count_is 2 "$1" || fail "$3: not there"
-    box=$(visible "$1" | grep -v -x "$2" | head -n1)
-    inside "$box" "$3"
-    xdotool windowfocus --sync "$box" 2>/dev/null
-    xdotool key --clearmodifiers Return
-    wait_for 100 count_is 1 "$1" || fail "$3 did not close"
+    appeared "$1" "$2"
+    inside "$win" "$3"
+    answer "$1" Return "$2"
 }
 
 start_xvfb
 for wm in none openbox; do
     [[ $wm == openbox ]] && start_wm
-    dir=$work/$wm
-    while ((${#dir} < 3800)); do dir=$dir/$(printf 'a%.0s' {1..250}); done
-    mkdir -p "$dir" "$dir/Rytmo.ini"
-    cp "$program" "$dir/Rytmo"
-    "$dir/Rytmo" >"$work/app.log" 2>&1 &
-    app_pid=$!
-    wait_for 200 count_is 2 '^バイオリズムと相関図$' || fail "$wm: no message at start"
-    menu=$(window_titled '^バイオリズムと相関図$')
-    for id in $(visible '^バイオリズムと相関図$'); do
-        xwininfo -id "$id" | grep -q "Width: $(px 5550)\$" && menu=$id
-    done
-    message_inside '^バイオリズムと相関図$' "$menu" "$wm: the message at start"
+    program_dir=$work/$wm
+    while ((${#program_dir} < 3800)); do program_dir=$program_dir/$(printf 'a%.0s' {1..250}); done
+    mkdir -p "$program_dir/Rytmo.ini"
+    start_program
+    message_inside "$menu_title" "$menu" "$wm: the message at start"
 
-    click "$menu" 120 1260 1695 735
-    env=$(window_titled '^動作環境$')
-    [[ -n $env ]] || fail "$wm: the settings dialog did not open"
+    click "$menu" "${menu_settings[@]}"
+    await '^動作環境$'
+    env=$win
     click "$env" 3120 120 975 375
     message_inside '^動作環境$' "$env" "$wm: the save-failure message"
     click "$env" 4200 120 975 375
-    wait_for 100 gone '^動作環境$' || fail "$wm: Cancel did not close the settings dialog"
-    end_program "$menu"
+    gone_window "$env" "$wm: the settings dialog after Cancel"
+    end_program
 done
 echo "PASS"

@@ -1,18 +1,16 @@
 #!/usr/bin/env bash
 # --help, --version and an unknown option without a display; then the real
 # program on a private Xvfb display (an unknown option there, too) and its
-# main menu: window size, a right-button hint,
-# the name check of a first start, the manual button without a manual, and
-# "終了", which must end the program with status 0 and write nothing.
+# main menu: window size, a right-button hint, the name check of a first
+# start, the manual button without a manual, and "終了", which must end the
+# program with status 0 and write nothing.
 #   mainmenu.sh PATH/TO/Rytmo
-# Exit status: 0 passed, 1 failed, 77 skipped (no Xvfb or xdotool).
+# Exit status: 0 passed, 1 failed, 77 skipped (a tool is missing).
 set -uo pipefail
 
 program=${1:?usage: mainmenu.sh PATH/TO/Rytmo}
 source "$(dirname "$0")/xvfb.sh"
-require_tools Xvfb xdotool timeout
-
-count_is() { [[ $(visible_count "$2") -eq $1 ]]; }
+require_tools Xvfb xdotool xwininfo timeout
 
 # --version and --help answer without a display: no window is made.
 version=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$program" --version 2>&1) \
@@ -49,62 +47,44 @@ for option in --no-such-option -q; do
     refused_option "$option"
 done
 
-# A program directory of its own, so that its settings file would land there.
-mkdir -p "$work/program"
-cp "$program" "$work/program/Rytmo"
-# Qt's own options still reach Qt.
-"$work/program/Rytmo" -platform xcb >"$work/app.log" 2>&1 &
-app_pid=$!
+# No settings file: a first start. Qt's own options still reach Qt.
+place_program
+run_program "$program_dir/Rytmo" -platform xcb
+echo "main menu: window $menu"
+expect "the main menu is not 5550 x 2160 twips" size_is "$menu" 5550 2160
 
-title='^バイオリズムと相関図$'
-window=$(timeout 15 xdotool search --sync --onlyvisible --name "$title" | head -n1)
-[[ -n $window ]] || fail "main menu window did not appear"
-echo "main menu: window $window"
-
-geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p')
-read -r width height <<<"$geometry"
-echo "main menu: ${width}x${height}"
-(( width >= 368 && width <= 372 && height >= 142 && height <= 146 )) \
-    || fail "main menu is ${width}x${height}, expected 370x144 (5550 x 2160 twips)"
-
-# Right button on "バイオリズム": its hint, and not the name check.
-read -r x y <<<"$(centre 120 480 1695 735)"
-xdotool mousemove --window "$window" "$x" "$y" click 3
-hint=$(timeout 10 xdotool search --sync --onlyvisible --name '^バイオリズム$' | head -n1)
-[[ -n $hint ]] || fail "no hint box titled バイオリズム after a right click"
-echo "hint: window $hint"
-count_is 1 "$title" || fail "a right click also started the button's action"
-xdotool windowfocus --sync "$hint" 2>/dev/null
-xdotool key --clearmodifiers Return
-wait_for 100 gone '^バイオリズム$' || fail "the hint box did not close"
+# Right button on "バイオリズム": its hint, and not the name check. The hint
+# comes on the press; once the program has handled the release too
+# (round_trip), no name-check message means the click started nothing.
+click "$menu" "${menu_biorhythm[@]}" 3
+await '^バイオリズム$'
+echo "hint: window $win"
+answer '^バイオリズム$' Return
+round_trip && count_is 1 "$menu_title" || fail "a right click also started the button's action"
 
 # Left button on a first start: the name check, titled like the main menu.
-xdotool mousemove --window "$window" "$x" "$y" click 1
-wait_for 100 count_is 2 "$title" || fail "no name-check message after a click on バイオリズム"
-message=$(visible "$title" | grep -v -x "$window" | head -n1)
-echo "name check: window $message"
-xdotool windowfocus --sync "$message" 2>/dev/null
-xdotool key --clearmodifiers Return
-wait_for 100 count_is 1 "$title" || fail "the name-check message did not close"
+click "$menu" "${menu_biorhythm[@]}"
+wait_for 100 count_is 2 "$menu_title" || fail "no name-check message after a click on バイオリズム"
+answer "$menu_title" Return "$menu"
 
 # The manual button with no manual beside the program: one message naming
 # the path, then the viewer closes; getting the activation back must not
-# make it read (and complain) again.
-read -r x y <<<"$(centre 4440 60 375 375)"
-xdotool mousemove --window "$window" "$x" "$y" click 1
-missing=$(timeout 10 xdotool search --sync --onlyvisible --name '^Rytmo$' | head -n1)
-[[ -n $missing ]] || fail "no message about the missing manual"
-echo "missing manual: window $missing"
-xdotool windowfocus --sync "$missing" 2>/dev/null
-xdotool key --clearmodifiers Return
-wait_for 100 gone '^Rytmo$' || fail "the missing-manual message did not close"
+# make it read (and complain) again. The test gives the main menu the
+# activation, as a desktop does when a window closes; once the program has
+# handled that (round_trip), a message that has not come will not come.
+click "$menu" "${menu_manual[@]}"
+await '^Rytmo$'
+echo "missing manual: window $win"
+answer '^Rytmo$' Return
 wait_for 100 gone 'Rytmo\.Doc$' || fail "the manual viewer did not close after its message"
-sleep 1
+xdotool windowfocus --sync "$menu"
+round_trip || fail "the main menu did not answer a right click after the manual's message$(
+    shown '^Rytmo$' && echo ': the message came back')"
 gone '^Rytmo$' || fail "the missing-manual message came back"
 gone 'Rytmo\.Doc$' || fail "the manual viewer came back"
 
 # "終了" ends the program at once, with status 0, saving nothing.
-end_program "$window"
-[[ ! -e $work/program/Rytmo.ini ]] || fail "終了 wrote a settings file"
+end_program
+[[ ! -e $program_dir/Rytmo.ini ]] || fail "終了 wrote a settings file"
 
 echo "PASS"

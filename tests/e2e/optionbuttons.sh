@@ -10,12 +10,13 @@ set -uo pipefail
 
 program=${1:?usage: optionbuttons.sh PATH/TO/Rytmo}
 source "$(dirname "$0")/xvfb.sh"
-require_tools Xvfb xdotool xprop openbox timeout iconv
+require_tools Xvfb xdotool xwininfo xprop openbox iconv
 
 start_xvfb
 start_wm
 
-start_program "$program" named
+settings_file "$work/settings.ini"
+start_program "$work/settings.ini"
 
 # Controls of BioSet in its window's twips (those in 表示期間 moved by the
 # frame's own left 240, top 1620).
@@ -25,9 +26,9 @@ opt_width=2655
 opt_height=435
 
 open_bioset() {
-    click "$menu" 120 480 1695 735
-    bioset=$(window_titled '^バイオリズム設定$')
-    [[ -n $bioset ]] || fail "バイオリズム設定 did not open"
+    click "$menu" "${menu_biorhythm[@]}"
+    await '^バイオリズム設定$'
+    bioset=$win
 }
 # A click on option $1 at $2 twips from its left edge.
 click_option() {
@@ -38,11 +39,11 @@ type_date() { type_into "$bioset" 3720 2340 2055 495 "$1"; }
 # ＯＫ must open the chart; 終了 closes it again.
 ok_opens_chart() {
     click "$bioset" 5040 120 855 495
-    local chart
-    chart=$(window_titled '^バイオリズム$')
-    [[ -n $chart ]] || fail "$1: no chart after ＯＫ (the date was refused: the option did not take the click)"
+    wait_for 100 appeared '^バイオリズム$' \
+        || fail "$1: no chart after ＯＫ (the date was refused: the option did not take the click)"
+    local chart=$win
     click "$chart" 8400 2100 735 435
-    wait_for 100 gone '^バイオリズム$' || fail "the chart did not close on 終了"
+    gone_window "$chart" "the chart after 終了"
 }
 
 far=$((opt_width - 200)) # well right of the caption
@@ -65,5 +66,5 @@ click_option 0 "$far"
 ok_opens_chart "指定日中心２週間"
 echo "指定日中心２週間: chosen by a click at its right end"
 
-end_program "$menu"
+end_program
 echo "PASS"

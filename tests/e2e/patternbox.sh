@@ -9,36 +9,36 @@ set -uo pipefail
 
 program=${1:?usage: patternbox.sh PATH/TO/Rytmo}
 source "$(dirname "$0")/xvfb.sh"
-require_tools Xvfb xdotool xprop openbox timeout iconv
+require_tools Xvfb xdotool xwininfo xprop openbox iconv
 
 start_xvfb
 start_wm
 
-start_program "$program"
-: >"$dir/a.dat"
-: >"$dir/b.txt"
-: >"$dir/c.txt"
+start_program # no settings file: the chooser starts in the program's folder
+: >"$program_dir/a.dat"
+: >"$program_dir/b.txt"
+: >"$program_dir/c.txt"
 
-data_dir_line() { iconv -f CP932 -t UTF-8 "$dir/Rytmo.ini" 2>/dev/null | tr -d '\r' | grep '^DataDir= '; }
+data_dir_line() { iconv -f CP932 -t UTF-8 "$program_dir/Rytmo.ini" 2>/dev/null | tr -d '\r' | grep '^DataDir= '; }
 ini_says() { [[ $(data_dir_line) == "DataDir= $1" ]]; }
 
 # 環境 → データﾃﾞｨﾚｸﾄﾘ; in the chooser, the pattern typed and Enter; then
 # $1 (a function) picks what to confirm; the chooser's answer is saved by OK.
 choose_with_pattern() {
-    click "$menu" 120 1260 1695 735
-    local env chooser
-    env=$(window_titled '^動作環境$')
-    [[ -n $env ]] || fail "環境 did not open"
+    click "$menu" "${menu_settings[@]}"
+    local env
+    await '^動作環境$'
+    env=$win
     click "$env" 120 2580 1935 435
-    chooser=$(window_titled '^データディレクトリ名$')
-    [[ -n $chooser ]] || fail "the chooser did not open"
-    type_into "$chooser" 120 5280 2415 390 '*.txt'
+    await '^データディレクトリ名$'
+    chooser=$win
+    type_into "$chooser" "${chooser_pattern[@]}" '*.txt'
     xdotool key --clearmodifiers Return
     "$1" "$chooser"
-    click "$chooser" 2400 60 1215 435
-    wait_for 100 gone '^データディレクトリ名$' || fail "the chooser did not close on ＯＫ"
+    click "$chooser" "${chooser_ok[@]}"
+    gone_window "$chooser" "the chooser after ＯＫ"
     click "$env" 3120 120 975 375
-    wait_for 100 gone '^動作環境$' || fail "環境 did not close on OK"
+    gone_window "$env" "環境 after OK"
 }
 
 # The first line of the file list, once it shows only text files.
@@ -46,14 +46,14 @@ first_file() { xdotool mousemove --window "$1" "$(px 2900)" "$(($(px 1800) + 10)
 nothing() { :; }
 
 choose_with_pattern first_file
-wait_for 100 ini_says "$dir/b.txt/" \
+wait_for 100 ini_says "$program_dir/b.txt/" \
     || fail "after *.txt and Enter the first file was not b.txt: $(data_dir_line)"
 echo "pattern box: the list shows text files only"
 
 choose_with_pattern nothing
-wait_for 100 ini_says "$dir/*.txt/" \
+wait_for 100 ini_says "$program_dir/*.txt/" \
     || fail "after *.txt and Enter フルパス名 was not the directory and *.txt: $(data_dir_line)"
 echo "pattern box: フルパス名 is the directory and the pattern"
 
-end_program "$menu"
+end_program
 echo "PASS"

@@ -10,8 +10,7 @@ set -uo pipefail
 
 program=${1:?usage: placement.sh PATH/TO/Rytmo}
 source "$(dirname "$0")/xvfb.sh"
-source "$(dirname "$0")/chains.sh"
-require_tools openbox xprop xwininfo
+require_tools Xvfb xdotool xwininfo iconv openbox xprop
 
 screen_width=1024
 screen_height=768

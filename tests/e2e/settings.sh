@@ -9,7 +9,7 @@ set -uo pipefail
 
 program=${1:?usage: settings.sh PATH/TO/Rytmo}
 source "$(dirname "$0")/xvfb.sh"
-source "$(dirname "$0")/chains.sh"
+require_tools Xvfb xdotool xwininfo xmodmap xclip iconv
 
 # Controls of 動作環境 (BEnv), in twips.
 ok=(3120 120 975 375)
@@ -23,7 +23,7 @@ start_xvfb
 map_keys 山田 田中
 start_program # no settings file: a first start
 
-click "$menu" 120 1260 1695 735
+click "$menu" "${menu_settings[@]}"
 await '^動作環境$'
 env=$win
 expect "動作環境 is not 5295 x 3600 twips" size_is "$env" 5295 3600
@@ -47,7 +47,7 @@ expect "Rytmo.ini does not hold what was typed" \
     same_bytes "$program_dir/Rytmo.ini" "$work/expected.ini"
 
 # Opened again it starts from the file; Cancel leaves the file alone.
-click "$menu" 120 1260 1695 735
+click "$menu" "${menu_settings[@]}"
 await '^動作環境$'
 env=$win
 expect "動作環境 does not show the saved name" text_is "$env" "${name[@]}" 山田

@@ -9,7 +9,7 @@ set -uo pipefail
 
 program=${1:?usage: twoperson.sh PATH/TO/Rytmo}
 source "$(dirname "$0")/xvfb.sh"
-source "$(dirname "$0")/chains.sh"
+require_tools Xvfb xdotool xwininfo xmodmap xclip iconv import convert compare
 
 # Controls of バイオ－バイオ設定 (BoBioSet), in twips, frames' corners added.
 set_name0=(1680 540 2175 405)
@@ -45,7 +45,7 @@ start_program "$work/settings.ini"
 
 dates_of_today
 
-click "$menu" 3720 480 1695 735
+click "$menu" "${menu_twoperson[@]}"
 await '^バイオ－バイオ設定$'
 request=$win
 expect "バイオ－バイオ設定 is not 6630 x 2940 twips" size_is "$request" 6630 2940

@@ -9,12 +9,13 @@ set -uo pipefail
 
 program=${1:?usage: windowframes.sh PATH/TO/Rytmo}
 source "$(dirname "$0")/xvfb.sh"
-require_tools Xvfb xdotool xprop openbox timeout iconv
+require_tools Xvfb xdotool xwininfo xprop openbox iconv
 
 start_xvfb
 start_wm
 
-start_program "$program" named
+settings_file "$work/settings.ini"
+start_program "$work/settings.ini"
 
 # The window manager's allowed actions, once it has framed the window.
 allowed() { xprop -id "$1" _NET_WM_ALLOWED_ACTIONS 2>/dev/null | grep ' = '; }
@@ -41,16 +42,16 @@ no_maximise() {
 dialog_offers_no_maximise() { # caption button(4) cancel(4)
     local dialog
     click "$menu" "$2" "$3" "$4" "$5"
-    dialog=$(window_titled "^$1\$")
-    [[ -n $dialog ]] || fail "$1 did not open"
+    await "^$1\$"
+    dialog=$win
     no_maximise "$dialog" "$1"
     click "$dialog" "$6" "$7" "$8" "$9"
-    wait_for 100 gone "^$1\$" || fail "$1 did not close on Cancel"
+    gone_window "$dialog" "$1 after Cancel"
 }
 
 no_maximise "$menu" "main menu"
-dialog_offers_no_maximise 動作環境 120 1260 1695 735 4200 120 975 375
-dialog_offers_no_maximise バイオリズム設定 120 480 1695 735 5040 720 855 495
+dialog_offers_no_maximise 動作環境 "${menu_settings[@]}" 4200 120 975 375
+dialog_offers_no_maximise バイオリズム設定 "${menu_biorhythm[@]}" 5040 720 855 495
 
-end_program "$menu"
+end_program
 echo "PASS"

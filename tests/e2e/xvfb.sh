@@ -1,13 +1,48 @@
-# Shared by the scripts that run the program on a display of their own;
-# sourced, not run. Gives a scratch folder $work, a cleanup on exit that
-# stops $app_pid, the window manager and Xvfb, fail, wait_for, start_xvfb,
-# start_wm, a few xdotool helpers and the main-menu steps the install tests
-# share.
+# The one library of the scripts that run the program on a display of their
+# own; sourced, not run. Each function is defined once, its arguments in the
+# comment above it. Controls are given as their designed twips, LEFT TOP
+# WIDTH HEIGHT, in the client area of WINDOW (an X window id); a TITLE is an
+# extended regular expression for a window's caption.
+#
+# State the functions keep: $work, a scratch folder removed on exit, with
+# $program_dir (the program's own folder, where its settings file lands;
+# a script may move it before place_program) and $data_dir in it; $app_pid
+# and $menu, the running program and its main menu; $win, the window the
+# last await or appeared found. A script sets $program to the path of the
+# program it tests before start_program or place_program.
+#
+# chains.sh, once sourced after this file, is part of it now. Calls that
+# changed then: start_program PROGRAM [named] is settings_file FILE and
+# start_program [FILE]; a program started by hand is launch COMMAND... and
+# await_menu, or run_program COMMAND...; end_program, open_manual and
+# settings_ok use $menu instead of taking it; window_titled TITLE is await
+# TITLE, then $win.
+#
+# An absence (a window that must not come, a file that must not change) is
+# checked only after a positive sign that the program handled the event
+# that could have brought it, never after a pause: see round_trip.
 
 work=$(mktemp -d)
+program_dir=$work/program
+data_dir=$work/data
+mkdir -p "$program_dir" "$data_dir"
+menu_title='^バイオリズムと相関図$'
 xvfb_pid=
-app_pid=
 wm_pid=
+app_pid=
+menu=
+
+# The main menu's buttons.
+menu_biorhythm=(120 480 1695 735)
+menu_correlation=(1920 480 1695 735)
+menu_twoperson=(3720 480 1695 735)
+menu_settings=(120 1260 1695 735)
+menu_end=(3720 1260 1695 735)
+menu_manual=(4440 60 375 375)
+menu_version=(4920 60 375 375)
+
+# cleanup: stops the program, the window manager and Xvfb and removes
+# $work; runs on exit.
 cleanup() {
     [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null
     [[ -n $wm_pid ]] && kill "$wm_pid" 2>/dev/null
@@ -17,24 +52,38 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# fail MESSAGE...: says where the script failed and what the program wrote,
+# and exits 1.
 fail() {
     echo "FAIL: $*"
+    local i
+    for ((i = 1; i < ${#FUNCNAME[@]}; i++)); do
+        echo "  at ${BASH_SOURCE[i]##*/}:${BASH_LINENO[i - 1]} (${FUNCNAME[i]})"
+    done
     [[ -s $work/app.log ]] && { echo "--- program output"; cat "$work/app.log"; }
     exit 1
 }
 
-# Waits up to $1 tenths of a second for the command after it to succeed.
-wait_for() {
-    local tenths=$1
+# expect MESSAGE COMMAND...: fails with MESSAGE unless the command succeeds.
+expect() {
+    local message=$1
     shift
-    for ((i = 0; i < tenths; i++)); do
+    "$@" || fail "$message"
+}
+
+# wait_for TENTHS COMMAND...: waits up to TENTHS tenths of a second for the
+# command to succeed; returns whether it did.
+wait_for() {
+    local tenths=$1 t
+    shift
+    for ((t = 0; t < tenths; t++)); do
         "$@" && return 0
         sleep 0.1
     done
     return 1
 }
 
-# Exits 77 (skipped) unless every named tool is installed.
+# require_tools TOOL...: exits 77 (skipped) unless every tool is installed.
 require_tools() {
     local tool
     for tool in "$@"; do
@@ -45,10 +94,10 @@ require_tools() {
     done
 }
 
-# A display of our own at 96 dpi (Xvfb picks a free number and writes it to
-# fd 3), with Qt on xcb and no scaling from the caller's environment. No
-# reset when the last client leaves, so a key map set before the program
-# starts stays.
+# start_xvfb: a display of our own at 96 dpi (Xvfb picks a free number and
+# writes it to fd 3), with Qt on xcb and no scaling from the caller's
+# environment. No reset when the last client leaves, so a key map set
+# before the program starts stays.
 start_xvfb() {
     Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp -noreset \
         3>"$work/display" 2>"$work/xvfb.log" &
@@ -60,8 +109,9 @@ start_xvfb() {
     unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR QT_FONT_DPI
 }
 
-# A window manager (openbox) on the display, for what a user's desktop
-# puts around the windows: frames, their buttons, the allowed actions.
+# start_wm: a window manager (openbox) on the display, for what a user's
+# desktop puts around the windows: frames, their buttons, the allowed
+# actions, the activation given back when a window closes.
 start_wm() {
     mkdir -p "$work/wmhome"
     local tries i
@@ -77,92 +127,318 @@ start_wm() {
     done
     fail "openbox did not start: $(cat "$work/wm.log")"
 }
+
+# wm_running: a window manager has announced itself on the display.
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
-# Pixels from twips, as the program places its controls (15 twips a pixel).
+# active_is WINDOW: the window manager reports WINDOW as the active window.
+active_is() {
+    [[ $(xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | sed -n 's/.*# //p') == "$(printf '0x%x' "$1")" ]]
+}
+
+# map_keys TEXT...: binds the characters of the texts that the key map
+# lacks to free keys, before the program starts: xdotool would remap a key
+# for each of them while typing, and the program loses characters typed
+# during a remap.
+map_keys() {
+    local -a free
+    local ch i=0
+    mapfile -t free < <(xmodmap -pke | awk 'NF == 3 && $2 > 8 { print $2 }')
+    for ch in $(printf '%s' "$*" | grep -o . | grep -v '[ -~]' | sort -u); do
+        ((i < ${#free[@]})) || fail "no free key left for $ch"
+        xmodmap -e "keycode ${free[i]} = $(printf 'U%04X' "'$ch")"
+        ((i++))
+    done
+}
+
+# px TWIPS: pixels, as the program places its controls (15 twips a pixel).
 px() { echo $((($1 + 7) / 15)); }
-# Centre of a control given in twips as left, top, width, height.
+
+# centre LEFT TOP WIDTH HEIGHT: "x y", the middle of a control in pixels.
 centre() { echo "$(px $(($1 + $3 / 2))) $(px $(($2 + $4 / 2)))"; }
-# Waits for the program, which has ended or is ending, and leaves its exit
-# status in $status.
+
+# cp932: text on stdin (UTF-8, LF) as the program writes its files: CP932,
+# CR LF.
+cp932() { sed 's/$/\r/' | iconv -f UTF-8 -t CP932; }
+
+# settings_file FILE [LINE...]: the settings of a user who has set the
+# program up (山田, born 60/01/01, data in $data_dir), then the LINEs.
+settings_file() {
+    local file=$1
+    shift
+    printf '%s\n' "氏名= 山田" "生年月日= 60/01/01" "DataDir= $data_dir/" "Printer= " "$@" | cp932 >"$file"
+}
+
+# dates_of_today: sets $today and $this_month as the date fields write them:
+# two-digit years for 1900-1999 only.
+dates_of_today() {
+    local year
+    year=$(date +%Y)
+    ((year >= 1900 && year <= 1999)) && year=$(date +%y)
+    today=$year/$(date +%m/%d)
+    this_month=$year/$(date +%m)
+}
+
+# place_program [SETTINGS]: copies $program into $program_dir as Rytmo and
+# the settings file SETTINGS beside it as Rytmo.ini.
+place_program() {
+    [[ $# -le 1 && ! -x ${1:-} ]] || fail "place_program and start_program take one settings file, not $*"
+    mkdir -p "$program_dir"
+    cp "$program" "$program_dir/Rytmo"
+    [[ $# -eq 0 ]] || cp "$1" "$program_dir/Rytmo.ini"
+}
+
+# launch COMMAND...: starts the command that runs the program in the
+# background, its output added to $work/app.log, and sets $app_pid to it.
+launch() {
+    "$@" >>"$work/app.log" 2>&1 &
+    app_pid=$!
+}
+
+# await_menu: waits up to 30 s for the main menu and sets $menu to it.
+await_menu() {
+    wait_for 300 menu_shown || fail "the main menu did not appear"
+    menu=$win
+}
+
+# menu_shown: the main menu is shown (told by its size from a message
+# titled as it); sets $win to it.
+menu_shown() {
+    local id
+    for id in $(visible "$menu_title"); do
+        size_is "$id" 5550 2160 >/dev/null && {
+            win=$id
+            return 0
+        }
+    done
+    return 1
+}
+
+# run_program COMMAND...: launch, then await_menu.
+run_program() {
+    launch "$@"
+    await_menu
+}
+
+# start_program [SETTINGS]: place_program, then run_program on the copy.
+start_program() {
+    place_program "$@"
+    run_program "$program_dir/Rytmo"
+}
+
+# end_program: "終了" in the main menu ends the program, with status 0.
+end_program() {
+    local status
+    [[ $# -eq 0 ]] || fail "end_program takes no argument (it ends \$menu)"
+    click "$menu" "${menu_end[@]}"
+    wait_for 150 stopped || fail "the program did not end after 終了"
+    reap_program
+    [[ $status -eq 0 ]] || fail "the program ended with status $status"
+}
+
+# reap_program: waits for the program, which has ended or is ending, and
+# leaves its exit status in $status.
 reap_program() {
     wait "$app_pid"
     status=$?
     app_pid=
 }
 
-# Copies the program into a folder of its own, $dir (where its settings file
-# lands), with a settings file that names the user when $2 is "named";
-# starts it and waits for its main menu, $menu.
-start_program() { # program [named]
-    dir=$work/program
-    mkdir -p "$dir"
-    cp "$1" "$dir/Rytmo"
-    if [[ ${2:-} == named ]]; then
-        printf '氏名= 山田\r\n生年月日= 60/01/01\r\n' | iconv -f UTF-8 -t CP932 >"$dir/Rytmo.ini"
-    fi
-    "$dir/Rytmo" >"$work/app.log" 2>&1 &
-    app_pid=$!
-    menu=$(window_titled '^バイオリズムと相関図$')
-    [[ -n $menu ]] || fail "main menu window did not appear"
-}
-
-# The id of the first visible window whose title matches $1, waiting up to
-# 15 s for it; empty when none came.
-window_titled() { timeout 15 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n1; }
-
-visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null; }
-visible_count() { visible "$1" | wc -l; }
-shown() { [[ $(visible_count "$1") -ge 1 ]]; }
-gone() { [[ $(visible_count "$1") -eq 0 ]]; }
+# running, stopped: whether the program's process is still there.
 running() { kill -0 "$app_pid" 2>/dev/null; }
 stopped() { ! running; }
 
-# Clicks the centre of a control of window $1 given in twips.
-click() { # window left top width height
-    local x y
-    read -r x y <<<"$(centre "$2" "$3" "$4" "$5")"
-    xdotool mousemove --window "$1" "$x" "$y" click 1
+# visible TITLE: the ids of the shown windows whose title matches, a line
+# each.
+visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null; }
+
+# visible_count TITLE: how many shown windows have a title that matches.
+visible_count() { visible "$1" | wc -l; }
+
+# count_is N TITLE: exactly N shown windows have a title that matches.
+count_is() { [[ $(visible_count "$2") -eq $1 ]]; }
+
+# shown TITLE, gone TITLE: some, or no, shown window has a title that
+# matches, now.
+shown() { [[ $(visible_count "$1") -ge 1 ]]; }
+gone() { [[ $(visible_count "$1") -eq 0 ]]; }
+
+# viewable WINDOW, closed WINDOW: the window is, or is not, shown now.
+viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+closed() { ! viewable "$1"; }
+
+# appeared TITLE [NOT...]: a window whose title matches, other than the
+# windows NOT, is shown now; sets $win to it.
+appeared() {
+    local title=$1 id
+    shift
+    for id in $(visible "$title"); do
+        [[ " $* " == *" $id "* ]] || {
+            win=$id
+            return 0
+        }
+    done
+    return 1
 }
 
-# Replaces the text of the text box of window $1 given in twips by $6.
-type_into() { # window left top width height text
+# await TITLE [NOT...]: waits up to 30 s for a window that appeared (see
+# there) and sets $win to it; fails if none comes.
+await() {
+    wait_for 300 appeared "$@" || fail "no window titled $1${2:+ other than ${*:2}} came"
+}
+
+# gone_window WINDOW WHAT: waits up to 15 s for the window to close; fails,
+# naming it WHAT, if it stays.
+gone_window() { wait_for 150 closed "$1" || fail "$2 did not close"; }
+
+# answer TITLE KEY [NOT...]: a message box titled TITLE (other than the
+# windows NOT), awaited and answered with KEY; waits for it to close.
+answer() {
+    local title=$1 key=$2 box
+    shift 2
+    await "$title" "$@"
+    box=$win
+    xdotool windowfocus --sync "$box" 2>/dev/null
+    xdotool key --clearmodifiers "$key"
+    gone_window "$box" "the message titled $title"
+}
+
+# round_trip: a right click on the main menu's バイオリズム (nothing may lie
+# over it) and the hint box it opens, answered. The program takes X events in the order they came,
+# so once the hint is up it has handled every event sent before the click,
+# and what they would have brought is there by then. Returns 1 when no hint
+# came (a window of the program's own blocks the main menu).
+round_trip() {
+    local before
+    before=$(visible '^バイオリズム$')
+    click "$menu" "${menu_biorhythm[@]}" 3
+    wait_for 100 appeared '^バイオリズム$' $before || return 1
+    answer '^バイオリズム$' Return $before
+}
+
+# click WINDOW LEFT TOP WIDTH HEIGHT [BUTTON]: a click (button 1 unless
+# BUTTON is given) in the middle of the control.
+click() {
+    local x y
+    read -r x y <<<"$(centre "$2" "$3" "$4" "$5")"
+    xdotool mousemove --window "$1" "$x" "$y" click "${6:-1}"
+}
+
+# type_into WINDOW LEFT TOP WIDTH HEIGHT TEXT: replaces a text box's text as
+# a user does: click, select all, delete, type.
+type_into() {
     click "$1" "$2" "$3" "$4" "$5"
-    xdotool key --clearmodifiers ctrl+a
+    xdotool key --clearmodifiers ctrl+a BackSpace
     xdotool type --delay 20 "$6"
 }
 
-# The main menu's manual button: the viewer must open captioned $2 (a
-# pattern) without the cannot-open message, and close on Escape.
-open_manual() { # menu caption
-    local viewer
-    click "$1" 4440 60 375 375
-    viewer=$(timeout 10 xdotool search --sync --onlyvisible --name "^$2\$" | head -n1)
-    [[ -n $viewer ]] || fail "no manual viewer captioned $2"
+# read_text WINDOW LEFT TOP WIDTH HEIGHT: sets $text to what a text box
+# shows, taken as a user copies it: click, select all, the X selection.
+read_text() {
+    printf '\001' | xclip -selection primary -i # a mark no text box holds
+    click "$@"
+    xdotool key --clearmodifiers ctrl+a
+    if wait_for 100 selection_taken; then
+        text=$(xclip -selection primary -o)
+    else
+        text=
+    fi
+}
+
+# selection_taken: the X selection holds something other than read_text's
+# mark.
+selection_taken() { [[ $(xclip -selection primary -o 2>/dev/null) != $'\001' ]]; }
+
+# text_is WINDOW LEFT TOP WIDTH HEIGHT EXPECTED: the text box shows
+# EXPECTED; says what it shows otherwise.
+text_is() {
+    read_text "$1" "$2" "$3" "$4" "$5"
+    [[ $text == "$6" ]] || {
+        echo "  the text box shows '$text', expected '$6'"
+        return 1
+    }
+}
+
+# size_is WINDOW WIDTH HEIGHT: the client area is the size in twips, to a
+# pixel.
+size_is() {
+    local w h
+    read -r w h <<<"$(xdotool getwindowgeometry "$1" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p')"
+    ((w >= $(px "$2") - 1 && w <= $(px "$2") + 1 && h >= $(px "$3") - 1 && h <= $(px "$3") + 1)) || {
+        echo "  the window is ${w}x${h}, expected $(px "$2")x$(px "$3")"
+        return 1
+    }
+}
+
+# same_bytes FILE EXPECTED: the files are equal; shows both, decoded, where
+# they differ otherwise.
+same_bytes() {
+    cmp -s "$1" "$2" && return 0
+    diff <(iconv -f CP932 -t UTF-8 "$2" | cat -A) <(iconv -f CP932 -t UTF-8 "$1" | cat -A)
+    return 1
+}
+
+# pixels IMAGE HEX [GEOMETRY]: how many pixels of the image (or of a part of
+# it) have the colour #HEX.
+pixels() {
+    convert "$1" ${3:+-crop "$3" +repage} -format %c histogram:info:- \
+        | awk -v colour=" #$2 " 'index($0, colour) { n += $1 } END { print n + 0 }'
+}
+
+# snapshot WINDOW FILE: the window's picture as shown.
+snapshot() { import -window "$1" "$2"; }
+
+# The file chooser (getfile).
+chooser_fullpath=(120 600 4695 405)
+chooser_ok=(2400 60 1215 435)
+chooser_pattern=(120 5280 2415 390)
+chooser_files=(2760 1800 2055 3810)
+
+# open_chooser TITLE START: awaits the file chooser titled TITLE, which
+# must show START in フルパス名; sets $chooser.
+open_chooser() {
+    await "$1"
+    chooser=$win
+    expect "the chooser titled $1 did not start at $2" \
+        text_is "$chooser" "${chooser_fullpath[@]}" "$2"
+}
+
+# choose_path PATH: PATH typed into $chooser's フルパス名, then ＯＫ; waits
+# for the chooser to close.
+choose_path() {
+    type_into "$chooser" "${chooser_fullpath[@]}" "$1"
+    click "$chooser" "${chooser_ok[@]}"
+    gone_window "$chooser" "the file chooser"
+}
+
+# open_manual CAPTION FILE: the main menu's manual button opens the viewer
+# captioned CAPTION (a TITLE), which shows FILE's first line (the sign that
+# it read the file) and no cannot-open message; Escape closes it.
+open_manual() {
+    local viewer first
+    click "$menu" "${menu_manual[@]}"
+    await "^$1\$"
+    viewer=$win
+    first=$(head -n1 "$2" | iconv -f CP932 -t UTF-8 | tr -d '\r')
+    # The text area fills the window below the menu bar.
+    read_text "$viewer" 0 1500 9000 3000
+    [[ ${text%%$'\n'*} == "$first" ]] \
+        || fail "the viewer does not show the manual: '${text%%$'\n'*}', expected '$first'"
     gone '^Rytmo$' || fail "the viewer says it cannot open the manual"
     xdotool windowfocus --sync "$viewer" 2>/dev/null
     xdotool key --clearmodifiers Escape
-    wait_for 100 gone 'Rytmo\.Doc$' || fail "the manual viewer did not close"
+    gone_window "$viewer" "the manual viewer"
 }
 
-# 環境 from the main menu: types the name and birth date, presses OK and
-# waits for the dialog to close.
-settings_ok() { # menu name birthdate
+# settings_ok NAME BIRTHDATE: 環境 from the main menu, the name and birth
+# date typed, OK; waits for the dialog to close.
+settings_ok() {
     local env
-    click "$1" 120 1260 1695 735
-    env=$(timeout 10 xdotool search --sync --onlyvisible --name '^動作環境$' | head -n1)
-    [[ -n $env ]] || fail "the settings dialog did not open"
-    type_into "$env" 2160 630 3015 405 "$2"
-    type_into "$env" 2160 1080 3015 435 "$3"
+    click "$menu" "${menu_settings[@]}"
+    await '^動作環境$'
+    env=$win
+    type_into "$env" 2160 630 3015 405 "$1"
+    type_into "$env" 2160 1080 3015 435 "$2"
     click "$env" 3120 120 975 375
-    wait_for 100 gone '^動作環境$' || fail "the settings dialog did not close on OK"
-}
-
-# 終了: the program $app_pid must end, with status 0.
-end_program() { # menu
-    local status
-    click "$1" 3720 1260 1695 735
-    wait_for 100 stopped || fail "the program did not end after 終了"
-    reap_program
-    [[ $status -eq 0 ]] || fail "the program ended with status $status"
+    gone_window "$env" "the settings dialog after OK"
 }

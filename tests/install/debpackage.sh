@@ -24,7 +24,7 @@ skip() {
 [[ ${RYTMO_SKIP_SYSTEM_TESTS:-0} != 1 ]] || skip "RYTMO_SKIP_SYSTEM_TESTS=1: no package or user is made"
 [[ $(id -u) -eq 0 ]] || skip "installing a package needs root"
 for tool in dpkg dpkg-query useradd userdel setpriv lintian appstreamcli desktop-file-validate \
-    iconv Xvfb xdotool timeout dbus-run-session ps; do
+    iconv Xvfb xdotool xwininfo xclip dbus-run-session ps; do
     command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
 if dpkg-query -W -f='${Status}' rytmo 2>/dev/null | grep -q 'installed'; then
@@ -130,6 +130,11 @@ deb=$(tail -n1 "$work/package.log")
 lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 \
     || { cat "$work/lintian.log"; fail "lintian reports errors or warnings"; }
 
+# Printing loads libcups when something is printed, so dpkg-shlibdeps does
+# not see it: the package names it itself.
+depends=$(dpkg-deb -f "$deb" Depends)
+grep -q 'libcups2 (>= ' <<<"$depends" || fail "Depends has no libcups2: $depends"
+
 installed=1
 dpkg -i "$deb" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg -i failed"; }
 dpkg-query -L rytmo | sort >"$work/files"
@@ -169,18 +174,15 @@ runtime=$home/.runtime
 as_user mkdir -m 700 "$runtime"
 # A session bus of its own, as a desktop session has, which ends with the
 # program: without one, D-Bus would start a bus for the user that outlives it.
-(cd / && exec setpriv --reuid="$user" --regid="$user" --init-groups \
+run_program env -C / setpriv --reuid="$user" --regid="$user" --init-groups \
     env -i HOME="$home" USER="$user" PATH=/usr/bin:/bin LANG=C.UTF-8 DISPLAY="$DISPLAY" \
-    XDG_RUNTIME_DIR="$runtime" QT_QPA_PLATFORM=xcb dbus-run-session -- /usr/bin/rytmo) >"$work/app.log" 2>&1 &
-app_pid=$!
-menu=$(timeout 15 xdotool search --sync --onlyvisible --name '^バイオリズムと相関図$' | head -n1)
-[[ -n $menu ]] || fail "the installed program showed no main menu"
+    XDG_RUNTIME_DIR="$runtime" QT_QPA_PLATFORM=xcb dbus-run-session -- /usr/bin/rytmo
 
 # The manual from the shared data folder, captioned with its path.
-open_manual "$menu" '/usr/share/rytmo/Rytmo\.Doc'
+open_manual '/usr/share/rytmo/Rytmo\.Doc' /usr/share/rytmo/Rytmo.Doc
 
 # First OK of the settings dialog: the per-user settings file and its folder.
-settings_ok "$menu" Package 95/07/27
+settings_ok Package 95/07/27
 settings=$home/.config/rytmo/Rytmo.ini
 wait_for 50 test -f "$settings" || fail "no ~/.config/rytmo/Rytmo.ini after OK"
 # No data directory given and /usr/bin not the user's: the home folder.
@@ -191,7 +193,7 @@ cmp "$settings" "$work/expected.ini" \
 [[ $(stat -c %U "$settings") == "$user" ]] || fail "Rytmo.ini does not belong to $user"
 [[ ! -e /usr/bin/Rytmo.ini ]] || fail "a settings file appeared in /usr/bin"
 
-end_program "$menu"
+end_program
 
 # The user goes first, with whatever it still runs (the session bus may
 # take a moment to follow the program).

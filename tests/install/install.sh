@@ -4,8 +4,8 @@
 # they were asked for, and a run under Xvfb - the manual opens from beside
 # the program, the settings dialog's OK writes bin/Rytmo.ini, 終了 ends it.
 #   install.sh CMAKE BUILD_DIR SOURCE_DIR DESKTOP(0|1)
-# Exit status: 0 passed, 1 failed, 77 when the files are right but no Xvfb
-# or xdotool is there to run the program.
+# Exit status: 0 passed, 1 failed, 77 when the files are right but a tool
+# to run the program (Xvfb, xdotool) is missing.
 set -uo pipefail
 cmake=${1:?} build=${2:?} source=${3:?} desktop=${4:?}
 
@@ -41,7 +41,7 @@ else
 fi
 echo "files: bin/Rytmo, bin/Rytmo.Doc$([[ $desktop == 1 ]] && echo ', desktop entry and icons')"
 
-for tool in Xvfb xdotool timeout; do
+for tool in Xvfb xdotool xwininfo xclip iconv; do
     if ! command -v "$tool" >/dev/null; then
         echo "SKIP: $tool is not installed, the installed program was not run"
         exit 77
@@ -51,21 +51,18 @@ done
 start_xvfb
 
 # Started from elsewhere: the program finds its files by its own place.
-(cd / && exec "$bin/Rytmo") >"$work/app.log" 2>&1 &
-app_pid=$!
-menu=$(timeout 15 xdotool search --sync --onlyvisible --name '^バイオリズムと相関図$' | head -n1)
-[[ -n $menu ]] || fail "the installed program showed no main menu"
+run_program env -C / "$bin/Rytmo"
 
 # The manual beside the program opens in the viewer, captioned with its path.
-open_manual "$menu" "$bin/Rytmo.Doc"
+open_manual "$bin/Rytmo.Doc" "$bin/Rytmo.Doc"
 
 # First OK of the settings dialog: the settings file appears beside the program.
-settings_ok "$menu" Install 95/07/27
+settings_ok Install 95/07/27
 wait_for 50 test -f "$bin/Rytmo.ini" || fail "no bin/Rytmo.ini after OK"
 settings=$(iconv -f CP932 -t UTF-8 "$bin/Rytmo.ini" | tr -d '\r')
 grep -qx '氏名= Install' <<<"$settings" || fail "bin/Rytmo.ini holds no name line: $settings"
 grep -qx '生年月日= 95/07/27' <<<"$settings" || fail "bin/Rytmo.ini holds no birth date: $settings"
 grep -qx "DataDir= $bin/" <<<"$settings" || fail "the data directory is not bin/: $settings"
 
-end_program "$menu"
+end_program
 echo "PASS"

@@ -1,7 +1,11 @@
 #!/bin/bash
 # Private CUPS for the print test: its own configuration, spool, logs and
-# socket under a work directory, one cups-pdf queue as the default printer.
-#   cupsd.sh start WORKDIR   starts cupsd, creates the queue, prints the PID
+# socket under a work directory, one cups-pdf queue as the default printer,
+# and two queues whose backend fails: QUEUE_stop (the backend asks CUPS to
+# stop the queue) and QUEUE_abort (it fails, and the queue's policy aborts
+# the job).
+#   cupsd.sh start WORKDIR   starts cupsd, creates the queues, prints the
+#                            default queue's name
 #   cupsd.sh stop WORKDIR    stops that cupsd and removes the queue's config
 # cups-pdf reads its configuration only from /etc/cups, so the queue gets a
 # file of its own there (cups-pdf-<queue>.conf), removed again by "stop".
@@ -24,7 +28,23 @@ start)
     ppd=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
     [ -f "$ppd" ] || die "missing $ppd"
 
-    mkdir -p "$work"/{conf,spool/tmp,cache,state,log,out,home}
+    mkdir -p "$work"/{conf,spool/tmp,cache,state,log,out,home,serverbin/backend}
+    # CUPS' programs, with a backend of our own beside cups-pdf: it reads
+    # the job, says why it failed and exits as its device URI asks
+    # (4: stop the queue; otherwise 1: the job failed).
+    for part in filter daemon cgi-bin notifier driver monitor; do
+        [ -e "/usr/lib/cups/$part" ] && ln -s "/usr/lib/cups/$part" "$work/serverbin/$part"
+    done
+    ln -s /usr/lib/cups/backend/cups-pdf "$work/serverbin/backend/cups-pdf"
+    cat >"$work/serverbin/backend/rytmofail" <<'BACKEND'
+#!/bin/sh
+[ $# -eq 0 ] && { echo 'direct rytmofail "Unknown" "Rytmo failing printer"'; exit 0; }
+cat >/dev/null
+echo "ERROR: the test printer failed" >&2
+case $DEVICE_URI in *stop) exit 4 ;; esac
+exit 1
+BACKEND
+    chmod 755 "$work/serverbin" "$work/serverbin/backend" "$work/serverbin/backend/rytmofail"
     # Filters run as lp and must reach the spool; cups-pdf writes to out.
     chmod 755 "$work" "$work"/conf "$work"/cache "$work"/state "$work"/log
     chmod 1777 "$work"/out "$work"/spool/tmp
@@ -62,7 +82,7 @@ StateDir $work/state
 ErrorLog $work/log/error_log
 AccessLog $work/log/access_log
 PageLog $work/log/page_log
-ServerBin /usr/lib/cups
+ServerBin $work/serverbin
 DataDir /usr/share/cups
 SystemGroup root
 User lp
@@ -92,6 +112,11 @@ CONF
     done
     lpstat -r >/dev/null 2>&1 || { cat "$work/log/cupsd.out" "$work/log/error_log" >&2 2>/dev/null; die "cupsd did not start"; }
     timeout 30 lpadmin -p "$queue" -E -v "cups-pdf:/$queue" -P "$ppd" 2>"$work/log/lpadmin.err" ||
+        die "lpadmin failed: $(cat "$work/log/lpadmin.err")"
+    timeout 30 lpadmin -p "${queue}_stop" -E -v rytmofail:/stop -P "$ppd" 2>>"$work/log/lpadmin.err" ||
+        die "lpadmin failed: $(cat "$work/log/lpadmin.err")"
+    timeout 30 lpadmin -p "${queue}_abort" -E -v rytmofail:/abort -P "$ppd" \
+        -o printer-error-policy=abort-job 2>>"$work/log/lpadmin.err" ||
         die "lpadmin failed: $(cat "$work/log/lpadmin.err")"
     timeout 30 lpadmin -d "$queue" || die "cannot make $queue the default"
     echo "$queue"

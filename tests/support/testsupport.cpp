@@ -387,4 +387,17 @@ bool ShownWindows::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
+EventCounter::EventCounter(QObject *watched, QEvent::Type type)
+    : m_type(type)
+{
+    watched->installEventFilter(this);
+}
+
+bool EventCounter::eventFilter(QObject *, QEvent *event)
+{
+    if (event->type() == m_type)
+        ++m_count;
+    return false;
+}
+
 } // namespace rytmo::test

@@ -6,6 +6,7 @@
 
 #include "core/sharedstate.h"
 
+#include <QEvent>
 #include <QMessageBox>
 #include <QObject>
 #include <QPointer>
@@ -148,6 +149,22 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+};
+
+// While alive, counts the events of one type that reach an object (before
+// the object handles them).
+class EventCounter : public QObject
+{
+public:
+    EventCounter(QObject *watched, QEvent::Type type);
+    int count() const { return m_count; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QEvent::Type m_type;
+    int m_count = 0;
 };
 
 } // namespace rytmo::test

@@ -24,21 +24,6 @@ bool isCentred(QWidget *window)
         && frame.top() == area.top() + (area.height() - frame.height()) / 2;
 }
 
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject
-{
-public:
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-};
-
 } // namespace
 
 class TestBioVerOnWay : public QObject
@@ -165,11 +150,10 @@ void TestBioVerOnWay::showBusy()
 void TestBioVerOnWay::showBusyPaintsBeforeReturning()
 {
     OnWay panel;
-    PaintCounter counter;
-    panel.Panel3D1->installEventFilter(&counter);
+    rytmo::test::EventCounter painted(panel.Panel3D1, QEvent::Paint);
     panel.showBusy(QStringLiteral("バイオリズムを計算中です"));
     // No event loop ran since: the caller computes straight away.
-    QVERIFY2(counter.count > 0, "the panel was not painted before showBusy returned");
+    QVERIFY2(painted.count() > 0, "the panel was not painted before showBusy returned");
     panel.close();
 }
 

@@ -6,6 +6,7 @@
 #include "ui/charts/chartout.h"
 #include "ui/charts/chartview.h"
 #include "ui/charts/chartwindow.h"
+#include "ui/charts/cupsprintsystem.h"
 #include "ui/charts/printsystem.h"
 #include "ui/charts/ryrel.h"
 #include "ui/data/getfile.h"
@@ -16,15 +17,18 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImageReader>
 #include <QLineEdit>
-#include <QPrinter>
-#include <QPrinterInfo>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 
 using namespace rytmo;
 using rytmo::test::ChooserAnswer;
@@ -82,13 +86,16 @@ qint64 differingPixels(const QImage &a, const QImage &b)
 }
 
 // Answers for the print system as told, and keeps what it was handed:
-// the PDF is read while it exists, during the call.
+// the PDF is read while it exists, during the call. The chart output calls
+// it from threads of its own, so everything it keeps is behind a lock.
 class AnsweringPrintSystem : public PrintSystem
 {
 public:
     PrintQueue queue;
     PrintJob job;
-    int lookups = 0;
+    // The job's states, one per question; the last one stays.
+    QList<JobStatus> states { { JobState::Completed, {} } };
+    int lookupMs = 0; // how long the printer lookup takes
     struct Handed
     {
         QString printer;
@@ -97,11 +104,13 @@ public:
         QByteArray pdf;
         QString path;
     };
-    QList<Handed> handed;
 
     PrintQueue defaultPrinter() override
     {
-        ++lookups;
+        std::unique_lock<std::mutex> lock(m_guard);
+        ++m_lookups;
+        // Ends early when the test lets it go.
+        m_release.wait_for(lock, std::chrono::milliseconds(lookupMs), [this] { return m_free; });
         return queue;
     }
     PrintJob printPdf(
@@ -109,10 +118,59 @@ public:
     {
         QFile file(path);
         file.open(QIODevice::ReadOnly);
-        handed.append({ printer, title, monochrome, file.readAll(), path });
+        const std::lock_guard<std::mutex> lock(m_guard);
+        m_handed.append({ printer, title, monochrome, file.readAll(), path });
         return job;
     }
+    JobStatus jobStatus(const QString &printer, int id) override
+    {
+        const std::lock_guard<std::mutex> lock(m_guard);
+        m_asked.append({ printer, id });
+        return states[std::min<qsizetype>(m_asked.size(), states.size()) - 1];
+    }
+
+    int lookups()
+    {
+        const std::lock_guard<std::mutex> lock(m_guard);
+        return m_lookups;
+    }
+    QList<Handed> handed()
+    {
+        const std::lock_guard<std::mutex> lock(m_guard);
+        return m_handed;
+    }
+    QList<std::pair<QString, int>> asked()
+    {
+        const std::lock_guard<std::mutex> lock(m_guard);
+        return m_asked;
+    }
+    // Ends a lookup that still waits.
+    void release()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_guard);
+            m_free = true;
+        }
+        m_release.notify_all();
+    }
+
+private:
+    std::mutex m_guard;
+    std::condition_variable m_release;
+    bool m_free = false;
+    int m_lookups = 0;
+    QList<Handed> m_handed;
+    QList<std::pair<QString, int>> m_asked;
 };
+
+// A print system whose default printer pdfq takes every job as number id.
+std::shared_ptr<AnsweringPrintSystem> takingEveryJob(int id)
+{
+    auto printing = std::make_shared<AnsweringPrintSystem>();
+    printing->queue = { QStringLiteral("pdfq"), {}, {} };
+    printing->job = { id, {} };
+    return printing;
+}
 
 } // namespace
 
@@ -139,6 +197,14 @@ private Q_SLOTS:
     void noDefaultPrinter();
     void printAnswer_data();
     void printAnswer();
+    void windowAliveWhileAsking();
+    void printSystemSilent();
+    void jobWatched_data();
+    void jobWatched();
+    void jobReasons_data();
+    void jobReasons();
+    void mediaNames_data();
+    void mediaNames();
     void printChartOnPage_data();
     void printChartOnPage();
     void chartWindowsOutput_data();
@@ -510,8 +576,6 @@ void TestChartOut::noDefaultPrinter()
     QFETCH(int, choice);
     QFETCH(QString, mode);
 
-    QVERIFY2(QPrinterInfo::defaultPrinter().isNull(), "a default printer is reachable");
-
     ProgramDir program;
     ChartView view;
     view.setModel(sampleChart());
@@ -527,13 +591,11 @@ void TestChartOut::noDefaultPrinter()
     QVERIFY(message.seen);
     QCOMPARE(message.icon, QMessageBox::Warning);
     QCOMPARE(message.title, QStringLiteral("バイオ－バイオ"));
-    // Nobody listens at CUPS' socket: said so on a line of its own.
-    const QString head = QStringLiteral(
-        "既定のプリンタがありません。\nバイオ－バイオのグラフを印刷できませんでした。\n");
-    QVERIFY2(message.text.startsWith(head), qPrintable(message.text));
-    QVERIFY2(
-        message.text.mid(head.size()).startsWith(QStringLiteral("印刷システムに接続できません。")),
-        qPrintable(message.text));
+    // Nobody listens at CUPS' socket: that alone is the reason, with no
+    // "no default printer" before it.
+    QCOMPARE(message.text,
+        QStringLiteral("バイオ－バイオのグラフを印刷できませんでした。\n"
+                       "印刷システムに接続できません。"));
     // The choice made in the dialog stays, as after any OK there.
     QCOMPARE(program.state.settings.PrinterMode, mode);
     QVERIFY(script.done());
@@ -570,8 +632,14 @@ void TestChartOut::printAnswer_data()
     QTest::newRow("print system not reachable")
         << ""
         << "印刷システムに接続できません。（Host is down）" << 0 << "" << 0 << false
-        << "既定のプリンタがありません。\nバイオリズムのグラフを印刷できませんでした。\n"
+        << "バイオリズムのグラフを印刷できませんでした。\n"
            "印刷システムに接続できません。（Host is down）"
+        << false;
+    QTest::newRow("print library missing")
+        << ""
+        << "印刷システムのライブラリが見つかりません。" << 0 << "" << 0 << false
+        << "バイオリズムのグラフを印刷できませんでした。\n"
+           "印刷システムのライブラリが見つかりません。"
         << false;
 }
 
@@ -590,9 +658,9 @@ void TestChartOut::printAnswer()
     ChartView view;
     view.setModel(sampleChart());
     view.show();
-    AnsweringPrintSystem printing;
-    printing.queue = { printer, lookupError };
-    printing.job = { jobId, jobError };
+    auto printing = std::make_shared<AnsweringPrintSystem>();
+    printing->queue = { printer, lookupError, {} };
+    printing->job = { jobId, jobError };
     ModalScript script;
     test::SeenMessage answered;
 
@@ -600,10 +668,11 @@ void TestChartOut::printAnswer()
     script.expect<QMessageBox>(test::answer(QMessageBox::Ok, &answered));
     ChartOut(program.state, &view, QStringLiteral("Printer"), &view, Bio, printing);
 
-    QCOMPARE(printing.lookups, 1);
-    QCOMPARE(printing.handed.size(), handedOver ? 1 : 0);
+    QCOMPARE(printing->lookups(), 1);
+    const auto jobs = printing->handed();
+    QCOMPARE(jobs.size(), handedOver ? 1 : 0);
     if (handedOver) {
-        const auto &handed = printing.handed[0];
+        const auto &handed = jobs[0];
         QCOMPARE(handed.printer, printer);
         QCOMPARE(handed.title, Bio);
         QCOMPARE(handed.monochrome, choice == 0);
@@ -617,6 +686,198 @@ void TestChartOut::printAnswer()
     QCOMPARE(answered.title, Bio);
     QCOMPARE(answered.icon, success ? QMessageBox::Information : QMessageBox::Warning);
     QVERIFY(script.done());
+}
+
+// While the print system is asked the windows go on: a timer of the window's
+// thread keeps ticking through a lookup that takes 1.5 s.
+void TestChartOut::windowAliveWhileAsking()
+{
+    ProgramDir program;
+    ChartView view;
+    view.setModel(sampleChart());
+    view.show();
+    auto printing = takingEveryJob(5);
+    printing->lookupMs = 1500;
+    ModalScript script;
+    test::SeenMessage answered;
+    QTimer ticks;
+    int ticked = 0;
+    QObject::connect(&ticks, &QTimer::timeout, [&] { ++ticked; });
+
+    script.expect<BioPri>(QStringLiteral("プリンター"), [&](BioPri &dialog) {
+        ticks.start(50);
+        test::printChoice(0)(dialog);
+    });
+    script.expect<QMessageBox>(test::answer(QMessageBox::Ok, &answered));
+    ChartOut(program.state, &view, QStringLiteral("Printer"), &view, Bio, printing);
+    ticks.stop();
+
+    QVERIFY(script.done());
+    QCOMPARE(answered.text, QStringLiteral("プリンタに\nバイオリズムのグラフを出力しました。"));
+    QVERIFY2(ticked >= 10, qPrintable(QStringLiteral("%1 ticks in 1.5 s").arg(ticked)));
+}
+
+// A print system that never answers: the print fails after seconds with
+// that reason, and nothing is handed over.
+void TestChartOut::printSystemSilent()
+{
+    ProgramDir program;
+    ChartView view;
+    view.setModel(sampleChart());
+    view.show();
+    auto printing = takingEveryJob(5);
+    printing->lookupMs = 60000;
+    ModalScript script(20000);
+    test::SeenMessage answered;
+
+    script.expect<BioPri>(QStringLiteral("プリンター"), test::printChoice(1));
+    script.expect<QMessageBox>(test::answer(QMessageBox::Ok, &answered));
+    QElapsedTimer clock;
+    clock.start();
+    ChartOut(program.state, &view, QStringLiteral("Printer"), &view, Bio, printing);
+    const qint64 waited = clock.elapsed();
+    printing->release();
+
+    QVERIFY(script.done());
+    QCOMPARE(answered.text,
+        QStringLiteral(
+            "バイオリズムのグラフを印刷できませんでした。\n印刷システムが応答しません。"));
+    QCOMPARE(answered.icon, QMessageBox::Warning);
+    QVERIFY2(waited < 15000, qPrintable(QString::number(waited)));
+    QVERIFY(printing->handed().isEmpty());
+}
+
+void TestChartOut::jobWatched_data()
+{
+    QTest::addColumn<QList<int>>("states");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("message"); // empty: none
+
+    const int pending = int(JobState::Pending), held = int(JobState::Held),
+              printing = int(JobState::Processing), stopped = int(JobState::Stopped),
+              aborted = int(JobState::Aborted), done = int(JobState::Completed),
+              unknown = int(JobState::Unknown);
+    const QString head
+        = QStringLiteral("プリンタ pdfq に\nバイオリズムのグラフを出力できませんでした。\n");
+    QTest::newRow("printed") << QList<int> { pending, printing, done } << QString() << QString();
+    QTest::newRow("stopped after a while")
+        << QList<int> { pending, printing, stopped } << QStringLiteral("プリンタが停止しています。")
+        << head + QStringLiteral("印刷システムが印刷を止めました。プリンタが停止しています。");
+    QTest::newRow("aborted, no reason")
+        << QList<int> { aborted } << QString()
+        << head + QStringLiteral("印刷システムが印刷を中止しました。");
+    QTest::newRow("aborted by the system")
+        << QList<int> { printing, aborted } << QStringLiteral("印刷システムが印刷を中止しました。")
+        << head + QStringLiteral("印刷システムが印刷を中止しました。");
+    // A queue that waits (disabled) or a hold is not a failure; neither is
+    // a question the print system left unanswered.
+    QTest::newRow("held") << QList<int> { held } << QString() << QString();
+    QTest::newRow("waiting in a disabled queue")
+        << QList<int> { pending } << QString() << QString();
+    QTest::newRow("no answer, then printed")
+        << QList<int> { unknown, unknown, done } << QString() << QString();
+}
+
+// A job the print system took is watched after the success message: a stop
+// or an abort is told in a message of its own, naming the printer.
+void TestChartOut::jobWatched()
+{
+    QFETCH(QList<int>, states);
+    QFETCH(QString, reason);
+    QFETCH(QString, message);
+
+    ProgramDir program;
+    ChartView view;
+    view.setModel(sampleChart());
+    view.show();
+    auto printing = takingEveryJob(42);
+    printing->states.clear();
+    for (int state : states)
+        printing->states.append({ JobState(state), reason });
+    ModalScript script(10000);
+    test::SeenMessage printed, failed;
+
+    script.expect<BioPri>(QStringLiteral("プリンター"), test::printChoice(0));
+    script.expect<QMessageBox>(test::answer(QMessageBox::Ok, &printed));
+    if (!message.isEmpty())
+        script.expect<QMessageBox>(test::answer(QMessageBox::Ok, &failed));
+    ChartOut(program.state, &view, QStringLiteral("Printer"), &view, Bio, printing);
+
+    QCOMPARE(printed.text, QStringLiteral("プリンタに\nバイオリズムのグラフを出力しました。"));
+    const bool over = states.last() == int(JobState::Completed);
+    if (message.isEmpty() && over) {
+        // Asked until the job was done, then no more.
+        QTRY_COMPARE_WITH_TIMEOUT(printing->asked().size(), states.size(), 10000);
+        QTest::qWait(1500);
+        QCOMPARE(printing->asked().size(), states.size());
+    } else if (message.isEmpty()) {
+        // Still asked past the states given (the last one stays), no message.
+        QTRY_VERIFY_WITH_TIMEOUT(printing->asked().size() > states.size() + 1, 10000);
+    }
+    QVERIFY(script.done());
+    if (!message.isEmpty()) {
+        QCOMPARE(failed.text, message);
+        QCOMPARE(failed.icon, QMessageBox::Warning);
+        QCOMPARE(failed.title, Bio);
+        // Not asked again after the message.
+        const qsizetype asked = printing->asked().size();
+        QTest::qWait(1500);
+        QCOMPARE(printing->asked().size(), asked);
+    }
+    for (const auto &[printer, id] : printing->asked()) {
+        QCOMPARE(printer, QStringLiteral("pdfq"));
+        QCOMPARE(id, 42);
+    }
+}
+
+void TestChartOut::jobReasons_data()
+{
+    QTest::addColumn<QStringList>("keywords");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("none") << QStringList { "none" } << QString();
+    QTest::newRow("stopped printer, and the printer paused")
+        << QStringList { "printer-stopped", "paused" } << "プリンタが停止しています。";
+    QTest::newRow("progress only")
+        << QStringList { "job-printing", "processing-to-stop-point" } << QString();
+    QTest::newRow("printer errors, severity taken off") << QStringList { "media-jam-error",
+        "toner-empty" } << "用紙が詰まっています。トナーがありません。";
+    QTest::newRow("warnings and reports are no reason")
+        << QStringList { "toner-low-warning", "media-empty-report" } << QString();
+    QTest::newRow("known before unknown") << QStringList { "cups-waiting-for-job-completed",
+        "document-format-error" } << "文書の形式に誤りがあります。";
+    QTest::newRow("no word of ours")
+        << QStringList { "cups-something-new", "none" } << "（cups-something-new）";
+}
+
+void TestChartOut::jobReasons()
+{
+    QFETCH(QStringList, keywords);
+    QFETCH(QString, text);
+    QCOMPARE(jobReasonText(keywords), text);
+}
+
+void TestChartOut::mediaNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("id"); // QPageSize::PageSizeId; -1: invalid
+
+    QTest::newRow("A4") << "iso_a4_210x297mm" << int(QPageSize::A4);
+    QTest::newRow("Letter") << "na_letter_8.5x11in" << int(QPageSize::Letter);
+    QTest::newRow("B5 (JIS)") << "jis_b5_182x257mm" << int(QPageSize::JisB5);
+    QTest::newRow("custom") << "custom_100x150mm_100x150mm" << int(QPageSize::Custom);
+    QTest::newRow("a PPD name") << "A4" << -1;
+    QTest::newRow("no size") << "iso_a4_0x297mm" << -1;
+}
+
+void TestChartOut::mediaNames()
+{
+    QFETCH(QString, name);
+    QFETCH(int, id);
+    const QPageSize size = pageSizeFromMediaName(name);
+    QCOMPARE(size.isValid(), id >= 0);
+    if (id >= 0)
+        QCOMPARE(int(size.id()), id);
 }
 
 void TestChartOut::printChartOnPage_data()
@@ -643,10 +904,13 @@ void TestChartOut::printChartOnPage()
     view.setModel(sampleChart());
     view.show();
 
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
-    const OutputResult printed = printChart(printer, view, chartStyle);
+    OutputResult printed;
+    {
+        QPdfWriter page(pdf);
+        page.setPageLayout(QPageLayout(
+            QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10)));
+        printed = printChart(page, view, chartStyle);
+    }
 
     QCOMPARE(printed.ok, writable);
     if (!writable) {
@@ -654,13 +918,13 @@ void TestChartOut::printChartOnPage()
         QVERIFY(!QFile::exists(pdf));
         return;
     }
-    QCOMPARE(printer.colorMode(),
-        chartStyle == ChartStyle::Monochrome ? QPrinter::GrayScale : QPrinter::Color);
     QFile file(pdf);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     QVERIFY(bytes.startsWith("%PDF"));
-    QVERIFY(bytes.contains("/Type /Page"));
+    QCOMPARE(bytes.count("/Type /Page\n"), 1);
+    // A4 in points.
+    QVERIFY(bytes.contains("/MediaBox [0 0 595.000000 842.000000]"));
 }
 
 void TestChartOut::chartWindowsOutput_data()

@@ -206,9 +206,17 @@ void TestDocFile::missingFileIsReportedOnceAndCloses()
     rytmo::test::SeenMessage first;
     // The viewer closes itself once its message is answered. A viewer that
     // read again each time it got the activation back would show the
-    // message over and over: any box after the first fails the script.
+    // message over and over: any box after the first fails the script. A
+    // window manager gives the activation back to the viewer as the
+    // message closes; the offscreen platform does not, so the step does.
+    int activations = 0;
+    rytmo::test::EventCounter activated(&viewer, QEvent::WindowActivate);
     script.expect<DocFile>(path, [](DocFile &) {});
-    script.expect<QMessageBox>(rytmo::test::answer(QMessageBox::Ok, &first));
+    script.expect<QMessageBox>([&](QMessageBox &box) {
+        rytmo::test::answer(QMessageBox::Ok, &first)(box);
+        activations = activated.count();
+        viewer.activateWindow();
+    });
     const int result = viewer.exec();
 
     QCOMPARE(result, int(QDialog::Rejected));
@@ -217,8 +225,10 @@ void TestDocFile::missingFileIsReportedOnceAndCloses()
     QCOMPARE(first.text, u"ファイル " + path + u" を開けません");
     QCOMPARE(first.title, QStringLiteral("Rytmo"));
     QCOMPARE(first.icon, QMessageBox::NoIcon);
-    // Let a second read, if any, come up.
-    QTest::qWait(200);
+    // The activation came back while the viewer was shown, and exec()
+    // returned once the viewer had handled it: a second read would have
+    // shown its message by then.
+    QCOMPARE(activated.count(), activations + 1);
     QVERIFY(script.done());
 }
 

@@ -425,9 +425,311 @@ QPointF pointPixel(const ChartLayout &layout, const ChartModel &model, int serie
         mapValue(layout.y, p.value, layout.area.bottom(), layout.area.top()));
 }
 
-ChartLayout layoutChart(const ChartModel &model, const QRectF &bounds)
+namespace {
+
+// The fonts and sizes of the four kinds of text.
+struct ChartFonts
+{
+    int titlePercent;
+    int axisTitlePercent;
+    int labelPercent;
+    int legendPercent;
+    QFont title;
+    QFont axisTitle;
+    QFont label;
+    QFont legend;
+
+    explicit ChartFonts(const ChartModel &model)
+        : titlePercent(model.size(ChartText::GraphTitle))
+        , axisTitlePercent(model.size(ChartText::AxisTitles))
+        , labelPercent(model.size(ChartText::AxisLabels))
+        , legendPercent(model.size(ChartText::Legend))
+        , title(chartFont(titlePercent))
+        , axisTitle(chartFont(axisTitlePercent))
+        , label(chartFont(labelPercent))
+        , legend(chartFont(legendPercent))
+    {
+    }
+};
+
+// The room left for the plot; each part of the chart takes its place from it.
+struct Room
+{
+    double contentLeft; // the content's left and right edges, for centring the bottom title
+    double contentRight;
+    double left;
+    double right;
+    double top;
+    double bottom;
+};
+
+// Where the axis titles go once the plot is known.
+struct TitlePlaces
+{
+    qsizetype bottomTitle = -1; // index into layout.texts
+    bool leftTitle = false;
+    double leftTitleX = 0;
+};
+
+// The graph title at the top and the bottom title at the bottom; the left
+// title only reserves its column (its length depends on the plot).
+TitlePlaces placeTitles(
+    const ChartModel &model, const ChartFonts &fonts, Room &room, ChartLayout &layout)
 {
     using Role = ChartTextItem::Role;
+    TitlePlaces places;
+    if (!model.graphTitle.isEmpty()) {
+        const QString text = elided(fonts.title, model.graphTitle, room.right - room.left);
+        const double w = textWidth(fonts.title, text);
+        const double h = lineHeight(fonts.title);
+        const double cx = clampCentre(layout.bounds.center().x(), w, room.left, room.right);
+        layout.texts.append({ Role::GraphTitle, text, QRectF(cx - w / 2, room.top, w, h),
+            fonts.titlePercent, false });
+        room.top += h + Gap;
+    }
+    if (!model.bottomTitle.isEmpty()) {
+        const QString text = elided(fonts.axisTitle, model.bottomTitle, room.right - room.left);
+        const double w = textWidth(fonts.axisTitle, text);
+        const double h = lineHeight(fonts.axisTitle);
+        places.bottomTitle = layout.texts.size();
+        layout.texts.append({ Role::BottomTitle, text, QRectF(0, room.bottom - h, w, h),
+            fonts.axisTitlePercent, false });
+        room.bottom -= h + Gap;
+    }
+    places.leftTitle = !model.leftTitle.isEmpty();
+    if (places.leftTitle) {
+        places.leftTitleX = room.left;
+        room.left += lineHeight(fonts.axisTitle) + Gap;
+    }
+    return places;
+}
+
+// The bottom title centred under the plot, the left title along it.
+void finishTitles(const ChartModel &model, const ChartFonts &fonts, const Room &room,
+    const TitlePlaces &places, ChartLayout &layout)
+{
+    if (places.bottomTitle >= 0) {
+        QRectF &r = layout.texts[places.bottomTitle].rect;
+        const double cx
+            = clampCentre(layout.plot.center().x(), r.width(), room.contentLeft, room.contentRight);
+        r.moveLeft(cx - r.width() / 2);
+    }
+    if (places.leftTitle) {
+        const double space = std::max(0.0, layout.plot.height());
+        const QString text = elided(fonts.axisTitle, model.leftTitle, space);
+        const double length = textWidth(fonts.axisTitle, text);
+        const double thickness = lineHeight(fonts.axisTitle);
+        const double cy = layout.plot.center().y();
+        layout.texts.append({ ChartTextItem::Role::LeftTitle, text,
+            QRectF(places.leftTitleX, cy - length / 2, thickness, length), fonts.axisTitlePercent,
+            true });
+    }
+}
+
+// The data's extent across and up, best-fit lines included; also counts the
+// categories of a line chart.
+void measureData(const ChartModel &model, ChartLayout &layout, Range &xRange, Range &yRange)
+{
+    for (const ChartSeries &s : model.series) {
+        for (const ChartPoint &p : s.points) {
+            if (!shown(model, p))
+                continue;
+            yRange.add(p.value);
+            if (model.kind == ChartKind::Scatter)
+                xRange.add(p.x);
+        }
+        layout.categories = std::max(layout.categories, int(s.points.size()));
+    }
+    if (model.bestFit) {
+        for (int i = 0; i < model.series.size(); ++i) {
+            if (const auto segment = bestFitSegment(model, i)) {
+                yRange.add(segment->y1());
+                yRange.add(segment->y2());
+            }
+        }
+    }
+}
+
+// The vertical tick labels, thinned to every step-th if the axis is short
+// for them, and the width of their column beside the plot.
+struct VerticalLabels
+{
+    QStringList texts;
+    int step = 1;
+    double column = 0;
+};
+
+VerticalLabels verticalLabels(
+    const ChartLayout &layout, const QFont &font, double areaTop, double areaBottom)
+{
+    VerticalLabels labels;
+    const double height = lineHeight(font);
+    QList<double> centres;
+    QList<double> heights;
+    double widest = 0;
+    for (double t : layout.y.ticks) {
+        centres.append(-mapValue(layout.y, t, areaBottom, areaTop)); // ascending
+        heights.append(height);
+        labels.texts.append(tickLabel(layout.y, t));
+        widest = std::max(widest, textWidth(font, labels.texts.last()));
+    }
+    labels.step = labelStep(centres, heights, 1);
+    labels.column = widest + TickLength + Gap;
+    return labels;
+}
+
+// The legend: one column at the right edge, or more if the entries do not
+// fit one below the other. Planned before the horizontal axis, which takes
+// the room the legend leaves.
+struct LegendPlan
+{
+    struct Entry
+    {
+        int series;
+        QString text;
+    };
+    QList<Entry> entries;
+    double entryHeight = 0;
+    double sampleWidth = 0;
+    double left = 0;
+    double top = 0;
+    int rowsPerColumn = 1;
+    double columnWidth = 0;
+};
+
+LegendPlan planLegend(const ChartModel &model, const ChartLayout &layout, const QFont &font,
+    double areaTop, Room &room)
+{
+    LegendPlan plan;
+    for (int i = 0; i < model.series.size(); ++i) {
+        if (!model.series[i].legend.isEmpty())
+            plan.entries.append({ i, model.series[i].legend });
+    }
+    plan.entryHeight = std::max(lineHeight(font), layout.markerSize + 4);
+    plan.sampleWidth = seriesDrawLines(model) ? 3 * layout.markerSize + 4 : layout.markerSize + 6;
+    plan.left = room.right;
+    plan.top = room.top;
+    if (plan.entries.isEmpty())
+        return plan;
+    double widest = 0;
+    for (const LegendPlan::Entry &e : plan.entries)
+        widest = std::max(widest, textWidth(font, e.text));
+    plan.columnWidth = std::min(plan.sampleWidth + Gap + widest, layout.bounds.width() * 0.3);
+    plan.top = std::max(room.top, areaTop - plan.entryHeight / 2);
+    plan.rowsPerColumn = std::max(1, int((room.bottom - plan.top) / plan.entryHeight));
+    const int columns = int((plan.entries.size() + plan.rowsPerColumn - 1) / plan.rowsPerColumn);
+    plan.left = room.right - columns * plan.columnWidth - (columns - 1) * Gap;
+    room.right = plan.left - LegendGap;
+    return plan;
+}
+
+// The horizontal labels and where the axis range lies across: the labels
+// under the ends of the range must stay inside, and the vertical labels
+// need their column. A scatter chart takes fewer ticks until its labels fit
+// side by side.
+struct HorizontalLabels
+{
+    QStringList texts;
+    QList<double> widths;
+    double areaLeft = 0;
+    double areaRight = 0;
+};
+
+HorizontalLabels horizontalLabels(const ChartModel &model, const QFont &font, const Room &room,
+    double yColumn, double marginX, const Range &xRange, ChartLayout &layout)
+{
+    HorizontalLabels labels;
+    auto placeAcross = [&](double widest) {
+        labels.areaLeft = std::max(room.left + yColumn + marginX, room.left + widest / 2);
+        labels.areaRight = std::max(
+            labels.areaLeft + 1, std::min(room.right - marginX, room.right - widest / 2));
+    };
+    if (model.kind == ChartKind::Line) {
+        double widest = 0;
+        for (int k = 0; k < layout.categories; ++k) {
+            labels.texts.append(categoryLabel(model, k));
+            labels.widths.append(textWidth(font, labels.texts.last()));
+            widest = std::max(widest, labels.widths.last());
+        }
+        placeAcross(widest);
+        return labels;
+    }
+    for (int maxTicks = 11;; --maxTicks) {
+        layout.x = scaledAxis(xRange.low, xRange.high, maxTicks);
+        labels.texts.clear();
+        labels.widths.clear();
+        double widest = 0;
+        for (double t : layout.x.ticks) {
+            labels.texts.append(tickLabel(layout.x, t));
+            labels.widths.append(textWidth(font, labels.texts.last()));
+            widest = std::max(widest, labels.widths.last());
+        }
+        placeAcross(widest);
+        const double spacing = (labels.areaRight - labels.areaLeft)
+            / std::max<qsizetype>(1, layout.x.ticks.size() - 1);
+        if (spacing >= widest + LabelGap || maxTicks <= 2)
+            break;
+    }
+    return labels;
+}
+
+// The tick labels under and beside the placed plot.
+void placeAxisLabels(const ChartModel &model, const ChartFonts &fonts,
+    const HorizontalLabels &across, const VerticalLabels &up, double xLabelOffset,
+    ChartLayout &layout)
+{
+    using Role = ChartTextItem::Role;
+    const double labelHeight = lineHeight(fonts.label);
+    QList<double> xCentres;
+    for (int k = 0; k < across.texts.size(); ++k) {
+        xCentres.append(model.kind == ChartKind::Line
+                ? xPixel(layout, model, k)
+                : mapValue(layout.x, layout.x.ticks[k], layout.area.left(), layout.area.right()));
+    }
+    layout.labelStep = labelStep(xCentres, across.widths, LabelGap);
+    const double xLabelTop = layout.plot.bottom() + xLabelOffset;
+    for (qsizetype k = 0; k < across.texts.size(); k += layout.labelStep) {
+        if (across.texts[k].isEmpty())
+            continue;
+        layout.texts.append({ Role::XLabel, across.texts[k],
+            QRectF(xCentres[k] - across.widths[k] / 2, xLabelTop, across.widths[k], labelHeight),
+            fonts.labelPercent, false });
+    }
+    for (qsizetype i = 0; i < up.texts.size(); i += up.step) {
+        const double cy
+            = mapValue(layout.y, layout.y.ticks[i], layout.area.bottom(), layout.area.top());
+        const double w = textWidth(fonts.label, up.texts[i]);
+        const double rightEdge = layout.plot.left() - TickLength - Gap;
+        layout.texts.append({ Role::YLabel, up.texts[i],
+            QRectF(rightEdge - w, cy - labelHeight / 2, w, labelHeight), fonts.labelPercent,
+            false });
+    }
+}
+
+// Each legend entry in its column and row: the sample and the text beside it.
+void placeLegend(const LegendPlan &plan, const ChartFonts &fonts, ChartLayout &layout)
+{
+    for (qsizetype n = 0; n < plan.entries.size(); ++n) {
+        const int column = int(n / plan.rowsPerColumn);
+        const int row = int(n % plan.rowsPerColumn);
+        const double x0 = plan.left + column * (plan.columnWidth + Gap);
+        const double y0 = plan.top + row * plan.entryHeight;
+        const double textRoom = plan.columnWidth - plan.sampleWidth - Gap;
+        const QString text = elided(fonts.legend, plan.entries[n].text, textRoom);
+        const double w = textWidth(fonts.legend, text);
+        const double h = lineHeight(fonts.legend);
+        const QRectF textRect(x0 + plan.sampleWidth + Gap, y0 + (plan.entryHeight - h) / 2, w, h);
+        layout.texts.append(
+            { ChartTextItem::Role::Legend, text, textRect, fonts.legendPercent, false });
+        layout.legend.append({ plan.entries[n].series,
+            QRectF(x0, y0, plan.sampleWidth, plan.entryHeight), textRect });
+    }
+}
+
+} // namespace
+
+ChartLayout layoutChart(const ChartModel &model, const QRectF &bounds)
+{
     ChartLayout layout;
     layout.bounds = bounds;
     layout.markerSize = model.kind == ChartKind::Line ? 7 : 9;
@@ -436,237 +738,61 @@ ChartLayout layoutChart(const ChartModel &model, const QRectF &bounds)
     // their points in equal bands across and need no room at the sides.
     const double marginY = std::ceil(layout.markerSize / 2) + 1;
     const double marginX = model.kind == ChartKind::Line ? 0 : marginY;
+    const ChartFonts fonts(model);
 
-    const int titlePercent = model.size(ChartText::GraphTitle);
-    const int axisTitlePercent = model.size(ChartText::AxisTitles);
-    const int labelPercent = model.size(ChartText::AxisLabels);
-    const int legendPercent = model.size(ChartText::Legend);
-    const QFont titleFont = chartFont(titlePercent);
-    const QFont axisTitleFont = chartFont(axisTitlePercent);
-    const QFont labelFont = chartFont(labelPercent);
-    const QFont legendFont = chartFont(legendPercent);
-
-    // The content area shrinks as each part takes its place.
-    const double contentLeft
+    Room room;
+    room.contentLeft
         = std::min(bounds.right(), bounds.left() + Pad + std::max(0.0, model.leftInset));
-    const double contentRight = std::max(contentLeft, bounds.right() - Pad);
-    double top = bounds.top() + Pad;
-    double bottom = std::max(top, bounds.bottom() - Pad);
-    double left = contentLeft;
-    double right = contentRight;
+    room.contentRight = std::max(room.contentLeft, bounds.right() - Pad);
+    room.top = bounds.top() + Pad;
+    room.bottom = std::max(room.top, bounds.bottom() - Pad);
+    room.left = room.contentLeft;
+    room.right = room.contentRight;
 
-    if (!model.graphTitle.isEmpty()) {
-        const QString text = elided(titleFont, model.graphTitle, right - left);
-        const double w = textWidth(titleFont, text);
-        const double h = lineHeight(titleFont);
-        const double cx = clampCentre(bounds.center().x(), w, left, right);
-        layout.texts.append(
-            { Role::GraphTitle, text, QRectF(cx - w / 2, top, w, h), titlePercent, false });
-        top += h + Gap;
-    }
-    qsizetype bottomTitleIndex = -1;
-    if (!model.bottomTitle.isEmpty()) {
-        const QString text = elided(axisTitleFont, model.bottomTitle, right - left);
-        const double w = textWidth(axisTitleFont, text);
-        const double h = lineHeight(axisTitleFont);
-        bottomTitleIndex = layout.texts.size();
-        layout.texts.append(
-            { Role::BottomTitle, text, QRectF(0, bottom - h, w, h), axisTitlePercent, false });
-        bottom -= h + Gap;
-    }
-    double leftTitleX = 0;
-    const bool hasLeftTitle = !model.leftTitle.isEmpty();
-    if (hasLeftTitle) {
-        leftTitleX = left;
-        left += lineHeight(axisTitleFont) + Gap;
-    }
+    const TitlePlaces titles = placeTitles(model, fonts, room, layout);
 
     layout.hasPlot = !model.series.isEmpty();
-    const double labelHeight = lineHeight(labelFont);
+    const double labelHeight = lineHeight(fonts.label);
     // The lowest vertical label stands half below its tick; the horizontal
     // labels start below it.
     const double xLabelOffset = std::max(TickLength + 2, labelHeight / 2 - marginY + 2);
 
     // Vertical extent first: it depends only on text heights. The top tick
     // label stands half above the top of the range.
-    const double plotTop = std::max(top, top + labelHeight / 2 - marginY);
+    const double plotTop = std::max(room.top, room.top + labelHeight / 2 - marginY);
     const double plotBottom
-        = std::max(plotTop + 2 * marginY + 1, bottom - labelHeight - xLabelOffset);
+        = std::max(plotTop + 2 * marginY + 1, room.bottom - labelHeight - xLabelOffset);
 
     if (!layout.hasPlot) {
-        layout.plot = QRectF(QPointF(left, plotTop), QPointF(std::max(left, right), plotBottom));
+        layout.plot = QRectF(
+            QPointF(room.left, plotTop), QPointF(std::max(room.left, room.right), plotBottom));
         layout.area = layout.plot;
-    } else {
-        Range xRange;
-        Range yRange;
-        for (const ChartSeries &s : model.series) {
-            for (const ChartPoint &p : s.points) {
-                if (!shown(model, p))
-                    continue;
-                yRange.add(p.value);
-                if (model.kind == ChartKind::Scatter)
-                    xRange.add(p.x);
-            }
-            layout.categories = std::max(layout.categories, int(s.points.size()));
-        }
-        if (model.bestFit) {
-            for (int i = 0; i < model.series.size(); ++i) {
-                if (const auto segment = bestFitSegment(model, i)) {
-                    yRange.add(segment->y1());
-                    yRange.add(segment->y2());
-                }
-            }
-        }
-
-        const double areaTop = plotTop + marginY;
-        const double areaBottom = plotBottom - marginY;
-        layout.y = model.fixedY ? fixedAxis(*model.fixedY)
-                                : scaledAxis(yRange.low, yRange.high,
-                                    int((areaBottom - areaTop) / (labelHeight * 1.8)) + 1);
-
-        // Vertical labels, thinned if the axis is short for them.
-        QList<double> yCentres;
-        QList<double> yHeights;
-        QStringList yTexts;
-        double yLabelWidth = 0;
-        for (double t : layout.y.ticks) {
-            yCentres.append(-mapValue(layout.y, t, areaBottom, areaTop)); // ascending
-            yHeights.append(labelHeight);
-            yTexts.append(tickLabel(layout.y, t));
-            yLabelWidth = std::max(yLabelWidth, textWidth(labelFont, yTexts.last()));
-        }
-        const int yStep = labelStep(yCentres, yHeights, 1);
-        const double yColumn = yLabelWidth + TickLength + Gap;
-
-        // The legend: one column to the right, or more if the entries do not fit.
-        struct Entry
-        {
-            int series;
-            QString text;
-        };
-        QList<Entry> entries;
-        for (int i = 0; i < model.series.size(); ++i) {
-            if (!model.series[i].legend.isEmpty())
-                entries.append({ i, model.series[i].legend });
-        }
-        const double entryHeight = std::max(lineHeight(legendFont), layout.markerSize + 4);
-        const double sampleWidth
-            = seriesDrawLines(model) ? 3 * layout.markerSize + 4 : layout.markerSize + 6;
-        double legendLeft = right;
-        double legendTop = top;
-        int rowsPerColumn = 1;
-        double columnWidth = 0;
-        if (!entries.isEmpty()) {
-            double widest = 0;
-            for (const Entry &e : entries)
-                widest = std::max(widest, textWidth(legendFont, e.text));
-            columnWidth = std::min(sampleWidth + Gap + widest, bounds.width() * 0.3);
-            legendTop = std::max(top, areaTop - entryHeight / 2);
-            rowsPerColumn = std::max(1, int((bottom - legendTop) / entryHeight));
-            const int columns = int((entries.size() + rowsPerColumn - 1) / rowsPerColumn);
-            legendLeft = right - columns * columnWidth - (columns - 1) * Gap;
-            right = legendLeft - LegendGap;
-        }
-
-        // Horizontal extent: the labels under the ends of the range must stay
-        // inside, and the vertical labels need their column.
-        QStringList xTexts;
-        QList<double> xWidths;
-        double areaLeft = 0;
-        double areaRight = 0;
-        auto placeAcross = [&](double widest) {
-            areaLeft = std::max(left + yColumn + marginX, left + widest / 2);
-            areaRight = std::max(areaLeft + 1, std::min(right - marginX, right - widest / 2));
-        };
-        if (model.kind == ChartKind::Line) {
-            double widest = 0;
-            for (int k = 0; k < layout.categories; ++k) {
-                xTexts.append(categoryLabel(model, k));
-                xWidths.append(textWidth(labelFont, xTexts.last()));
-                widest = std::max(widest, xWidths.last());
-            }
-            placeAcross(widest);
-        } else {
-            // Fewer ticks until their labels fit side by side.
-            for (int maxTicks = 11;; --maxTicks) {
-                layout.x = scaledAxis(xRange.low, xRange.high, maxTicks);
-                xTexts.clear();
-                xWidths.clear();
-                double widest = 0;
-                for (double t : layout.x.ticks) {
-                    xTexts.append(tickLabel(layout.x, t));
-                    xWidths.append(textWidth(labelFont, xTexts.last()));
-                    widest = std::max(widest, xWidths.last());
-                }
-                placeAcross(widest);
-                const double spacing
-                    = (areaRight - areaLeft) / std::max<qsizetype>(1, layout.x.ticks.size() - 1);
-                if (spacing >= widest + LabelGap || maxTicks <= 2)
-                    break;
-            }
-        }
-
-        // Whole pixels, so that the frame and the grid lines are sharp.
-        layout.plot = QRectF(QPointF(std::round(areaLeft - marginX), std::round(plotTop)),
-            QPointF(std::round(areaRight + marginX), std::round(plotBottom)));
-        layout.area = layout.plot.adjusted(marginX, marginY, -marginX, -marginY);
-
-        QList<double> xCentres;
-        for (int k = 0; k < xTexts.size(); ++k) {
-            xCentres.append(model.kind == ChartKind::Line
-                    ? xPixel(layout, model, k)
-                    : mapValue(
-                        layout.x, layout.x.ticks[k], layout.area.left(), layout.area.right()));
-        }
-        layout.labelStep = labelStep(xCentres, xWidths, LabelGap);
-        const double xLabelTop = layout.plot.bottom() + xLabelOffset;
-        for (qsizetype k = 0; k < xTexts.size(); k += layout.labelStep) {
-            if (xTexts[k].isEmpty())
-                continue;
-            layout.texts.append({ Role::XLabel, xTexts[k],
-                QRectF(xCentres[k] - xWidths[k] / 2, xLabelTop, xWidths[k], labelHeight),
-                labelPercent, false });
-        }
-        for (qsizetype i = 0; i < yTexts.size(); i += yStep) {
-            const double cy
-                = mapValue(layout.y, layout.y.ticks[i], layout.area.bottom(), layout.area.top());
-            const double w = textWidth(labelFont, yTexts[i]);
-            const double rightEdge = layout.plot.left() - TickLength - Gap;
-            layout.texts.append({ Role::YLabel, yTexts[i],
-                QRectF(rightEdge - w, cy - labelHeight / 2, w, labelHeight), labelPercent, false });
-        }
-
-        for (qsizetype n = 0; n < entries.size(); ++n) {
-            const int column = int(n / rowsPerColumn);
-            const int row = int(n % rowsPerColumn);
-            const double x0 = legendLeft + column * (columnWidth + Gap);
-            const double y0 = legendTop + row * entryHeight;
-            const double textRoom = columnWidth - sampleWidth - Gap;
-            const QString text = elided(legendFont, entries[n].text, textRoom);
-            const double w = textWidth(legendFont, text);
-            const double h = lineHeight(legendFont);
-            const QRectF textRect(x0 + sampleWidth + Gap, y0 + (entryHeight - h) / 2, w, h);
-            layout.texts.append({ Role::Legend, text, textRect, legendPercent, false });
-            layout.legend.append(
-                { entries[n].series, QRectF(x0, y0, sampleWidth, entryHeight), textRect });
-        }
+        finishTitles(model, fonts, room, titles, layout);
+        return layout;
     }
 
-    if (bottomTitleIndex >= 0) {
-        QRectF &r = layout.texts[bottomTitleIndex].rect;
-        const double cx
-            = clampCentre(layout.plot.center().x(), r.width(), contentLeft, contentRight);
-        r.moveLeft(cx - r.width() / 2);
-    }
-    if (hasLeftTitle) {
-        const double room = std::max(0.0, layout.plot.height());
-        const QString text = elided(axisTitleFont, model.leftTitle, room);
-        const double length = textWidth(axisTitleFont, text);
-        const double thickness = lineHeight(axisTitleFont);
-        const double cy = layout.plot.center().y();
-        layout.texts.append({ Role::LeftTitle, text,
-            QRectF(leftTitleX, cy - length / 2, thickness, length), axisTitlePercent, true });
-    }
+    Range xRange;
+    Range yRange;
+    measureData(model, layout, xRange, yRange);
+
+    const double areaTop = plotTop + marginY;
+    const double areaBottom = plotBottom - marginY;
+    layout.y = model.fixedY ? fixedAxis(*model.fixedY)
+                            : scaledAxis(yRange.low, yRange.high,
+                                int((areaBottom - areaTop) / (labelHeight * 1.8)) + 1);
+    const VerticalLabels up = verticalLabels(layout, fonts.label, areaTop, areaBottom);
+    const LegendPlan legend = planLegend(model, layout, fonts.legend, areaTop, room);
+    const HorizontalLabels across
+        = horizontalLabels(model, fonts.label, room, up.column, marginX, xRange, layout);
+
+    // Whole pixels, so that the frame and the grid lines are sharp.
+    layout.plot = QRectF(QPointF(std::round(across.areaLeft - marginX), std::round(plotTop)),
+        QPointF(std::round(across.areaRight + marginX), std::round(plotBottom)));
+    layout.area = layout.plot.adjusted(marginX, marginY, -marginX, -marginY);
+
+    placeAxisLabels(model, fonts, across, up, xLabelOffset, layout);
+    placeLegend(legend, fonts, layout);
+    finishTitles(model, fonts, room, titles, layout);
     return layout;
 }
 

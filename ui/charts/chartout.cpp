@@ -5,17 +5,26 @@
 #include "core/textfile.h"
 #include "ui/charts/biopri.h"
 #include "ui/charts/cupsprintsystem.h"
+#include "ui/charts/printsystem.h"
 #include "ui/data/getfile.h"
 #include "ui/kit/messagebox.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
-#include <QPrinter>
-#include <QPrinterInfo>
+#include <QPdfWriter>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include <functional>
+#include <mutex>
+#include <optional>
 
 namespace rytmo {
 
@@ -47,66 +56,221 @@ void saveToFile(SharedState &state, QWidget *parent, ChartView *chart, const QSt
         MessageIcon::Information);
 }
 
-// The page as Qt would have sent it to printerName (its paper, margins and
-// orientation), written to a PDF file instead.
-void setUpPdf(QPrinter &printer, const QString &printerName, const QString &path)
+// How long the window waits for one answer of the print system. The calls
+// end sooner by themselves (CupsPrintSystem gives up after a few seconds);
+// this bounds one that does not.
+constexpr int AnswerLimitMs = 10000;
+// A job is watched this long from when it was handed over, asked every step.
+constexpr int WatchMs = 60000;
+constexpr int WatchStepMs = 1000;
+
+// A result handed from a worker thread to the window's.
+template <typename Result> class Handover
 {
-    const QPrinterInfo info = QPrinterInfo::printerInfo(printerName);
-    if (!info.isNull()) {
-        const QPrinter native(info, QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setPageLayout(native.pageLayout());
-    } else {
-        printer.setOutputFormat(QPrinter::PdfFormat);
+public:
+    void put(Result result)
+    {
+        const std::lock_guard<std::mutex> lock(m_guard);
+        m_result = std::move(result);
     }
-    printer.setOutputFileName(path);
+    std::optional<Result> take()
+    {
+        const std::lock_guard<std::mutex> lock(m_guard);
+        return m_result;
+    }
+
+private:
+    std::mutex m_guard;
+    std::optional<Result> m_result;
+};
+
+// Runs call on a thread of its own and returns its result, while the
+// windows go on painting; clicks and keys wait, as in every chain. Empty
+// when no result came within AnswerLimitMs: the thread is left to end by
+// itself and its result is dropped.
+template <typename Result> std::optional<Result> answer(std::function<Result()> call)
+{
+    auto handover = std::make_shared<Handover<Result>>();
+    QThread *worker
+        = QThread::create([call = std::move(call), handover] { handover->put(call()); });
+    QEventLoop loop;
+    QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
+    QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    QTimer::singleShot(AnswerLimitMs, &loop, &QEventLoop::quit);
+    worker->start();
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    QGuiApplication::restoreOverrideCursor();
+    return handover->take();
 }
 
+// The window at the top of widget's parents: the main menu in the program.
+QObject *topOf(QWidget *widget)
+{
+    if (!widget)
+        return QCoreApplication::instance();
+    while (widget->parentWidget())
+        widget = widget->parentWidget();
+    return widget;
+}
+
+QString notOutput(const QString &printer, const QString &title, const QString &reason)
+{
+    return QStringLiteral("プリンタ ") + printer + QStringLiteral(" に\n") + title + NotDone + u'\n'
+        + reason;
+}
+
+// Asks the print system about a job it took, every WatchStepMs for WatchMs,
+// and tells the user when it stopped or aborted the job. Lives under the
+// top window, so it ends with the program; it ends itself once the job is
+// done or the minute is over.
+class JobWatch : public QObject
+{
+public:
+    JobWatch(std::shared_ptr<PrintSystem> printing, const QString &printer, int id,
+        const QString &title, QObject *top)
+        : QObject(top)
+        , m_printing(std::move(printing))
+        , m_printer(printer)
+        , m_id(id)
+        , m_title(title)
+    {
+        m_since.start();
+        m_step.setInterval(WatchStepMs);
+        connect(&m_step, &QTimer::timeout, this, &JobWatch::ask);
+        m_step.start();
+    }
+
+private:
+    void ask()
+    {
+        if (m_asking)
+            return;
+        if (m_since.elapsed() >= WatchMs) {
+            m_step.stop();
+            deleteLater();
+            return;
+        }
+        m_asking = true;
+        auto handover = std::make_shared<Handover<JobStatus>>();
+        QThread *worker
+            = QThread::create([printing = m_printing, printer = m_printer, id = m_id, handover] {
+                  handover->put(printing->jobStatus(printer, id));
+              });
+        connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+        connect(worker, &QThread::finished, this, [this, handover] {
+            m_asking = false;
+            told(handover->take().value_or(JobStatus {}));
+        });
+        worker->start();
+    }
+
+    void told(const JobStatus &status)
+    {
+        switch (status.state) {
+        case JobState::Completed:
+        case JobState::Canceled:
+            m_step.stop();
+            deleteLater();
+            break;
+        case JobState::Stopped:
+            report(QStringLiteral("印刷システムが印刷を止めました。"), status.reason);
+            break;
+        case JobState::Aborted:
+            report(QStringLiteral("印刷システムが印刷を中止しました。"), status.reason);
+            break;
+        default:
+            // Waiting, held, printing, or no answer this time: asked again.
+            break;
+        }
+    }
+
+    void report(const QString &what, const QString &why)
+    {
+        m_step.stop();
+        const QString reason = why.contains(what) ? why : what + why;
+        QWidget *over = QApplication::activeModalWidget();
+        if (!over)
+            over = qobject_cast<QWidget *>(parent());
+        // Stopped and asking nothing: the message's own event loop brings no
+        // second one. Deleted once it has closed.
+        deleteLater();
+        showMessage(over, notOutput(m_printer, m_title, reason), m_title, MessageIcon::Exclamation);
+    }
+
+    std::shared_ptr<PrintSystem> m_printing;
+    QString m_printer;
+    int m_id;
+    QString m_title;
+    QElapsedTimer m_since;
+    QTimer m_step;
+    bool m_asking = false;
+};
+
 void print(SharedState &state, QWidget *parent, ChartView *chart, const QString &title,
-    PrintSystem &printing)
+    const std::shared_ptr<PrintSystem> &printing)
 {
     const std::optional<ChartStyle> asked = askPrintStyle(state.settings, parent);
     if (!asked)
         return;
     const ChartStyle style = *asked;
 
-    const PrintQueue queue = printing.defaultPrinter();
-    if (queue.name.isEmpty()) {
-        QString text = QStringLiteral("既定のプリンタがありません。\n") + title
-            + QStringLiteral("のグラフを印刷できませんでした。");
-        if (!queue.error.isEmpty())
-            text += u'\n' + queue.error;
+    const std::optional<PrintQueue> lookup
+        = answer<PrintQueue>([printing] { return printing->defaultPrinter(); });
+    if (!lookup || lookup->name.isEmpty()) {
+        // "No default printer" only where the print system said so;
+        // otherwise the reason it gave, alone.
+        const QString notPrinted = title + QStringLiteral("のグラフを印刷できませんでした。");
+        QString text;
+        if (!lookup)
+            text = notPrinted + u'\n' + printSystemSilent();
+        else if (!lookup->error.isEmpty())
+            text = notPrinted + u'\n' + lookup->error;
+        else
+            text = QStringLiteral("既定のプリンタがありません。\n") + notPrinted;
         showMessage(parent, text, title, MessageIcon::Exclamation);
         return;
     }
+    const PrintQueue &queue = *lookup;
     auto failed = [&](const QString &reason) {
-        showMessage(parent,
-            QStringLiteral("プリンタ ") + queue.name + QStringLiteral(" に\n") + title + NotDone
-                + u'\n' + reason,
-            title, MessageIcon::Exclamation);
+        showMessage(parent, notOutput(queue.name, title, reason), title, MessageIcon::Exclamation);
     };
 
-    // Qt's own printing to CUPS drops CUPS' answer; the page is drawn by Qt
-    // into a file and handed over here, where the answer is seen.
+    // Qt's own printing to CUPS drops CUPS' answer (and would load Qt's
+    // print support and libcups at start); the page is drawn by Qt into a
+    // PDF file on the printer's paper and handed over here, where the answer
+    // is seen.
     QTemporaryDir scratch;
     if (!scratch.isValid()) {
         failed(QStringLiteral("一時フォルダを作れませんでした。\n") + scratch.errorString());
         return;
     }
     const QString pdf = scratch.filePath(QStringLiteral("chart.pdf"));
-    QPrinter printer(QPrinter::HighResolution);
-    setUpPdf(printer, queue.name, pdf);
-    printer.setDocName(title);
-    const OutputResult printed = printChart(printer, *chart, style);
-    if (!printed.ok) {
-        failed(printed.error);
+    {
+        QPdfWriter page(pdf);
+        if (queue.page.isValid())
+            page.setPageLayout(queue.page);
+        page.setTitle(title);
+        const OutputResult drawn = printChart(page, *chart, style);
+        if (!drawn.ok) {
+            failed(drawn.error);
+            return;
+        }
+    }
+    const bool monochrome = style == ChartStyle::Monochrome;
+    const std::optional<PrintJob> job
+        = answer<PrintJob>([printing, printer = queue.name, pdf, title, monochrome] {
+              return printing->printPdf(printer, pdf, title, monochrome);
+          });
+    if (!job) {
+        failed(printSystemSilent());
         return;
     }
-    const PrintJob job = printing.printPdf(queue.name, pdf, title, style == ChartStyle::Monochrome);
-    if (job.id <= 0) {
-        failed(job.error);
+    if (job->id <= 0) {
+        failed(job->error);
         return;
     }
+    new JobWatch(printing, queue.name, job->id, title, topOf(parent));
     showMessage(
         parent, QStringLiteral("プリンタに\n") + title + Done, title, MessageIcon::Information);
 }
@@ -116,12 +280,13 @@ void print(SharedState &state, QWidget *parent, ChartView *chart, const QString 
 void ChartOut(SharedState &state, QWidget *parent, const QString &destination, ChartView *chart,
     const QString &title)
 {
-    CupsPrintSystem cups;
+    // One for the run: libcups, once loaded, stays.
+    static const auto cups = std::make_shared<CupsPrintSystem>();
     ChartOut(state, parent, destination, chart, title, cups);
 }
 
 void ChartOut(SharedState &state, QWidget *parent, const QString &destination, ChartView *chart,
-    const QString &title, PrintSystem &printing)
+    const QString &title, std::shared_ptr<PrintSystem> printing)
 {
     if (!chart)
         return;
@@ -167,23 +332,20 @@ OutputResult saveChartBitmap(const QImage &image, const QString &path)
     return result;
 }
 
-OutputResult printChart(QPrinter &printer, const ChartView &chart, ChartStyle style)
+OutputResult printChart(QPdfWriter &page, const ChartView &chart, ChartStyle style)
 {
     OutputResult result;
-    printer.setColorMode(style == ChartStyle::Monochrome ? QPrinter::GrayScale : QPrinter::Color);
-
     QPainter painter;
-    if (!painter.begin(&printer)) {
+    if (!painter.begin(&page)) {
         result.error = QStringLiteral("印刷を始められませんでした。");
         return result;
     }
-
-    // The view keeps its on-screen proportions and centres itself on the page.
-    const QRectF page(0, 0, printer.width(), printer.height());
-    chart.renderTo(painter, page, style);
-
-    if (!painter.end() || printer.printerState() == QPrinter::Error) {
-        result.error = QStringLiteral("プリンタがエラーを返しました。");
+    // The view keeps its on-screen proportions and centres itself on the
+    // page; the writer's size is the page within its margins.
+    const QRectF area(0, 0, page.width(), page.height());
+    chart.renderTo(painter, area, style);
+    if (!painter.end()) {
+        result.error = QStringLiteral("印刷するページを作れませんでした。");
         return result;
     }
     result.ok = true;

@@ -10,8 +10,10 @@
 
 #include <QString>
 
+#include <memory>
+
 class QImage;
-class QPrinter;
+class QPdfWriter;
 class QWidget;
 
 namespace rytmo {
@@ -25,9 +27,14 @@ class SharedState;
 void ChartOut(SharedState &state, QWidget *parent, const QString &destination, ChartView *chart,
     const QString &title);
 // The same, printing through printing: the page goes to it as a PDF file,
-// and only a job it confirmed is reported as printed.
+// and only a job it confirmed is reported as printed. The window stays
+// alive while the print system is asked (each call on a thread of its
+// own), and a print system that does not answer within seconds fails the
+// print. A job it took is watched for its first minute, also after ChartOut
+// has returned (as long as the window at the top of parent lives), and a
+// job the print system stops or aborts is told in a message of its own.
 void ChartOut(SharedState &state, QWidget *parent, const QString &destination, ChartView *chart,
-    const QString &title, PrintSystem &printing);
+    const QString &title, std::shared_ptr<PrintSystem> printing);
 
 struct OutputResult
 {
@@ -38,8 +45,8 @@ struct OutputResult
 // Writes image as BMP at path, atomically: on failure no file is left.
 OutputResult saveChartBitmap(const QImage &image, const QString &path);
 
-// One page: the chart scaled to fit the printable area, keeping the shape
-// it has on screen. Monochrome also sets the printer to grey scale.
-OutputResult printChart(QPrinter &printer, const ChartView &chart, ChartStyle style);
+// One page: the chart scaled to fit the page within its margins, keeping
+// the shape it has on screen.
+OutputResult printChart(QPdfWriter &page, const ChartView &chart, ChartStyle style);
 
 } // namespace rytmo

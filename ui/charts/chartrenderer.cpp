@@ -181,14 +181,14 @@ public:
 
     // A place that the series has already marked is not marked again, so
     // that smoothed edges look the same as for a single point.
-    void place(const QPointF &centre, int marker, double size, const QColor &colour,
+    void place(const QPointF &centre, MarkerShape shape, double size, const QColor &colour,
         const QColor &background)
     {
         if (!m_stamped) {
             if (m_markedAt.contains(centre))
                 return;
             m_markedAt.append(centre);
-            paintMarker(m_painter, centre, marker, size, colour, background);
+            paintMarker(m_painter, centre, shape, size, colour, background);
             return;
         }
         const QPointF device = m_transform.map(centre);
@@ -204,8 +204,7 @@ public:
         m_marked.insert({ qx, qy });
         const int px = int(qx - ix * Phases);
         const int py = int(qy - iy * Phases);
-        const QImage stamp = stampFor(
-            { ((marker % 10) + 10) % 10, px, py, colour.rgba(), background.rgba(), size });
+        const QImage stamp = stampFor({ shape, px, py, colour.rgba(), background.rgba(), size });
         m_queue.append({ QPoint(int(ix) - halfWidth(size), int(iy) - halfWidth(size)), stamp });
     }
 
@@ -229,14 +228,14 @@ private:
 
     struct Key
     {
-        int marker;
+        MarkerShape shape;
         int px, py;
         QRgb colour, background;
         double size;
         bool operator==(const Key &) const = default;
         friend size_t qHash(const Key &k, size_t seed = 0)
         {
-            return qHashMulti(seed, k.marker, k.px, k.py, k.colour, k.background, k.size);
+            return qHashMulti(seed, int(k.shape), k.px, k.py, k.colour, k.background, k.size);
         }
     };
 
@@ -267,7 +266,7 @@ private:
         QPainter painter(&stamp);
         painter.translate(half + double(key.px) / Phases, half + double(key.py) / Phases);
         painter.scale(m_scale, m_scale);
-        paintMarker(painter, QPointF(0, 0), key.marker, key.size, QColor::fromRgba(key.colour),
+        paintMarker(painter, QPointF(0, 0), key.shape, key.size, QColor::fromRgba(key.colour),
             QColor::fromRgba(key.background));
         painter.end();
         return m_stamps.insert(key, stamp).value();
@@ -335,8 +334,8 @@ void paintSeries(QPainter &painter, const ChartLayout &layout, const ChartModel 
         const QColor colour = seriesColour(series, style);
         for (int k = 0; k < series.points.size(); ++k) {
             if (pointShown(model, i, k))
-                markers.place(pointPixel(layout, model, i, k), series.marker, layout.markerSize,
-                    colour, PlotFill);
+                markers.place(pointPixel(layout, model, i, k), markerShape(series.marker),
+                    layout.markerSize, colour, PlotFill);
         }
     }
     markers.finish();
@@ -357,8 +356,8 @@ void paintLegendSamples(QPainter &painter, const ChartLayout &layout, const Char
                 QPointF(entry.sample.right(), centre.y()));
         }
         markers.newSeries();
-        markers.place(
-            centre, series.marker, layout.markerSize, seriesColour(series, style), ChartFill);
+        markers.place(centre, markerShape(series.marker), layout.markerSize,
+            seriesColour(series, style), ChartFill);
         markers.finish();
     }
 }
@@ -373,11 +372,15 @@ QPolygonF regularShape(const QPointF &c, double r, std::initializer_list<QPointF
 
 } // namespace
 
-void paintMarker(QPainter &painter, const QPointF &centre, int marker, double size,
+MarkerShape markerShape(int marker)
+{
+    return MarkerShape(((marker % 10) + 10) % 10);
+}
+
+void paintMarker(QPainter &painter, const QPointF &centre, MarkerShape shape, double size,
     const QColor &colour, const QColor &background)
 {
     const double r = size / 2;
-    const int shape = ((marker % 10) + 10) % 10;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     QPen outline(colour, 1);
@@ -388,51 +391,51 @@ void paintMarker(QPainter &painter, const QPointF &centre, int marker, double si
     const QBrush hollow(background);
     const double t = r * 1.2; // triangles look small at the same radius
     switch (shape) {
-    case 9: // filled circle
+    case MarkerShape::FilledCircle:
         painter.setPen(outline);
         painter.setBrush(filled);
         painter.drawEllipse(centre, r, r);
         break;
-    case 8: // filled square
+    case MarkerShape::FilledSquare:
         painter.setPen(outline);
         painter.setBrush(filled);
         painter.drawRect(QRectF(centre.x() - r * 0.85, centre.y() - r * 0.85, r * 1.7, r * 1.7));
         break;
-    case 7: // filled triangle, point up
+    case MarkerShape::TriangleUp:
         painter.setPen(outline);
         painter.setBrush(filled);
         painter.drawPolygon(
             regularShape(centre, t, { { 0, -1 }, { 0.866, 0.5 }, { -0.866, 0.5 } }));
         break;
-    case 6: // filled diamond
+    case MarkerShape::FilledDiamond:
         painter.setPen(outline);
         painter.setBrush(filled);
         painter.drawPolygon(
             regularShape(centre, r * 1.15, { { 0, -1 }, { 1, 0 }, { 0, 1 }, { -1, 0 } }));
         break;
-    case 5: // open circle
+    case MarkerShape::OpenCircle:
         painter.setPen(openOutline);
         painter.setBrush(hollow);
         painter.drawEllipse(centre, r - 0.3, r - 0.3);
         break;
-    case 4: // open square
+    case MarkerShape::OpenSquare:
         painter.setPen(openOutline);
         painter.setBrush(hollow);
         painter.drawRect(QRectF(centre.x() - r * 0.8, centre.y() - r * 0.8, r * 1.6, r * 1.6));
         break;
-    case 3: // filled triangle, point down
+    case MarkerShape::TriangleDown:
         painter.setPen(outline);
         painter.setBrush(filled);
         painter.drawPolygon(
             regularShape(centre, t, { { 0, 1 }, { 0.866, -0.5 }, { -0.866, -0.5 } }));
         break;
-    case 2: // open diamond
+    case MarkerShape::OpenDiamond:
         painter.setPen(openOutline);
         painter.setBrush(hollow);
         painter.drawPolygon(
             regularShape(centre, r * 1.1, { { 0, -1 }, { 1, 0 }, { 0, 1 }, { -1, 0 } }));
         break;
-    case 1: { // diagonal cross
+    case MarkerShape::DiagonalCross: {
         QPen pen(colour, 2, Qt::SolidLine, Qt::FlatCap);
         painter.setPen(pen);
         const double d = r * 0.85;
@@ -440,7 +443,7 @@ void paintMarker(QPainter &painter, const QPointF &centre, int marker, double si
         painter.drawLine(centre + QPointF(-d, d), centre + QPointF(d, -d));
         break;
     }
-    default: { // upright cross
+    case MarkerShape::UprightCross: {
         QPen pen(colour, 2, Qt::SolidLine, Qt::FlatCap);
         painter.setPen(pen);
         painter.drawLine(centre + QPointF(-r * 1.1, 0), centre + QPointF(r * 1.1, 0));

@@ -29,10 +29,26 @@ enum class MarkerDrawing { Stamped, Vector };
 void paintChart(QPainter &painter, const QRectF &rect, const ChartModel &model, ChartStyle style,
     MarkerDrawing markers = MarkerDrawing::Stamped);
 
-// Draws marker shape number marker (0 to 9; others are taken modulo 10)
-// centred at centre, size pixels across. Open shapes are filled with
-// background so that lines beneath them do not show through.
-void paintMarker(QPainter &painter, const QPointF &centre, int marker, double size,
+// The ten marker shapes, by the marker number a series carries.
+enum class MarkerShape {
+    UprightCross = 0,
+    DiagonalCross = 1,
+    OpenDiamond = 2,
+    TriangleDown = 3,
+    OpenSquare = 4,
+    OpenCircle = 5,
+    FilledDiamond = 6,
+    TriangleUp = 7,
+    FilledSquare = 8,
+    FilledCircle = 9,
+};
+
+// The shape of a marker number; numbers outside 0 to 9 are taken modulo 10.
+MarkerShape markerShape(int marker);
+
+// Draws shape centred at centre, size pixels across. Open shapes are filled
+// with background so that lines beneath them do not show through.
+void paintMarker(QPainter &painter, const QPointF &centre, MarkerShape shape, double size,
     const QColor &colour, const QColor &background);
 
 } // namespace rytmo

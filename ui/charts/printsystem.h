@@ -1,17 +1,26 @@
 #pragma once
 
 // The print system as the chart output sees it: which printer is the
-// default, and whether it took a job. Behind this small interface so that
-// widget tests can answer for it; the program uses CupsPrintSystem.
+// default and on what paper it prints, whether it took a job, and what
+// became of that job. Behind this small interface so that widget tests can
+// answer for it; the program uses CupsPrintSystem.
+//
+// Every call may wait on a print server, so the chart output makes each one
+// on a thread of its own and keeps the window alive meanwhile: calls may
+// come from any thread and may overlap (a job is watched while the next one
+// is handed over). Each call ends within a few seconds, also when the
+// server never answers; its reasons are the user's words.
 
+#include <QPageLayout>
 #include <QString>
 
 namespace rytmo {
 
 struct PrintQueue
 {
-    QString name; // empty: no default printer
+    QString name; // empty: no default printer, or the print system failed
     QString error; // why there is none, when the print system said more than "none"
+    QPageLayout page; // the printer's default paper and margins; invalid when unknown
 };
 
 struct PrintJob
@@ -19,6 +28,22 @@ struct PrintJob
     int id = 0; // the print system's job number; 0: no job was made
     QString error; // the reason, when id is 0
 };
+
+// What a job is doing. Stopped and Aborted are the print system's own
+// failures; Pending and Held wait (a stopped or disabled queue, a hold).
+enum class JobState { Unknown, Pending, Held, Processing, Stopped, Canceled, Aborted, Completed };
+
+struct JobStatus
+{
+    JobState state = JobState::Unknown; // Unknown: the print system did not say
+    QString reason; // why, in the user's words, when it said; may be empty
+};
+
+// The reason when the print system leaves a call unanswered.
+inline QString printSystemSilent()
+{
+    return QStringLiteral("印刷システムが応答しません。");
+}
 
 class PrintSystem
 {
@@ -31,6 +56,8 @@ public:
     virtual PrintJob printPdf(
         const QString &printer, const QString &path, const QString &title, bool monochrome)
         = 0;
+    // The state of job id on printer, as the print system tells it now.
+    virtual JobStatus jobStatus(const QString &printer, int id) = 0;
 };
 
 } // namespace rytmo

@@ -64,8 +64,6 @@ OnWay::OnWay(QWidget *parent)
     : QWidget(parent, Qt::Tool)
 {
     setObjectName(QStringLiteral("OnWay"));
-    // A notice, not a window to work with: its caption and nothing to click.
-    titleBarOnly(this);
     // Never the window whose closing ends the program, and it must not take
     // the focus from the window that is about to open.
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -79,6 +77,12 @@ OnWay::OnWay(QWidget *parent)
 
 void OnWay::showBusy(const QString &caption)
 {
+    // A notice, not a window to work with: its caption and nothing to click.
+    // Its X window is made here, when it is first needed, not at start, and
+    // by create(): made by winId() it would make every control of the main
+    // menu an X window of its own too (each painted and sent apart).
+    create();
+    titleBarOnly(this);
     setWindowTitle(caption);
     centreOnScreen(this);
     show();

@@ -19,9 +19,11 @@
 
 #include <QCloseEvent>
 #include <QIcon>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPixmap>
 #include <QTimer>
 
 #include <memory>
@@ -31,6 +33,15 @@ namespace rytmo {
 namespace {
 
 const QString Caption = QStringLiteral("バイオリズムと相関図");
+
+// The picture read as the PNG it is: a reader left to guess the format
+// first loads and asks every image plugin Qt has (and libjpeg with them).
+QIcon pngIcon(const QString &path)
+{
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return QIcon(QPixmap::fromImage(reader.read()));
+}
 
 // A button with a small picture and no caption. The style marks the focus
 // with its outline alone, which on a button this small, on the dark green,
@@ -57,7 +68,7 @@ HintButton *pictureButton(
     QWidget *parent, const char *name, const QString &picture, int left, int top)
 {
     auto *b = placed<PictureButton>(parent, name, left, top, 375, 375, QString());
-    b->setIcon(QIcon(picture));
+    b->setIcon(pngIcon(picture));
     b->setIconSize(QSize(twips(375) - 8, twips(375) - 8));
     return b;
 }
