@@ -101,8 +101,8 @@ private Q_SLOTS:
     void emptySlotIsSqueezedOut();
     void cancelDropsEdits_data();
     void cancelDropsEdits();
-    void pickPersonFillsFields_data();
-    void pickPersonFillsFields();
+    void askPersonReadsPickedLine_data();
+    void askPersonReadsPickedLine();
     void failedWriteKeepsDialogOpen();
     void personCrossingTheCapRefused();
 };
@@ -311,8 +311,8 @@ void TestBNameLst::deleteLeavesNoSelection_data()
     QTest::newRow("the last line") << 3;
 }
 
-// As a user does it: a click on the line, 削除, 削除 again, ＯＫ; the
-// caller's fields stay, because nothing was picked after the deletion.
+// As a user does it: a click on the line, 削除, 削除 again, ＯＫ; no person
+// comes back, because nothing was picked after the deletion.
 void TestBNameLst::deleteLeavesNoSelection()
 {
     QFETCH(int, row);
@@ -322,8 +322,6 @@ void TestBNameLst::deleteLeavesNoSelection()
         { entry(QStringLiteral("A"), QStringLiteral("80/01/01")),
             entry(QStringLiteral("B"), QStringLiteral("80/01/02")),
             entry(QStringLiteral("C"), QStringLiteral("80/01/03")) });
-    QLineEdit nameField(QStringLiteral("前の名"));
-    QLineEdit birthField(QStringLiteral("01/01/01"));
     QStringList after;
     int selectedAfterDelete = -1;
     script.expect<BNameLst>([&](BNameLst &dialog) {
@@ -340,11 +338,10 @@ void TestBNameLst::deleteLeavesNoSelection()
         after = list->lines();
         test::userClick(list->cmndOK);
     });
-    pickPerson(program.state, nullptr, &nameField, &birthField);
+    const std::optional<PickedPerson> person = askPerson(program.state, nullptr);
     QCOMPARE(selectedAfterDelete, 0);
     QCOMPARE(after.size(), 3);
-    QCOMPARE(nameField.text(), QStringLiteral("前の名"));
-    QCOMPARE(birthField.text(), QStringLiteral("01/01/01"));
+    QVERIFY(!person);
     QCOMPARE(program.state.settings.PersonList.size(), qsizetype(2));
     QVERIFY(script.done());
 }
@@ -517,7 +514,7 @@ void TestBNameLst::cancelDropsEdits()
     QCOMPARE(program.settingsBytes(), fileBefore);
 }
 
-void TestBNameLst::pickPersonFillsFields_data()
+void TestBNameLst::askPersonReadsPickedLine_data()
 {
     QTest::addColumn<int>("row"); // -1: OK with nothing selected, -2: Cancel
     QTest::addColumn<bool>("picked");
@@ -527,13 +524,11 @@ void TestBNameLst::pickPersonFillsFields_data()
     QTest::newRow("own line") << 0 << true << OwnName << OwnBirth;
     QTest::newRow("a person") << 2 << true << QStringLiteral("佐藤")
                               << QStringLiteral("1980/02/29");
-    QTest::newRow("OK without selection")
-        << -1 << false << QStringLiteral("前の名") << QStringLiteral("01/01/01");
-    QTest::newRow("Cancel with a selection")
-        << -2 << false << QStringLiteral("前の名") << QStringLiteral("01/01/01");
+    QTest::newRow("OK without selection") << -1 << false << QString() << QString();
+    QTest::newRow("Cancel with a selection") << -2 << false << QString() << QString();
 }
 
-void TestBNameLst::pickPersonFillsFields()
+void TestBNameLst::askPersonReadsPickedLine()
 {
     QFETCH(int, row);
     QFETCH(bool, picked);
@@ -544,8 +539,6 @@ void TestBNameLst::pickPersonFillsFields()
     prepare(program,
         { entry(QStringLiteral("Ann"), QStringLiteral("95/07/27")),
             entry(QStringLiteral("佐藤"), QStringLiteral("1980/02/29")) });
-    QLineEdit nameField(QStringLiteral("前の名"));
-    QLineEdit birthField(QStringLiteral("01/01/01"));
     script.expect<BNameLst>([&](BNameLst &dialog) {
         BNameLst *list = &dialog;
         if (row >= 0)
@@ -557,11 +550,11 @@ void TestBNameLst::pickPersonFillsFields()
             list->cmndOK->click();
         }
     });
-    const bool result = pickPerson(program.state, nullptr, &nameField, &birthField);
+    const std::optional<PickedPerson> person = askPerson(program.state, nullptr);
     QVERIFY(script.done());
-    QCOMPARE(result, picked);
-    QCOMPARE(nameField.text(), name);
-    QCOMPARE(birthField.text(), birth);
+    QCOMPARE(bool(person), picked);
+    QCOMPARE(person.value_or(PickedPerson()).name, name);
+    QCOMPARE(person.value_or(PickedPerson()).birthDate, birth);
     QVERIFY(script.done());
 }
 

@@ -2,8 +2,6 @@
 
 #include "core/biorhythm.h"
 #include "core/dates.h"
-#include "core/sharedstate.h"
-#include "ui/charts/boboset.h"
 #include "ui/charts/chartview.h"
 #include "ui/kit/controls.h"
 #include "ui/kit/fonts.h"
@@ -45,22 +43,23 @@ QString dateHint(const QString &firstLine)
 
 } // namespace
 
-ChartData<TwoPersons> prepareTwoPerson(const SharedState &state, const BoBioSet &request)
+ChartData<TwoPersons> prepareTwoPerson(const TwoPersonRequest &request)
 {
     const std::array<QString, 2> birthFields { QStringLiteral("１人目の生年月日"),
         QStringLiteral("２人目の生年月日") };
     TwoPersons chart;
     for (std::size_t i = 0; i < 2; ++i) {
-        const QString birthText = request.txtBirthDay[i]->text();
-        const auto birth = ParseDate(birthText);
+        const TwoPersonRequest::Person &person = request.persons[i];
+        const auto birth = ParseDate(person.birthDate);
         if (!birth)
-            return { std::nullopt, UnreadableDateText(birthFields[i] + u'の', birthText) };
-        chart.persons[i] = { request.txtName[i]->text(), *birth };
+            return { std::nullopt, UnreadableDateText(birthFields[i] + u'の', person.birthDate) };
+        chart.persons[i] = { person.name, *birth };
     }
-    const auto day = ParseDate(state.ChartDate);
+    const auto day = ParseDate(request.chartDate);
     if (!day)
-        return { std::nullopt, UnreadableDateText(QStringLiteral("日付の"), state.ChartDate) };
+        return { std::nullopt, UnreadableDateText(QStringLiteral("日付の"), request.chartDate) };
     chart.day = *day;
+    chart.dayText = request.chartDate;
     return { chart, {} };
 }
 
@@ -101,7 +100,7 @@ BioBio::BioBio(SharedState &state, const TwoPersons &persons, QWidget *parent)
 
     centreOnScreen(this);
 
-    txtBioDate->setText(m_state.ChartDate);
+    txtBioDate->setText(persons.dayText);
     setUpChart();
     plotDay();
 }

@@ -126,4 +126,14 @@ void BioSet::reject()
     QDialog::reject();
 }
 
+std::optional<BiorhythmRequest> askBiorhythm(SharedState &state, QWidget *parent)
+{
+    BioSet dialog(state, parent);
+    dialog.exec();
+    if (dialog.txtBioDate->text().isEmpty())
+        return std::nullopt;
+    return BiorhythmRequest { state.SubjectName, state.SubjectBirthDate, state.ChartDate,
+        state.ChartSpan };
+}
+
 } // namespace rytmo

@@ -110,4 +110,18 @@ void BoBioSet::ok()
     accept();
 }
 
+std::optional<TwoPersonRequest> askTwoPersons(SharedState &state, QWidget *parent)
+{
+    BoBioSet dialog(state, parent);
+    dialog.exec();
+    TwoPersonRequest request;
+    for (std::size_t i = 0; i < 2; ++i) {
+        request.persons[i] = { dialog.txtName[i]->text(), dialog.txtBirthDay[i]->text() };
+        if (request.persons[i].birthDate.isEmpty())
+            return std::nullopt;
+    }
+    request.chartDate = state.ChartDate;
+    return request;
+}
+
 } // namespace rytmo

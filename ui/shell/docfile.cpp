@@ -15,10 +15,12 @@
 
 namespace rytmo {
 
-DocFile::DocFile(QWidget *parent)
+DocFile::DocFile(const QString &path, QWidget *parent)
     : QDialog(parent)
+    , m_path(path)
 {
     setObjectName(QStringLiteral("DocFile"));
+    setWindowTitle(path);
     setSizeGripEnabled(false);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     resize(twipsSize(9000, 7035));
@@ -53,13 +55,12 @@ QString DocFile::manualText(QStringView fileText)
 
 bool DocFile::loadFile()
 {
-    const QString path = windowTitle();
     // Only a regular file up to the cap: a FIFO or a device would hang the
     // viewer or fill the memory.
-    const TextResult file = ReadTextFile(path, ManualFileCap);
+    const TextResult file = ReadTextFile(m_path, ManualFileCap);
     if (!file.ok) {
         m_failed = true;
-        showMessage(this, u"ファイル " + path + u" を開けません", ProgramName, MessageIcon::None);
+        showMessage(this, u"ファイル " + m_path + u" を開けません", ProgramName, MessageIcon::None);
         reject();
         return false;
     }

@@ -153,16 +153,12 @@ void Rytmo::runBiorhythmChain()
 {
     if (!NameCheck())
         return;
-    {
-        BioSet request(state, this);
-        request.exec();
-        repaint();
-        // An empty date field is Cancel; otherwise the request is in the shared state.
-        if (request.txtBioDate->text().isEmpty())
-            return;
-    }
+    const auto request = askBiorhythm(state, this);
+    repaint();
+    if (!request)
+        return;
     busyPanel.showBusy(QStringLiteral("バイオリズムを計算中です"));
-    openChart<RYBio>(state, prepareBiorhythm(state), &busyPanel, this);
+    openChart<RYBio>(state, prepareBiorhythm(*request), &busyPanel, this);
     repaint();
 }
 
@@ -186,15 +182,12 @@ void Rytmo::runCorrelationChain()
 
 void Rytmo::runTwoPersonChain()
 {
-    // Both persons stay in the hidden request dialog; prepareTwoPerson reads them there.
-    BoBioSet request(state, this);
-    request.exec();
+    const auto request = askTwoPersons(state, this);
     repaint();
-    // An empty birth date is how the dialog says "no chart" (Cancel empties both).
-    if (request.txtBirthDay[0]->text().isEmpty() || request.txtBirthDay[1]->text().isEmpty())
+    if (!request)
         return;
     busyPanel.showBusy(QStringLiteral("バイオリズムを計算中です"));
-    openChart<BioBio>(state, prepareTwoPerson(state, request), &busyPanel, this);
+    openChart<BioBio>(state, prepareTwoPerson(*request), &busyPanel, this);
     repaint();
 }
 
@@ -214,8 +207,7 @@ QString Rytmo::manualPath(const QString &programDir, PathStyle style)
 
 void Rytmo::showManual()
 {
-    DocFile viewer(this);
-    viewer.setWindowTitle(manualPath(state.programDir));
+    DocFile viewer(manualPath(state.programDir), this);
     viewer.exec();
     update();
 }
