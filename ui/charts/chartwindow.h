@@ -1,10 +1,12 @@
 #pragma once
 
 // The shape the three chart windows share. What a chart needs is prepared
-// first, by a plain function that returns the chart's data or the message
-// why there is none (a date that cannot be read); the window is then built
-// from the data and cannot fail. openChart is the one end of every chart
-// chain: it closes the busy panel and shows the message or the window.
+// first, from the request its dialog handed back: by a plain function that
+// returns the chart's data or the message why there is none (a date that
+// cannot be read), or, where the dialog has already checked and built it,
+// by the request itself. The window is then built from the data and cannot
+// fail. openChart is the one end of every chart chain: it closes the busy
+// panel and shows the message or the window.
 //
 // The base owns the output pair cmndOut ("ﾌｧｲﾙ", "印刷") with their hints;
 // each hands the chart to ChartOut under the window's caption and the
@@ -53,8 +55,17 @@ void refuseChart(
     QWidget *busyPanel, QWidget *parent, const QString &problem, const QString &caption);
 void closeBusyPanel(QWidget *busyPanel);
 
-// With data the window is built (under the busy panel), the panel closes and
-// the window runs; without, the message says why and no window is made.
+// The window is built from data (under the busy panel), the panel closes and
+// the window runs.
+template <class Window, class Data>
+int openChart(SharedState &state, const Data &data, QWidget *busyPanel, QWidget *parent)
+{
+    Window window(state, data, parent);
+    closeBusyPanel(busyPanel);
+    return window.exec();
+}
+
+// With data, as above; without, the message says why and no window is made.
 template <class Window, class Data>
 int openChart(
     SharedState &state, const ChartData<Data> &prepared, QWidget *busyPanel, QWidget *parent)
@@ -63,9 +74,7 @@ int openChart(
         refuseChart(busyPanel, parent, prepared.problem, Window::caption());
         return QDialog::Rejected;
     }
-    Window window(state, *prepared.data, parent);
-    closeBusyPanel(busyPanel);
-    return window.exec();
+    return openChart<Window>(state, *prepared.data, busyPanel, parent);
 }
 
 } // namespace rytmo

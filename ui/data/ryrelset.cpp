@@ -304,13 +304,14 @@ void RYRelSet::confirm()
             QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)
         return;
-    // Refused here, while the window still holds the table: the chart would
-    // refuse it only after the window, and a table never saved, were gone.
-    const PointTablesResult built = BuildPointTables(m_table, txtBirthDay->text());
+    // Built, and a bad date refused, here, while the window still holds the
+    // table: after it, and a table never saved, were gone it would be too late.
+    PointTablesResult built = BuildPointTables(m_table, txtBirthDay->text());
     if (built.outcome == PointTablesOutcome::BadDate) {
         showMessage(this, UnreadableDateMessage(built), ChartTitle, MessageIcon::Exclamation);
         return;
     }
+    m_built = std::move(built);
     pnlItemNum = QString::number(m_table.Cols());
     // The chart window copies every cell, title cells included.
     m_table.makePlain();
@@ -325,6 +326,17 @@ void RYRelSet::reject()
 {
     pnlItemNum.clear();
     QDialog::reject();
+}
+
+std::optional<CorrelationRequest> askCorrelation(SharedState &state, QWidget *parent)
+{
+    RYRelSet dialog(state, parent);
+    dialog.exec();
+    // The close box is Cancel too.
+    if (dialog.pnlItemNum.isEmpty())
+        return std::nullopt;
+    // The point tables hold all the chart needs of the table.
+    return CorrelationRequest { state.SubjectName, state.SubjectBirthDate, dialog.builtTables() };
 }
 
 void RYRelSet::cellPicked(int row, int col)

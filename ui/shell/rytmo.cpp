@@ -21,12 +21,9 @@
 #include <QIcon>
 #include <QImageReader>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QTimer>
-
-#include <memory>
 
 namespace rytmo {
 
@@ -166,17 +163,12 @@ void Rytmo::runCorrelationChain()
 {
     if (!NameCheck())
         return;
-    auto request = std::make_unique<RYRelSet>(state, this);
-    request->exec();
+    const auto request = askCorrelation(state, this);
     repaint();
-    // An empty result field is Cancel (also the close box).
-    if (request->pnlItemNum.isEmpty())
+    if (!request)
         return;
     busyPanel.showBusy(QStringLiteral("相関を計算しています"));
-    const auto prepared = prepareCorrelation(state, request->table());
-    // The point tables hold all the chart needs of the table.
-    request.reset();
-    openChart<RYRel>(state, prepared, &busyPanel, this);
+    openChart<RYRel>(state, *request, &busyPanel, this);
     repaint();
 }
 
