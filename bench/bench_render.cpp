@@ -210,6 +210,12 @@ void comparePaint(const char *name, QWidget *widget)
     printRatio(label, subject, baseline, "image copy");
 }
 
+// The point tables of a table of records rows, as the chain builds them.
+PointTablesResult builtTables(const SharedState &state, int records)
+{
+    return *prepareCorrelation(state, correlationTable(records)).data;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -226,17 +232,17 @@ int main(int argc, char **argv)
     std::printf("Chart rendering against raw QPainter calls (platform %s)\n\n",
         qPrintable(QGuiApplication::platformName()));
 
-    RYBio month(state, nullptr);
+    RYBio month(state, *prepareBiorhythm(state).data, nullptr);
     compareChart("month chart", month.Graph1->model(), month.Graph1->size());
 
-    RYRel correlation(state, correlationTable(350), nullptr);
+    RYRel correlation(state, builtTables(state, 350), nullptr);
     correlation.cmndBio[1]->click();
     compareChart("correlation chart, 10 events x 350", correlation.grphRel->model(),
         correlation.grphRel->size());
 
     std::printf("\nRepaint of an unchanged chart\n");
     {
-        RYRel shown(state, correlationTable(350), nullptr);
+        RYRel shown(state, builtTables(state, 350), nullptr);
         shown.show();
         shown.cmndBio[1]->click();
         QCoreApplication::processEvents();
@@ -254,7 +260,7 @@ int main(int argc, char **argv)
     double previous = 0;
     int previousRecords = 0;
     for (const int records : { 50, 100, 200, 350 }) {
-        RYRel chart(state, correlationTable(records), nullptr);
+        RYRel chart(state, builtTables(state, records), nullptr);
         chart.cmndBio[1]->click();
         QImage image(chart.grphRel->size(), QImage::Format_ARGB32_Premultiplied);
         const QRectF bounds(QPointF(0, 0), QSizeF(image.size()));

@@ -55,7 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QString all = state.UserName + u'|' + state.UserBirthDate + u'|' + state.DataDir + u'|'
         + state.PrinterMode;
     FUZZ_CHECK(state.PersonList.size() >= 1, all);
-    FUZZ_CHECK(state.DataDir.isEmpty() || state.DataDir.endsWith(PathSeparator()), state.DataDir);
+    // Either style's separator ends it: a stored "C:\DATA\" keeps its own.
+    FUZZ_CHECK(
+        state.DataDir.isEmpty() || state.DataDir.endsWith(u'/') || state.DataDir.endsWith(u'\\'),
+        state.DataDir);
     FUZZ_CHECK(oneWord(state.UserName), state.UserName);
     FUZZ_CHECK(oneWord(state.UserBirthDate), state.UserBirthDate);
     FUZZ_CHECK(oneWord(state.PrinterMode), state.PrinterMode);
