@@ -55,7 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QString all = state.settings.UserName + u'|' + state.settings.UserBirthDate + u'|'
         + state.settings.DataDir + u'|' + state.settings.PrinterMode;
     FUZZ_CHECK(state.settings.PersonList.size() >= 1, all);
-    FUZZ_CHECK(state.settings.DataDir.isEmpty() || state.settings.DataDir.endsWith(PathSeparator()),
+    // Either style's separator ends it: a stored "C:\DATA\" keeps its own.
+    FUZZ_CHECK(state.settings.DataDir.isEmpty() || state.settings.DataDir.endsWith(u'/')
+            || state.settings.DataDir.endsWith(u'\\'),
         state.settings.DataDir);
     FUZZ_CHECK(oneWord(state.settings.UserName), state.settings.UserName);
     FUZZ_CHECK(oneWord(state.settings.UserBirthDate), state.settings.UserBirthDate);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks that every include of the program points
 # down the layers (scripts/check-layers.sh) and that the sources are
-# formatted (scripts/check-format.sh), builds, and runs every test;
+# formatted (scripts/check-format.sh), builds (the benchmarks too), and
+# runs every test;
 # then builds again with AddressSanitizer and UBSan and runs the core, files
 # and ui tests there, and builds the fuzz targets with clang and runs each
 # for a short while. Every stage runs even when an earlier one failed (a stage whose
@@ -69,8 +70,12 @@ if [[ $quick -eq 0 ]]; then
     stage "format (clang-format)" "$root/scripts/check-format.sh"
 fi
 
+# The full run also compiles the benchmarks (not run: they are no tests),
+# so that they keep up with the code they measure.
+build_args=()
+[[ $quick -eq 1 ]] || build_args=(-DRYTMO_BENCH=ON)
 # A selection that matches no test fails rather than passing empty.
-if stage "build" "$root/scripts/build.sh"; then
+if stage "build" "$root/scripts/build.sh" "${build_args[@]}"; then
     stage "tests" ctest --test-dir "$build" --output-on-failure --no-tests=error -j"$jobs" "$@"
 else
     skip "tests" "the build failed, so no test runs an old binary"

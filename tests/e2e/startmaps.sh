@@ -14,7 +14,7 @@ source "$(dirname "$0")/xvfb.sh"
 require_tools Xvfb xdotool timeout import convert xwininfo
 
 start_xvfb
-start_program "$program"
+start_program
 
 # Painted: the window's picture holds the main menu's green and the light
 # blue of its label, not only the background of a window not yet drawn.
@@ -36,5 +36,5 @@ done
 children=$(xwininfo -children -id "$menu" | sed -n 's/^ *\([0-9]*\) child.*/\1/p')
 [[ $children == 0 ]] || fail "the main menu has ${children:-?} X windows of its own controls"
 
-end_program "$menu"
+end_program
 echo "PASS"

@@ -23,7 +23,6 @@ fi
 program=${1:?usage: printmenu.sh PATH/TO/Rytmo}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../e2e/xvfb.sh"
-source "$here/../e2e/chains.sh"
 
 # Beside $work, which only root may enter: CUPS' filters run as lp.
 cups=$(mktemp -d "${TMPDIR:-/tmp}/rytmo-print-XXXXXX")
@@ -60,7 +59,7 @@ bipri_ok=(2040 180 855 495)
 print_chart() {
     settings_file "$work/Rytmo.ini"
     PRINTER=$1 start_program "$work/Rytmo.ini"
-    click "$menu" 120 480 1695 735
+    click "$menu" "${menu_biorhythm[@]}"
     await '^バイオリズム設定$'
     click "$win" "${bioset_ok[@]}"
     await '^バイオリズム$'
