@@ -10,7 +10,8 @@
 //
 // The base owns the output pair cmndOut ("ﾌｧｲﾙ", "印刷") with their hints;
 // each hands the chart to ChartOut under the window's caption and the
-// window repaints itself afterwards.
+// window repaints itself afterwards. Ctrl+C, and コピー of the menu a right
+// click on the chart opens, put the chart on the clipboard (copyChart).
 
 #include <QDialog>
 
@@ -42,6 +43,8 @@ protected:
     // out outputChart().
     void placeOutputButtons(int top);
     virtual ChartView *outputChart() const = 0;
+
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
     SharedState &m_state;
 
