@@ -43,7 +43,16 @@ void CorrelationTable::setCell(int row, int col, const QString &text)
 {
     if (row < 0 || row >= m_rows || col < 0 || col >= m_cols)
         return;
+    if (m_cells.at(row).at(col) == text)
+        return;
+    changed();
     m_cells[row][col] = text;
+}
+
+void CorrelationTable::changed()
+{
+    m_beforePaste.reset();
+    m_hasBlock = false;
 }
 
 SetupOutcome CorrelationTable::SetupTable(int nCols, int nRows)
@@ -56,6 +65,7 @@ SetupOutcome CorrelationTable::SetupTable(int nCols, int nRows)
     m_cells.resize(nRows);
     for (QStringList &row : m_cells)
         row.resize(nCols);
+    changed();
     m_rows = nRows;
     m_cols = nCols;
     m_fixedRows = 1;
@@ -186,6 +196,7 @@ PasteOutcome CorrelationTable::pasteBlock(const QList<QStringList> &block)
     const BlockRoom room = pasteRoom();
     if (block.size() > room.rows || width > room.cols)
         return PasteOutcome::TooLarge;
+    Snapshot before { m_rows, m_cells, m_current };
     const int rowsNeeded = m_current.row + int(block.size());
     if (rowsNeeded > m_rows) {
         while (m_rows < rowsNeeded) {
@@ -198,7 +209,50 @@ PasteOutcome CorrelationTable::pasteBlock(const QList<QStringList> &block)
         for (qsizetype j = 0; j < block[i].size(); ++j)
             setCell(m_current.row + int(i), m_current.col + int(j), block[i][j]);
     }
+    m_hasBlock = false;
+    m_beforePaste = std::move(before);
     return PasteOutcome::Done;
+}
+
+bool CorrelationTable::undoPaste()
+{
+    if (!m_beforePaste)
+        return false;
+    m_rows = m_beforePaste->rows;
+    m_cells = std::move(m_beforePaste->cells);
+    m_current = m_beforePaste->current;
+    m_beforePaste.reset();
+    m_hasBlock = false;
+    if (m_current.row < m_fixedRows && m_fixedRows < m_rows)
+        m_current.row = m_fixedRows;
+    return true;
+}
+
+void CorrelationTable::setBlockEnd(CellPos end)
+{
+    if (m_rows <= m_fixedRows || m_cols <= m_fixedCols)
+        return;
+    m_blockEnd = { std::clamp(end.row, m_fixedRows, m_rows - 1),
+        std::clamp(end.col, m_fixedCols, m_cols - 1) };
+    m_hasBlock = true;
+}
+
+void CorrelationTable::extendBlock(int rows, int cols)
+{
+    const CellPos from = blockEnd();
+    setBlockEnd({ from.row + rows, from.col + cols });
+}
+
+QString CorrelationTable::markedText() const
+{
+    return hasBlock() ? blockText(m_current, m_blockEnd) : QString();
+}
+
+QString CorrelationTable::wholeText() const
+{
+    if (m_rows == 0 || m_cols == 0)
+        return {};
+    return blockText({ 0, 0 }, { m_rows - 1, m_cols - 1 });
 }
 
 QString CorrelationTable::tableText() const
@@ -215,6 +269,7 @@ bool CorrelationTable::setCurrentCell(int row, int col)
     if (row < m_fixedRows || row >= m_rows || col < m_fixedCols || col >= m_cols)
         return false;
     m_current = { row, col };
+    m_hasBlock = false;
     return true;
 }
 
@@ -238,6 +293,7 @@ CellPos CorrelationTable::enter(const QString &text)
     setCell(m_current.row, m_current.col, OneCellText(text));
     if (m_rows > 0 && m_cols > 0)
         m_current = enterTarget();
+    m_hasBlock = false;
     return m_current;
 }
 
@@ -245,6 +301,7 @@ bool CorrelationTable::addRow()
 {
     if (m_current.row <= 1 || m_rows >= MaxAddedRows)
         return false;
+    changed();
     m_cells.insert(m_current.row, QStringList(m_cols));
     ++m_rows;
     renumber();
@@ -255,6 +312,7 @@ bool CorrelationTable::deleteRow()
 {
     if (m_current.row <= 1 || m_rows < MinRowsForDelete)
         return false;
+    changed();
     m_cells.removeAt(m_current.row);
     --m_rows;
     renumber();
@@ -270,6 +328,8 @@ QString CorrelationTable::titleCaption() const
 void CorrelationTable::toggleTitle()
 {
     m_twoTitleRows = !m_twoTitleRows;
+    // With the event names fixed, a block over them would hold title cells.
+    m_hasBlock = false;
     if (m_twoTitleRows) {
         m_fixedRows = 2;
         if (m_current.row <= 1 && m_rows > 2)

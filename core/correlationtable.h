@@ -19,6 +19,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace rytmo {
 
 // Title of the limit message and of the data-file messages.
@@ -143,7 +145,40 @@ public:
     // its end, empty, and column 0 renumbered, as the add button numbers them.
     // Refused, with nothing changed, when the block does not fit pasteRoom()
     // or a cell is longer than MaxCellLength. The current cell stays.
+    // A paste that is done keeps the table as it was for undoPaste().
     PasteOutcome pasteBlock(const QList<QStringList> &block);
+
+    // Whether the table is as the last block paste left it: no cell, row or
+    // size has changed by anything else since (an Enter that stores the text
+    // a cell already holds changes nothing; moving the current cell, the
+    // title toggle and a save change no cell either).
+    bool canUndoPaste() const { return m_beforePaste.has_value(); }
+    // Puts the rows and cells back as they were before that paste and makes
+    // its cell current again (the first row under the fixed rows, when the
+    // toggle has fixed its row since). Once only; false when there is
+    // nothing to undo.
+    bool undoPaste();
+
+    // A block of cells marked from the current cell, as a spreadsheet marks
+    // one: the current cell is one corner, blockEnd() the other. A single
+    // cell is no block. The other corner is kept to the cells that may be
+    // current; the block is dropped whenever the current cell moves or the
+    // table changes.
+    bool hasBlock() const { return m_hasBlock && !(m_blockEnd == m_current); }
+    // The other corner: the current cell when there is no block.
+    CellPos blockEnd() const { return hasBlock() ? m_blockEnd : m_current; }
+    // A Shift+click or a drag to end (moved into the cells that may be
+    // current).
+    void setBlockEnd(CellPos end);
+    // Shift+arrow: the other corner moves by rows and cols, as far as the
+    // table goes.
+    void extendBlock(int rows, int cols);
+    void clearBlock() { m_hasBlock = false; }
+    // What Ctrl+C copies of a block: blockText() of its corners; empty
+    // without a block.
+    QString markedText() const;
+    // The whole table, title cells included, as blockText() writes it.
+    QString wholeText() const;
 
     CellPos currentCell() const { return m_current; }
     // A click on a cell: false (and no change) for a cell outside the table or
@@ -192,6 +227,16 @@ private:
     void writeTitles();
     void renumber();
     CellPos firstDataCell() const;
+    // Every change of a cell, a row or the size goes through here: what a
+    // paste left is gone, and so is a block that may no longer fit.
+    void changed();
+
+    struct Snapshot
+    {
+        int rows = 0;
+        QList<QStringList> cells;
+        CellPos current;
+    };
 
     int m_rows = 0;
     int m_cols = 0;
@@ -200,6 +245,9 @@ private:
     int m_fixedRows = 1;
     int m_fixedCols = 1;
     bool m_twoTitleRows = false; // what the toggle last chose
+    bool m_hasBlock = false;
+    CellPos m_blockEnd;
+    std::optional<Snapshot> m_beforePaste; // the table before the last paste
 };
 
 // Cell sizes in twips: column 0 620, column 1 1500, event columns 620;

@@ -75,6 +75,12 @@ private Q_SLOTS:
     void pasteBlock_data();
     void pasteBlock();
     void pasteRefusals();
+    void undoPaste_data();
+    void undoPaste();
+    void undoPasteOnce();
+    void blockMarking();
+    void blockDropped_data();
+    void blockDropped();
 };
 
 void TestCorrelationTable::messages()
@@ -702,6 +708,197 @@ void TestCorrelationTable::pasteRefusals()
     CorrelationTable empty;
     QCOMPARE(empty.pasteBlock({ { QStringLiteral("a") } }), PasteOutcome::NotACell);
     QCOMPARE(empty.Rows(), 0);
+}
+
+void TestCorrelationTable::undoPaste_data()
+{
+    // What happens to the table after the paste, and whether the paste can
+    // still be undone then.
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("nothing") << "" << true;
+    QTest::newRow("the current cell moved") << "click" << true;
+    QTest::newRow("Enter storing what the cell holds") << "enter same" << true;
+    QTest::newRow("the title toggle, twice") << "toggle" << true;
+    QTest::newRow("a save (plain, then one fixed row)") << "save" << true;
+    QTest::newRow("a paste refused") << "refused paste" << true;
+    QTest::newRow("Enter storing new text") << "enter new" << false;
+    QTest::newRow("a cell set") << "set cell" << false;
+    QTest::newRow("a row added") << "add" << false;
+    QTest::newRow("a row deleted") << "delete" << false;
+    QTest::newRow("input") << "input" << false;
+    QTest::newRow("a load") << "load" << false;
+    QTest::newRow("a set-up") << "setup" << false;
+}
+
+void TestCorrelationTable::undoPaste()
+{
+    QFETCH(QString, after);
+    QFETCH(bool, kept);
+    CorrelationTable t = inputTable(3);
+    QVERIFY(t.setCurrentCell(10, 2));
+    const CorrelationTable before = t;
+    QVERIFY(!t.canUndoPaste());
+    // Three rows from row 10 of 12: one row is added.
+    QCOMPARE(t.pasteBlock({ { "a", "b" }, { "c", "d" }, { "e", "f" } }), PasteOutcome::Done);
+    QCOMPARE(t.Rows(), 13);
+    QVERIFY(t.canUndoPaste());
+
+    if (after == u"click") {
+        QVERIFY(t.setCurrentCell(3, 3));
+    } else if (after == u"enter same") {
+        QVERIFY(t.setCurrentCell(11, 3));
+        t.enter(t.cell(11, 3));
+    } else if (after == u"toggle") {
+        t.toggleTitle();
+        t.toggleTitle();
+    } else if (after == u"save") {
+        t.makePlain();
+        t.setOneFixedRow();
+    } else if (after == u"refused paste") {
+        QVERIFY(t.setCurrentCell(5, 11));
+        QCOMPARE(t.pasteBlock({ { "x", "y" } }), PasteOutcome::TooLarge);
+    } else if (after == u"enter new") {
+        t.enter(QStringLiteral("new"));
+    } else if (after == u"set cell") {
+        t.setCell(3, 3, QStringLiteral("new"));
+    } else if (after == u"add") {
+        QVERIFY(t.addRow());
+    } else if (after == u"delete") {
+        QVERIFY(t.deleteRow());
+    } else if (after == u"input") {
+        t.input();
+    } else if (after == u"load") {
+        QCOMPARE(t.LoadTableText(12, 13, t.tableText()), SetupOutcome::Done);
+    } else if (after == u"setup") {
+        QCOMPARE(t.SetupTable(12, 13), SetupOutcome::Done);
+    }
+
+    QCOMPARE(t.canUndoPaste(), kept);
+    const QString unchanged = cellsOf(t);
+    QCOMPARE(t.undoPaste(), kept);
+    if (kept) {
+        QCOMPARE(cellsOf(t), cellsOf(before));
+        QCOMPARE(t.currentCell(), (CellPos { 10, 2 }));
+    } else {
+        QCOMPARE(cellsOf(t), unchanged);
+    }
+    QVERIFY(!t.canUndoPaste());
+}
+
+void TestCorrelationTable::undoPasteOnce()
+{
+    // Two pastes: one undo goes back to the first paste, and no further.
+    CorrelationTable t = inputTable(3);
+    QVERIFY(t.setCurrentCell(2, 2));
+    QCOMPARE(t.pasteBlock({ { "a" } }), PasteOutcome::Done);
+    const QString first = cellsOf(t);
+    QCOMPARE(t.pasteBlock({ { "b", "c" } }), PasteOutcome::Done);
+    QVERIFY(t.undoPaste());
+    QCOMPARE(cellsOf(t), first);
+    QVERIFY(!t.undoPaste());
+    QCOMPARE(cellsOf(t), first);
+
+    // A paste on the event-name row undone after the toggle fixed that row:
+    // the paste's column, on the first row that may be current.
+    t = inputTable(3);
+    QVERIFY(t.setCurrentCell(1, 3));
+    QCOMPARE(t.pasteBlock({ { "name" } }), PasteOutcome::Done);
+    t.toggleTitle();
+    QVERIFY(t.undoPaste());
+    QCOMPARE(t.cell(1, 3), QStringLiteral("E3"));
+    QCOMPARE(t.currentCell(), (CellPos { 2, 3 }));
+}
+
+void TestCorrelationTable::blockMarking()
+{
+    CorrelationTable t = inputTable(3);
+    QVERIFY(t.setCurrentCell(3, 2));
+    QVERIFY(!t.hasBlock());
+    QCOMPARE(t.blockEnd(), (CellPos { 3, 2 }));
+    QCOMPARE(t.markedText(), QString());
+    // A single cell is no block.
+    t.setBlockEnd({ 3, 2 });
+    QVERIFY(!t.hasBlock());
+    QCOMPARE(t.markedText(), QString());
+    t.setBlockEnd({ 4, 3 });
+    QVERIFY(t.hasBlock());
+    QCOMPARE(t.markedText(), QStringLiteral("3-2\t3-3\n4-2\t4-3\n"));
+    // Upwards and to the left: the same rectangle, read top-down.
+    t.setBlockEnd({ 2, 1 });
+    QCOMPARE(t.markedText(), QStringLiteral("95/07/12\t2-2\n95/07/13\t3-2\n"));
+    // Kept to the cells that may be current: never the fixed row and column.
+    t.setBlockEnd({ -5, -5 });
+    QCOMPARE(t.blockEnd(), (CellPos { 1, 1 }));
+    t.extendBlock(-1, 0);
+    QCOMPARE(t.blockEnd(), (CellPos { 1, 1 }));
+    t.extendBlock(100, 100);
+    QCOMPARE(t.blockEnd(), (CellPos { 11, 11 }));
+    t.extendBlock(-8, -9);
+    QCOMPARE(t.blockEnd(), (CellPos { 3, 2 }));
+    QVERIFY(!t.hasBlock());
+    t.extendBlock(0, 1);
+    QCOMPARE(t.markedText(), QStringLiteral("3-2\t3-3\n"));
+    t.toggleTitle(); // two fixed rows
+    QVERIFY(t.setCurrentCell(3, 2));
+    t.setBlockEnd({ 0, 0 });
+    QCOMPARE(t.blockEnd(), (CellPos { 2, 1 }));
+
+    // The whole table: every cell, title cells included, a line a row.
+    const QString whole = t.wholeText();
+    QCOMPARE(whole, t.blockText({ 0, 0 }, { 11, 11 }));
+    QCOMPARE(whole.count(u'\n'), 12);
+    QVERIFY(whole.startsWith(QStringLiteral("  ＼\t         No\t1\t")));
+    QCOMPARE(CorrelationTable().wholeText(), QString());
+}
+
+void TestCorrelationTable::blockDropped_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("a cell set to what it holds") << "set same" << true;
+    QTest::newRow("a save (plain, then one fixed row)") << "save" << true;
+    QTest::newRow("the current cell moved") << "click" << false;
+    QTest::newRow("Enter") << "enter" << false;
+    QTest::newRow("a cell set") << "set cell" << false;
+    QTest::newRow("a row added") << "add" << false;
+    QTest::newRow("a row deleted") << "delete" << false;
+    QTest::newRow("a paste") << "paste" << false;
+    QTest::newRow("the title toggle") << "toggle" << false;
+    QTest::newRow("a load") << "load" << false;
+}
+
+void TestCorrelationTable::blockDropped()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, kept);
+    CorrelationTable t = inputTable(3);
+    QVERIFY(t.setCurrentCell(3, 2));
+    t.setBlockEnd({ 5, 4 });
+    QVERIFY(t.hasBlock());
+    if (change == u"set same") {
+        t.setCell(4, 3, t.cell(4, 3));
+    } else if (change == u"save") {
+        t.makePlain();
+        t.setOneFixedRow();
+    } else if (change == u"click") {
+        QVERIFY(t.setCurrentCell(4, 2));
+    } else if (change == u"enter") {
+        t.enter(t.cell(3, 2));
+    } else if (change == u"set cell") {
+        t.setCell(8, 8, QStringLiteral("x"));
+    } else if (change == u"add") {
+        QVERIFY(t.addRow());
+    } else if (change == u"delete") {
+        QVERIFY(t.deleteRow());
+    } else if (change == u"paste") {
+        QCOMPARE(t.pasteBlock({ { "x" } }), PasteOutcome::Done);
+    } else if (change == u"toggle") {
+        t.toggleTitle();
+    } else if (change == u"load") {
+        QCOMPARE(t.LoadTableText(12, 12, t.tableText()), SetupOutcome::Done);
+    }
+    QCOMPARE(t.hasBlock(), kept);
 }
 
 QTEST_APPLESS_MAIN(TestCorrelationTable)
