@@ -24,8 +24,6 @@ biobio_date=(1560 60 1455 450)
 biobio_file=(6720 60 735 435)
 biobio_end=(8400 60 735 435)
 biobio_graph=(120 660 9015 6015)
-ryrelset_read=(720 1680 615 435)
-ryrelset_ok=(4920 120 855 435)
 ryrel_physical=(120 120 735 435)
 ryrel_file=(6720 120 735 435)
 ryrel_end=(8400 120 735 435)
@@ -41,8 +39,6 @@ save_bitmap() {
     [[ -s $data_dir/$name.bmp ]] || fail "no $name.bmp was written"
 }
 
-# clear_clipboard: the clipboard holds a word of another program's.
-clear_clipboard() { printf 'other' | xclip -selection clipboard -i; }
 # clipboard_has_image: an image is offered on the clipboard.
 clipboard_has_image() { xclip -selection clipboard -t TARGETS -o 2>/dev/null | grep -qx 'image/png'; }
 
@@ -60,15 +56,6 @@ copied_like() {
     done
 }
 
-# popups: how many menus (viewable override-redirect windows) are open.
-popups() {
-    local id n=0
-    for id in $(xwininfo -root -children | awk '/^ +0x/ { print $1 }'); do
-        xwininfo -id "$id" | grep -q 'Override Redirect State: yes' \
-            && xwininfo -id "$id" | grep -q 'IsViewable' && ((n++))
-    done
-    echo "$n"
-}
 
 # key_to WINDOW KEYS: the keys typed into WINDOW with the focus on it.
 key_to() {
@@ -151,10 +138,10 @@ gone_window "$chart" "バイオ－バイオ after 終了"
 click "$menu" "${menu_correlation[@]}"
 await '^相関データ設定$'
 data_window=$win
-click "$data_window" "${ryrelset_read[@]}"
+click "$data_window" "${set_read[@]}"
 open_chooser '^相関データファイル名（読込）$' "$data_dir/*.*"
 choose_path "$data_dir/marks.txt"
-click "$data_window" "${ryrelset_ok[@]}"
+click "$data_window" "${set_ok[@]}"
 answer '^相関図作成$' Return
 gone_window "$data_window" "相関データ設定 after Yes"
 await '^相関図$'

@@ -13,35 +13,12 @@ scorefiles=${2:?usage: correlation.sh PATH/TO/Rytmo PATH/TO/scorefiles}
 source "$(dirname "$0")/xvfb.sh"
 require_tools Xvfb xdotool xwininfo xmodmap xclip iconv import convert
 
-# Controls of 相関データ設定 (RYRelSet), in twips, frames' corners added.
-set_ok=(4920 120 855 435)
-set_input=(120 1680 615 435)
-set_read=(720 1680 615 435)
-set_save=(3120 1680 615 435)
-set_scorvel=(2880 2460 2775 315)
 # 相関図 (RYRel).
 chart_physical=(120 120 735 435)
 chart_emotional=(840 120 735 435)
 chart_intellectual=(1560 120 735 435)
 chart_end=(8400 120 735 435)
 graph=(120 660 9015 6015)
-
-# row CELL...: one table line of the data file, 12 cells joined by tabs.
-row() {
-    local -a cells=("$@")
-    while ((${#cells[@]} < 12)); do cells+=(""); done
-    local IFS=$'\t'
-    echo "${cells[*]}"
-}
-numbers=(1 2 3 4 5 6 7 8 9 10)
-
-# save_as NAME: "登録" through the chooser, confirmed by its message.
-save_as() {
-    click "$data_window" "${set_save[@]}"
-    open_chooser '^相関データファイル名（登録）$' "$data_dir/*.*"
-    choose_path "$data_dir/$1"
-    answer '^相関データ$' Return
-}
 
 # The chart area of 相関図, a little inside its border.
 chart_area() {
@@ -68,9 +45,9 @@ settings_file "$work/settings.ini"
 {
     echo " 12 "
     echo " 8 "
-    row "  ＼" "         No" "${numbers[@]}"
-    row "  No" "日付＼ｲﾍﾞﾝﾄ" 国語
-    for n in 1 2 3 4 5 6; do row "   $n" "95/04/0$n" "7$n"; done
+    table_row "  ＼" "         No" "${column_numbers[@]}"
+    table_row "  No" "日付＼ｲﾍﾞﾝﾄ" 国語
+    for n in 1 2 3 4 5 6; do table_row "   $n" "95/04/0$n" "7$n"; done
 } | cp932 >"$data_dir/older.txt"
 echo "not a table" >"$data_dir/a.dat"
 mkdir -p "$work/scorvel"
@@ -91,16 +68,16 @@ for typed in 数学 英語 "" 95/07/27 80 70 "" 95/08/10 60 90 ""; do
     [[ -n $typed ]] && xdotool type --delay 20 "$typed"
     xdotool key --clearmodifiers Return
 done
-save_as typed.txt
+save_table "$data_window" typed.txt
 {
     echo " 12 "
     echo " 12 "
-    row "  ＼" "         No" "${numbers[@]}"
-    row "  No" "日付＼ｲﾍﾞﾝﾄ" 数学 英語
-    row "   1" 95/07/27 80 70
-    row "   2" 95/08/10 60 90
-    for n in 3 4 5 6 7 8 9; do row "   $n"; done
-    row "  10"
+    table_row "  ＼" "         No" "${column_numbers[@]}"
+    table_row "  No" "日付＼ｲﾍﾞﾝﾄ" 数学 英語
+    table_row "   1" 95/07/27 80 70
+    table_row "   2" 95/08/10 60 90
+    for n in 3 4 5 6 7 8 9; do table_row "   $n"; done
+    table_row "  10"
 } | cp932 >"$work/typed.txt"
 expect "the typed table was not saved as typed" same_bytes "$data_dir/typed.txt" "$work/typed.txt"
 
@@ -119,27 +96,18 @@ expect "the first file the pattern shows is not older.txt" \
 click "$chooser" "${chooser_ok[@]}"
 gone_window "$chooser" "the file chooser"
 wait_for 100 size_is "$data_window" 9500 7735 >/dev/null || fail "older.txt (8 rows) did not size the table"
-save_as again.txt
+save_table "$data_window" again.txt
 expect "older.txt did not read back as it was" same_bytes "$data_dir/again.txt" "$data_dir/older.txt"
 
 # The golf program's score files: three rounds (a record without a round
 # between them), each scaled to 72.
-# (on its indicator, the part of an option button that takes a click today)
-click "$data_window" "${set_scorvel[0]}" "${set_scorvel[1]}" 600 "${set_scorvel[3]}"
+click "$data_window" "${set_scorvel[@]}"
 click "$data_window" "${set_read[@]}"
 open_chooser '^Vorna･Qesti ﾃﾞｨﾚｸﾄﾘ名（読込）$' "$data_dir/*.dat"
 choose_path "$work/scorvel/*.dat"
 wait_for 100 size_is "$data_window" 9500 6630 >/dev/null || fail "the import (5 rows) did not size the table"
-save_as golf.txt
-{
-    echo " 12 "
-    echo " 5 "
-    row "＼" "        No" "${numbers[@]}"
-    row No "日付＼ｲﾍﾞﾝﾄ" スコア パット OB ペナ
-    row 1 96/05/12 86 34 1 3
-    row 2 96/06/02 89.4857142857143 34.9714285714286 2.05714285714286 3.08571428571429
-    row 3 96/06/23 79 31 0 0
-} | cp932 >"$work/golf.txt"
+save_table "$data_window" golf.txt
+golf_table >"$work/golf.txt"
 expect "the imported rounds are not as the score files hold them" \
     same_bytes "$data_dir/golf.txt" "$work/golf.txt"
 

@@ -16,33 +16,11 @@ require_tools Xvfb xdotool xwininfo xclip iconv import convert
 # Twips to the nearest pixel.
 pixel() { echo $((($1 * 2 + 15) / 30)); }
 
-set_input=(120 1680 615 435)
-set_title=(2520 1680 615 435)
-set_save=(3120 1680 615 435)
-# The table's corner, inside its outer grid line, in twips.
-grid_left=$((120 + 15))
-grid_top=$((2940 + 495 + 85 + 15))
 focus_frame=26709E # the editor's frame while it has the focus
 idle_frame=898989 # and without it
 grid_line=A0A0A0
 # The table in pixels: left, top, width, height.
 grid_px=($(pixel 120) $(pixel $((2940 + 495 + 85))) $(pixel 8765) $(pixel 3760))
-
-col_width() { (($1 == 1)) && echo 1500 || echo 620; }
-row_height() { (($1 == 1)) && echo 525 || echo 405; }
-# The designed left (top) edge of a column (row) in twips: the widths
-# before it, each with its grid line.
-col_left() {
-    local c t=$grid_left
-    for ((c = 0; c < $1; c++)); do t=$((t + $(col_width "$c") + 15)); done
-    echo "$t"
-}
-row_top() { # row [first row under the fixed row]
-    local r t=$grid_top
-    t=$((t + $(row_height 0) + 15))
-    for ((r = ${2:-1}; r < $1; r++)); do t=$((t + $(row_height "$r") + 15)); done
-    echo "$t"
-}
 
 # editor_box WINDOW: sets box to "left top right bottom" (pixels, inclusive)
 # of the editor's frame as shown, from a picture of the window: its sides
@@ -77,9 +55,9 @@ over_designed_cell() {
     local left top right bottom x y x2 y2
     editor_box "$1"
     read -r left top right bottom <<<"$box"
-    x=$(pixel "$(col_left "$3")") y=$(pixel "$(row_top "$2")")
-    x2=$(($(pixel $(($(col_left "$3") + $(col_width "$3")))) - 1))
-    y2=$(($(pixel $(($(row_top "$2") + $(row_height "$2")))) - 1))
+    x=$(pixel "$(cell_left "$3")") y=$(pixel "$(cell_top "$2")")
+    x2=$(($(pixel $(($(cell_left "$3") + $(cell_width "$3")))) - 1))
+    y2=$(($(pixel $(($(cell_top "$2") + $(cell_height "$2")))) - 1))
     ((left >= x - 1 && left <= x + 1 && top >= y - 1 && top <= y + 1 && right >= x2 - 1 \
         && right <= x2 + 1 && bottom >= y2 - 1 && bottom <= y2 + 1)) || {
         echo "  the editor covers ($left,$top)-($right,$bottom); cell ($2, $3) is designed at ($x,$y)-($x2,$y2)"
@@ -116,13 +94,13 @@ wait_for 100 size_is "$data_window" 9500 8000 >/dev/null || fail "入力 did not
 expect "the editor is not over (1, 2)" over_designed_cell "$data_window" 1 2
 for target in "5 11 right" "2 1 left" "7 6 bottom" "3 10 top" "6 0 right"; do
     read -r row col edge <<<"$target"
-    x=$(pixel $(($(col_left "$col") + $(col_width "$col") / 2)))
-    y=$(pixel $(($(row_top "$row") + $(row_height "$row") / 2)))
+    x=$(pixel $(($(cell_left "$col") + $(cell_width "$col") / 2)))
+    y=$(pixel $(($(cell_top "$row") + $(cell_height "$row") / 2)))
     case $edge in
-        right) x=$(($(pixel $(($(col_left "$col") + $(col_width "$col")))) - 3)) ;;
-        left) x=$(($(pixel "$(col_left "$col")") + 2)) ;;
-        bottom) y=$(($(pixel $(($(row_top "$row") + $(row_height "$row")))) - 3)) ;;
-        top) y=$(($(pixel "$(row_top "$row")") + 2)) ;;
+        right) x=$(($(pixel $(($(cell_left "$col") + $(cell_width "$col")))) - 3)) ;;
+        left) x=$(($(pixel "$(cell_left "$col")") + 2)) ;;
+        bottom) y=$(($(pixel $(($(cell_top "$row") + $(cell_height "$row")))) - 3)) ;;
+        top) y=$(($(pixel "$(cell_top "$row")") + 2)) ;;
     esac
     xdotool mousemove --window "$data_window" "$x" "$y" click 1
     if ((col == 0)); then
@@ -139,8 +117,8 @@ done
 # Two fixed rows, the table scrolled down, a cell picked, 登録: the save
 # leaves one fixed row and the editor still exactly over its cell, which
 # takes what is typed once it has the keys back (登録 took them).
-xdotool mousemove --window "$data_window" "$(pixel $(($(col_left 2) + 310)))" \
-    "$(pixel $(($(row_top 1) + 262)))" click 1
+xdotool mousemove --window "$data_window" "$(pixel $(($(cell_left 2) + 310)))" \
+    "$(pixel $(($(cell_top 1) + 262)))" click 1
 xdotool type --delay 20 dash
 xdotool key --clearmodifiers Return
 click "$data_window" "${set_title[@]}"
@@ -149,7 +127,7 @@ for _ in 1 2 3; do
     xdotool click 5
     sleep 0.1
 done
-xdotool mousemove --window "$data_window" "$(pixel $(($(col_left 2) + 300)))" 425 click 1
+xdotool mousemove --window "$data_window" "$(pixel $(($(cell_left 2) + 300)))" 425 click 1
 expect "the editor is not over its cell in the scrolled table" between_grid_lines "$data_window"
 click "$data_window" "${set_save[@]}"
 open_chooser '^相関データファイル名（登録）$' "$data_dir/*.*"
@@ -169,7 +147,7 @@ LC_ALL=C grep -a -q $'^  10\t\t77\t' "$data_dir/second.txt" \
 LC_ALL=C grep -a -q $'^  No\t.*\tdash\t' "$data_dir/second.txt" || fail "the event name typed first is not in the file"
 echo "after 登録 with two fixed rows, scrolled: editor over its cell"
 
-click "$data_window" 4920 660 855 435
+click "$data_window" "${set_end[@]}"
 gone_window "$data_window" "相関データ設定 after Cancel"
 end_program
 echo "PASS"

@@ -378,6 +378,19 @@ same_bytes() {
     return 1
 }
 
+# clear_clipboard: the clipboard holds a word of another program's.
+clear_clipboard() { printf 'other' | xclip -selection clipboard -i; }
+
+# popups: how many menus (viewable override-redirect windows) are open.
+popups() {
+    local id n=0
+    for id in $(xwininfo -root -children | awk '/^ +0x/ { print $1 }'); do
+        xwininfo -id "$id" | grep -q 'Override Redirect State: yes' \
+            && xwininfo -id "$id" | grep -q 'IsViewable' && ((n++))
+    done
+    echo "$n"
+}
+
 # pixels IMAGE HEX [GEOMETRY]: how many pixels of the image (or of a part of
 # it) have the colour #HEX.
 pixels() {
@@ -387,6 +400,86 @@ pixels() {
 
 # snapshot WINDOW FILE: the window's picture as shown.
 snapshot() { import -window "$1" "$2"; }
+
+# 相関データ設定 (RYRelSet): its buttons, the option of the golf program's
+# score files (on its indicator, the part of an option button that takes a
+# click), in twips, frames' corners added.
+set_ok=(4920 120 855 435)
+set_end=(4920 660 855 435)
+set_input=(120 1680 615 435)
+set_read=(720 1680 615 435)
+set_title=(2520 1680 615 435)
+set_save=(3120 1680 615 435)
+set_scorvel=(2880 2460 600 315)
+
+# table_row CELL...: one table line of a correlation data file, 12 cells
+# joined by tabs; column_numbers, the numbers of row 0.
+table_row() {
+    local -a cells=("$@")
+    while ((${#cells[@]} < 12)); do cells+=(""); done
+    local IFS=$'\t'
+    echo "${cells[*]}"
+}
+column_numbers=(1 2 3 4 5 6 7 8 9 10)
+
+# golf_table: the correlation data file "登録" writes of the rounds that
+# the score files of tests/e2e/scorefiles import to: three rounds (a record
+# without a round between them), each scaled to 72.
+golf_table() {
+    {
+        echo " 12 "
+        echo " 5 "
+        table_row "＼" "        No" "${column_numbers[@]}"
+        table_row No "日付＼ｲﾍﾞﾝﾄ" スコア パット OB ペナ
+        table_row 1 96/05/12 86 34 1 3
+        table_row 2 96/06/02 89.4857142857143 34.9714285714286 2.05714285714286 3.08571428571429
+        table_row 3 96/06/23 79 31 0 0
+    } | cp932
+}
+
+# save_table WINDOW NAME: "登録" of 相関データ設定 WINDOW through the chooser into
+# $data_dir/NAME, confirmed by its message.
+save_table() {
+    click "$1" "${set_save[@]}"
+    open_chooser '^相関データファイル名（登録）$' "$data_dir/*.*"
+    choose_path "$data_dir/$2"
+    answer '^相関データ$' Return
+}
+
+# The table of 相関データ設定 in twips: its corner inside its
+# outer grid line, and the designed edges of its cells, each cell its width
+# or height and one grid line (620 + 15 for a number or event column, 1500 +
+# 15 for the dates; rows 405 + 15, the event names 525 + 15).
+table_left=$((120 + 15))
+table_top=$((2940 + 495 + 85 + 15))
+cell_width() { (($1 == 1)) && echo 1500 || echo 620; }
+cell_height() { (($1 == 1)) && echo 525 || echo 405; }
+# cell_left COL, cell_top ROW [FIRST]: the left (top) edge of a column
+# (row); rows count from row 0 and then FIRST (1 unless given), the first
+# row in view under the fixed row.
+cell_left() {
+    local c t=$table_left
+    for ((c = 0; c < $1; c++)); do t=$((t + $(cell_width "$c") + 15)); done
+    echo "$t"
+}
+cell_top() {
+    local r t=$table_top
+    t=$((t + $(cell_height 0) + 15))
+    for ((r = ${2:-1}; r < $1; r++)); do t=$((t + $(cell_height "$r") + 15)); done
+    echo "$t"
+}
+# cell_centre ROW COL: "x y", the middle of the cell in pixels, in a table
+# with one fixed row scrolled to its top.
+cell_centre() {
+    echo "$(px $(($(cell_left "$2") + $(cell_width "$2") / 2))) $(px $(($(cell_top "$1") + $(cell_height "$1") / 2)))"
+}
+# click_cell WINDOW ROW COL [BUTTON]: a click (button 1 unless BUTTON is
+# given) in the middle of the cell.
+click_cell() {
+    local x y
+    read -r x y <<<"$(cell_centre "$2" "$3")"
+    xdotool mousemove --window "$1" "$x" "$y" click "${4:-1}"
+}
 
 # The file chooser (getfile).
 chooser_fullpath=(120 600 4695 405)
