@@ -3,6 +3,7 @@
 #include "core/paths.h"
 #include "core/personline.h"
 #include "files/correlationfile.h"
+#include "files/droppedfile.h"
 #include "files/scoreimport.h"
 #include "tests/support/bytes.h"
 #include "tests/support/scorerecords.h"
@@ -27,11 +28,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <QWheelEvent>
 
 #include <cerrno>
@@ -189,6 +193,67 @@ void writeTable(const QString &path, int rows)
     QVERIFY2(saved.ok, qPrintable(saved.error));
 }
 
+// Presses keys in the window as a user does: to its focus widget, through
+// the window.
+void press(RYRelSet &dialog, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+{
+    test::userKey(&dialog, key, modifiers);
+}
+
+// Puts text on the clipboard and pastes it into the editor with Ctrl+V.
+void pasteText(RYRelSet &dialog, const QString &text)
+{
+    QApplication::clipboard()->setText(text);
+    dialog.txtInput->setFocus();
+    press(dialog, Qt::Key_V, Qt::ControlModifier);
+}
+
+// Once a menu opens, picks its entry whose text (before the shortcut)
+// is text, as a user does: the entry made active, then Return. picked
+// says whether there was one; a menu without it is closed.
+void pickFromMenu(const QString &text, bool *picked)
+{
+    *picked = false;
+    QTimer::singleShot(0, [text, picked] {
+        QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        for (QAction *action : menu->actions()) {
+            if (action->text().section(u'\t', 0, 0) == text && action->isEnabled()) {
+                menu->setActiveAction(action);
+                QTest::keyClick(menu, Qt::Key_Return);
+                *picked = true;
+                return;
+            }
+        }
+        menu->close();
+    });
+}
+
+// A drag of mime over target and its drop there, as the toolkit delivers
+// them; whether the drag was taken (and so the drop made).
+bool dropOn(QWidget *target, const QMimeData *mime)
+{
+    const QPoint pos = target->rect().center();
+    QDragEnterEvent enter(pos, Qt::CopyAction, mime, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(QPointF(pos), Qt::CopyAction, mime, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &drop);
+    return drop.isAccepted();
+}
+
+bool dropFiles(QWidget *target, const QStringList &paths)
+{
+    QList<QUrl> urls;
+    for (const QString &path : paths)
+        urls.append(QUrl::fromLocalFile(path));
+    QMimeData mime;
+    mime.setUrls(urls);
+    return dropOn(target, &mime);
+}
+
 // Loads a correlation data file through the read button.
 bool loadThroughWindow(RYRelSet &dialog, const QString &path)
 {
@@ -234,6 +299,17 @@ private Q_SLOTS:
     void saveLeavesOneFixedRow();
     void saveFailure();
     void pastedCellsReadBackAsShown();
+    void pasteRefused_data();
+    void pasteRefused();
+    void undoAfterPaste_data();
+    void undoAfterPaste();
+    void editorUndoGoesFirst();
+    void editorMenu_data();
+    void editorMenu();
+    void cellsDroppedOnEditor();
+    void shiftArrows();
+    void dropRefused_data();
+    void dropRefused();
     void patternLeftInPathBox_data();
     void patternLeftInPathBox();
     void importWithPatternLeftInPathBox();
@@ -1177,24 +1253,27 @@ void TestRYRelSet::pastedCellsReadBackAsShown()
     RYRelSet &dialog = *window;
     QTest::mouseClick(dialog.cmndInput, Qt::LeftButton);
     QCOMPARE(dialog.table().currentCell(), (CellPos { 1, 2 }));
+    // Each block fills cells from the editor's, which stays current; Enter
+    // then goes on from there.
     const auto paste = [&](const QString &text) {
         QApplication::clipboard()->setText(text);
         QTest::keyClick(dialog.txtInput, Qt::Key_V, Qt::ControlModifier);
         QTest::keyClick(dialog.txtInput, Qt::Key_Return);
     };
-    paste(QStringLiteral("国語\t数学")); // (1, 2), on to (1, 3)
+    paste(QStringLiteral("国語\t数学")); // (1, 2) and (1, 3), on to (1, 3)
     type(dialog, QStringLiteral("英語")); // (1, 3), on to (1, 4)
     type(dialog, QString()); // no name: on to (2, 1)
     paste(QStringLiteral("95/07/27\r\n")); // a cell copied with its line end
-    paste(QStringLiteral("70\n80")); // (2, 2)
+    paste(QStringLiteral("70\n80")); // (2, 2) and (3, 2)
     paste(QStringLiteral("60\r")); // (2, 3)
 
     const CorrelationTable &t = dialog.table();
-    QCOMPARE(t.cell(1, 2), QStringLiteral("国語 数学"));
+    QCOMPARE(t.cell(1, 2), QStringLiteral("国語"));
     QCOMPARE(t.cell(1, 3), QStringLiteral("英語"));
-    QCOMPARE(t.cell(2, 1), QStringLiteral("95/07/27  "));
-    QCOMPARE(t.cell(2, 2), QStringLiteral("70 80"));
-    QCOMPARE(t.cell(2, 3), QStringLiteral("60 "));
+    QCOMPARE(t.cell(2, 1), QStringLiteral("95/07/27"));
+    QCOMPARE(t.cell(2, 2), QStringLiteral("70"));
+    QCOMPARE(t.cell(3, 2), QStringLiteral("80"));
+    QCOMPARE(t.cell(2, 3), QStringLiteral("60"));
     QCOMPARE(t.currentCell(), (CellPos { 2, 4 }));
     QStringList shown;
     QAbstractItemModel *model = dataView(dialog)->model();
@@ -1202,7 +1281,9 @@ void TestRYRelSet::pastedCellsReadBackAsShown()
         for (int c = 0; c < t.Cols(); ++c)
             shown << model->index(r, c).data().toString();
     }
-    QCOMPARE(shown.at(1 * 12 + 2), QStringLiteral("国語 数学"));
+    QCOMPARE(shown.at(1 * 12 + 2), QStringLiteral("国語"));
+    for (const QString &cell : std::as_const(shown))
+        QVERIFY2(!IsCellBlockText(cell), qPrintable(cell));
 
     const QString path = window.program.path(QStringLiteral("貼付.dat"));
     ModalScript saving;
@@ -1656,6 +1737,335 @@ void TestRYRelSet::hints()
     QCOMPARE(dialog.table().fixedRows(), fixedRows);
     QVERIFY(dialog.pnlItemNum.isEmpty());
     QVERIFY(script.done());
+}
+
+void TestRYRelSet::pasteRefused_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("block");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("past the last column")
+        << 2 << 11 << QStringLiteral("1\t2")
+        << QStringLiteral("貼り付ける表（1 行 2 列）が大きすぎます。\n"
+                          "このセルからは 1998 行 1 列まで貼り付けられます。");
+    QTest::newRow("past the add button's 2000 rows")
+        << 11 << 1 << QStringLiteral("1\n").repeated(1990)
+        << QStringLiteral("貼り付ける表（1990 行 1 列）が大きすぎます。\n"
+                          "このセルからは 1989 行 11 列まで貼り付けられます。");
+    QTest::newRow("a cell longer than the editor holds")
+        << 3 << 2 << QStringLiteral("1\t") + QString(32768, u'9')
+        << QStringLiteral("32767 文字を超える長さのセルは貼り付けられません。");
+}
+
+void TestRYRelSet::pasteRefused()
+{
+    QFETCH(int, row);
+    QFETCH(int, col);
+    QFETCH(QString, block);
+    QFETCH(QString, message);
+    ModalScript script;
+    Window window;
+    RYRelSet &dialog = *window;
+    dialog.cmndInput->click();
+    type(dialog, QStringLiteral("国語"));
+    clickCell(dialog, row, col);
+    type(dialog, QStringLiteral("typed"), false);
+    const QString before = dialog.table().tableText();
+
+    SeenMessage shown;
+    script.expect<QMessageBox>(test::answer(QMessageBox::Ok, &shown));
+    pasteText(dialog, block);
+    QVERIFY(script.done());
+    QCOMPARE(shown.title, QStringLiteral("相関データ"));
+    QCOMPARE(shown.icon, QMessageBox::Warning);
+    QCOMPARE(shown.text, message);
+    // Nothing changed, not even what was being typed.
+    QCOMPARE(dialog.table().tableText(), before);
+    QCOMPARE(dialog.table().Rows(), 12);
+    QCOMPARE(dataView(dialog)->model()->rowCount(), 12);
+    QCOMPARE(dialog.table().currentCell(), (CellPos { row, col }));
+    QCOMPARE(dialog.txtInput->text(), QStringLiteral("typed"));
+    QVERIFY(!dialog.table().canUndoPaste());
+}
+
+void TestRYRelSet::undoAfterPaste_data()
+{
+    // What the user does between the paste and Ctrl+Z.
+    QTest::addColumn<QString>("between");
+    QTest::addColumn<bool>("undone");
+    QTest::newRow("nothing") << "" << true;
+    QTest::newRow("Enter, the editor as it came") << "enter" << true;
+    QTest::newRow("another cell clicked") << "click" << true;
+    QTest::newRow("the title toggle") << "toggle" << true;
+    QTest::newRow("a cell typed into and Enter") << "typed" << false;
+    QTest::newRow("追加") << "add" << false;
+}
+
+void TestRYRelSet::undoAfterPaste()
+{
+    QFETCH(QString, between);
+    QFETCH(bool, undone);
+    ModalScript script;
+    Window window;
+    RYRelSet &dialog = *window;
+    dialog.cmndInput->click();
+    type(dialog, QStringLiteral("国語"));
+    type(dialog, QStringLiteral("数学"));
+    clickCell(dialog, 10, 2);
+    const QString before = dialog.table().tableText();
+    // Three rows from row 10 of 12: one row more.
+    pasteText(dialog, QStringLiteral("71\t61\r\n72\t62\r\n73\t63\r\n"));
+    QCOMPARE(dialog.table().Rows(), 13);
+    QCOMPARE(dialog.table().cell(12, 3), QStringLiteral("63"));
+    VERIFY_EDITOR(dialog);
+
+    if (between == u"enter") {
+        press(dialog, Qt::Key_Return);
+    } else if (between == u"click") {
+        clickCell(dialog, 4, 5);
+    } else if (between == u"toggle") {
+        dialog.cmndTitle->click();
+    } else if (between == u"typed") {
+        type(dialog, QStringLiteral("99"));
+    } else if (between == u"add") {
+        dialog.cmndAdd->click();
+    }
+    const QString after = dialog.table().tableText();
+    const int rowsAfter = dialog.table().Rows();
+    dialog.txtInput->setFocus();
+    press(dialog, Qt::Key_Z, Qt::ControlModifier);
+
+    if (undone) {
+        QCOMPARE(dialog.table().tableText(), before);
+        QCOMPARE(dialog.table().Rows(), 12);
+        QCOMPARE(dataView(dialog)->model()->rowCount(), 12);
+        QCOMPARE(dialog.table().currentCell(), (CellPos { 10, 2 }));
+        VERIFY_EDITOR(dialog);
+        QCOMPARE(dialog.txtInput->text(), QString());
+    } else {
+        QCOMPARE(dialog.table().tableText(), after);
+        QCOMPARE(dialog.table().Rows(), rowsAfter);
+    }
+    // Once only.
+    press(dialog, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(dialog.table().tableText(), undone ? before : after);
+    QVERIFY(script.done());
+}
+
+void TestRYRelSet::editorUndoGoesFirst()
+{
+    ModalScript script;
+    Window window;
+    RYRelSet &dialog = *window;
+    dialog.cmndInput->click();
+    clickCell(dialog, 2, 2);
+    const QString before = dialog.table().tableText();
+    pasteText(dialog, QStringLiteral("71\t61\n"));
+    const QString pasted = dialog.table().tableText();
+    QCOMPARE(dialog.txtInput->text(), QStringLiteral("71"));
+    type(dialog, QStringLiteral("x9"), false);
+    QVERIFY(dialog.txtInput->isUndoAvailable());
+    // Ctrl+Z undoes the typing first, a step at a time; the table stays
+    // pasted until the editor has nothing left to undo.
+    int steps = 0;
+    while (dialog.txtInput->isUndoAvailable() && steps < 10) {
+        press(dialog, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(dialog.table().tableText(), pasted);
+        ++steps;
+    }
+    QCOMPARE(dialog.txtInput->text(), QStringLiteral("71"));
+    press(dialog, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(dialog.table().tableText(), before);
+    QCOMPARE(dialog.txtInput->text(), QString());
+    QVERIFY(script.done());
+}
+
+void TestRYRelSet::editorMenu_data()
+{
+    // The entry of the editor's menu, what the clipboard holds before, and
+    // what the table and the clipboard hold after.
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("before"); // "paste": a block pasted first, "block": one marked
+    QTest::addColumn<QString>("cells"); // (2, 2) and (2, 3) after, joined by "|"
+    QTest::addColumn<QString>("copied");
+    const QString paste = QLineEdit::tr("&Paste");
+    QTest::newRow("paste, cells") << paste << "5\t6\n"
+                                  << ""
+                                  << "5|6"
+                                  << "5\t6\n";
+    QTest::newRow("paste, plain text") << paste << "5"
+                                       << ""
+                                       << "71|61"
+                                       << "5";
+    QTest::newRow("copy, a block marked") << QLineEdit::tr("&Copy") << "other"
+                                          << "block"
+                                          << "71|61"
+                                          << "71\t61\n72\t62\n";
+    QTest::newRow("undo, after a paste") << QLineEdit::tr("&Undo") << "other"
+                                         << "paste"
+                                         << "71|61"
+                                         << "other";
+    QTest::newRow("the whole table") << QStringLiteral("表をコピー") << "other"
+                                     << ""
+                                     << "71|61"
+                                     << "whole";
+}
+
+void TestRYRelSet::editorMenu()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, before);
+    QFETCH(QString, cells);
+    QFETCH(QString, copied);
+    ModalScript script;
+    Window window;
+    RYRelSet &dialog = *window;
+    dialog.cmndInput->click();
+    clickCell(dialog, 2, 2);
+    pasteText(dialog, QStringLiteral("71\t61\n72\t62\n"));
+    if (before == u"paste") {
+        pasteText(dialog, QStringLiteral("1\t2\n"));
+        QCOMPARE(dialog.table().cell(2, 2), QStringLiteral("1"));
+    } else if (before == u"block") {
+        QTest::mouseClick(dataView(dialog)->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+            dataView(dialog)->visualRect(dataView(dialog)->model()->index(3, 3)).center());
+        QVERIFY(dialog.table().hasBlock());
+    }
+    QApplication::clipboard()->setText(clipboard);
+
+    bool picked = false;
+    pickFromMenu(entry, &picked);
+    test::userClick(dialog.txtInput, QPoint(-1, -1), Qt::RightButton);
+    QTRY_VERIFY(picked);
+    QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+
+    const CorrelationTable &t = dialog.table();
+    QCOMPARE(t.cell(2, 2) + u'|' + t.cell(2, 3), cells);
+    if (clipboard == u"5")
+        QCOMPARE(dialog.txtInput->text(), QStringLiteral("5"));
+    QCOMPARE(QApplication::clipboard()->text(), copied == u"whole" ? t.wholeText() : copied);
+    if (copied == u"whole")
+        QVERIFY(t.wholeText().startsWith(QStringLiteral("  ＼\t         No\t1\t2\t")));
+    QVERIFY(script.done());
+}
+
+void TestRYRelSet::cellsDroppedOnEditor()
+{
+    ModalScript script;
+    Window window;
+    RYRelSet &dialog = *window;
+    dialog.cmndInput->click();
+    clickCell(dialog, 3, 2);
+    // Cells dragged from a spreadsheet: pasted as from the clipboard.
+    QMimeData cells;
+    cells.setText(QStringLiteral("1\t2\r\n3\t4\r\n"));
+    QVERIFY(dropOn(dialog.txtInput, &cells));
+    QTRY_COMPARE(dialog.table().cell(4, 3), QStringLiteral("4"));
+    QCOMPARE(dialog.table().cell(3, 2), QStringLiteral("1"));
+    QVERIFY(dialog.table().canUndoPaste());
+    VERIFY_EDITOR(dialog);
+    // Plain text goes into the editor, as before.
+    QMimeData word;
+    word.setText(QStringLiteral("55"));
+    QVERIFY(dropOn(dialog.txtInput, &word));
+    QVERIFY(dialog.txtInput->text().contains(QStringLiteral("55")));
+    QCOMPARE(dialog.table().cell(3, 2), QStringLiteral("1"));
+    QVERIFY(script.done());
+}
+
+void TestRYRelSet::shiftArrows()
+{
+    ModalScript script;
+    Window window;
+    RYRelSet &dialog = *window;
+    dialog.cmndInput->click();
+    // The editor as it came: Shift+arrows mark cells.
+    clickCell(dialog, 3, 2);
+    press(dialog, Qt::Key_Right, Qt::ShiftModifier);
+    press(dialog, Qt::Key_Down, Qt::ShiftModifier);
+    QVERIFY(dialog.table().hasBlock());
+    QCOMPARE(dialog.table().blockEnd(), (CellPos { 4, 3 }));
+    QCOMPARE(dataView(dialog)->selectionModel()->selectedIndexes().size(), 4);
+    // Typed into, Shift+Left and Right select its text; Up and Down still
+    // mark cells, and then Left and Right too.
+    clickCell(dialog, 5, 2);
+    QVERIFY(!dialog.table().hasBlock());
+    QCOMPARE(dataView(dialog)->selectionModel()->selectedIndexes().size(), 0);
+    type(dialog, QStringLiteral("12"), false);
+    press(dialog, Qt::Key_Left, Qt::ShiftModifier);
+    QVERIFY(!dialog.table().hasBlock());
+    QCOMPARE(dialog.txtInput->selectedText(), QStringLiteral("2"));
+    press(dialog, Qt::Key_Up, Qt::ShiftModifier);
+    press(dialog, Qt::Key_Left, Qt::ShiftModifier);
+    QCOMPARE(dialog.table().blockEnd(), (CellPos { 4, 1 }));
+    // Typing leaves the block for the editor's cell alone.
+    type(dialog, QStringLiteral("3"), false);
+    QVERIFY(!dialog.table().hasBlock());
+    QVERIFY(script.done());
+}
+
+void TestRYRelSet::dropRefused_data()
+{
+    QTest::addColumn<int>("readMode");
+    QTest::addColumn<QStringList>("names"); // in the program folder
+    QTest::addColumn<QString>("message"); // empty: the drag is not taken
+    const QString several = QStringLiteral("ドロップできるファイルは１つだけです。\n"
+                                           "ファイルを１つだけドロップしてください。");
+    const QString folder = QStringLiteral("フォルダ %1 は\n"
+                                          "読み込めません。ファイルをドロップしてください。");
+    for (int mode : { 0, 1 }) {
+        const QString kind
+            = mode == 0 ? QStringLiteral("correlation file: ") : QStringLiteral("score files: ");
+        QTest::newRow(qPrintable(kind + u"a folder")) << mode << QStringList { "score" } << folder;
+        QTest::newRow(qPrintable(kind + u"two files"))
+            << mode << QStringList { "a.dat", "score/Vorna.Dat" } << several;
+        QTest::newRow(qPrintable(kind + u"a web address"))
+            << mode << QStringList { "https:" } << QString();
+    }
+}
+
+void TestRYRelSet::dropRefused()
+{
+    QFETCH(int, readMode);
+    QFETCH(QStringList, names);
+    QFETCH(QString, message);
+    ModalScript script;
+    Window window;
+    RYRelSet &dialog = *window;
+    const QString dir = window.program.path(QStringLiteral("score"));
+    QVERIFY(QDir().mkpath(dir));
+    QVERIFY(writeRecords(dir + QStringLiteral("/Vorna.Dat"), { fullRound(2, 0, "96/04/01", 1) }));
+    writeTable(window.program.path(QStringLiteral("a.dat")), 5);
+    dialog.cmndInput->click();
+    type(dialog, QStringLiteral("国語"));
+    if (readMode == 1)
+        QTest::mouseClick(
+            dialog.optFile[1], Qt::LeftButton, {}, QPoint(8, dialog.optFile[1]->height() / 2));
+    QCOMPARE(dialog.ReadMode, readMode);
+    const QString before = dialog.table().tableText();
+
+    QMimeData mime;
+    QList<QUrl> urls;
+    for (const QString &name : names)
+        urls.append(name == u"https:" ? QUrl(QStringLiteral("https://example.com/a.dat"))
+                                      : QUrl::fromLocalFile(window.program.path(name)));
+    mime.setUrls(urls);
+    SeenMessage shown;
+    if (!message.isEmpty())
+        script.expect<QMessageBox>(test::answer(QMessageBox::Ok, &shown));
+    QCOMPARE(dropOn(&dialog, &mime), !message.isEmpty());
+    QVERIFY(script.done());
+    if (!message.isEmpty()) {
+        QCOMPARE(shown.title, QStringLiteral("読込"));
+        QCOMPARE(shown.icon, QMessageBox::Warning);
+        QCOMPARE(shown.text, message.contains(u'%') ? message.arg(dir) : message);
+    }
+    QCOMPARE(dialog.table().tableText(), before);
+    QCOMPARE(dialog.table().Rows(), 12);
+    QVERIFY(dialog.pnlRmk->isVisible());
 }
 
 QTEST_MAIN(TestRYRelSet)

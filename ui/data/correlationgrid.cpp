@@ -7,6 +7,7 @@
 #include <QAbstractTableModel>
 #include <QBrush>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTableView>
@@ -39,10 +40,13 @@ void setUpView(QTableView *view, QAbstractItemModel *model)
     view->setFrameShape(QFrame::NoFrame);
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // The cell editor of the window covers the current cell; a highlight
-    // left behind on other cells would only mislead.
+    // The cell editor of the window covers the current cell, and a block is
+    // marked by the grid's own handling of the mouse (the view's would move
+    // the current cell along with a drag); the view only shows the block.
     view->setSelectionMode(QAbstractItemView::NoSelection);
     view->setTabKeyNavigation(false);
+    // The grid's own menu (CorrelationGrid::menuRequested), never Qt's.
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
     view->setWordWrap(false);
     view->setTextElideMode(Qt::ElideNone);
     view->setFont(msMinchoFont(12));
@@ -215,6 +219,12 @@ CorrelationGrid::CorrelationGrid(const CorrelationTable &table, QWidget *parent)
         });
     connect(
         dataView->verticalScrollBar(), &QScrollBar::valueChanged, this, &CorrelationGrid::scrolled);
+    for (QTableView *view : { fixedView, dataView }) {
+        view->viewport()->installEventFilter(this);
+        connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint &pos) {
+            Q_EMIT menuRequested(view->viewport()->mapToGlobal(pos));
+        });
+    }
 
     applyLayout();
 }
@@ -288,7 +298,109 @@ void CorrelationGrid::showCurrent()
     } else {
         dataView->selectionModel()->clearCurrentIndex();
     }
+    showBlock();
     m_syncing = false;
+}
+
+void CorrelationGrid::showBlockEnd()
+{
+    const CellPos end = m_table.blockEnd();
+    if (end.row >= m_table.fixedRows())
+        dataView->scrollTo(indexOf(end.row, end.col), QAbstractItemView::EnsureVisible);
+}
+
+void CorrelationGrid::showBlock()
+{
+    QItemSelection block;
+    if (m_table.hasBlock()) {
+        const CellPos a = m_table.currentCell();
+        const CellPos b = m_table.blockEnd();
+        block.select(indexOf(std::min(a.row, b.row), std::min(a.col, b.col)),
+            indexOf(std::max(a.row, b.row), std::max(a.col, b.col)));
+    }
+    dataView->selectionModel()->select(block, QItemSelectionModel::ClearAndSelect);
+}
+
+bool CorrelationGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    QTableView *view = watched == fixedView->viewport() ? fixedView
+        : watched == dataView->viewport()               ? dataView
+                                                        : nullptr;
+    if (!view)
+        return QFrame::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::RightButton)
+            return true; // the menu comes with the context-menu event
+        if (mouse->button() != Qt::LeftButton)
+            break;
+        const QModelIndex at = view->indexAt(mouse->position().toPoint());
+        if (mouse->modifiers().testFlag(Qt::ShiftModifier)) {
+            if (at.isValid())
+                Q_EMIT blockPicked(at.row(), at.column());
+            return true;
+        }
+        m_pressedRow = at.isValid() ? at.row() : -1;
+        m_pressedCol = at.isValid() ? at.column() : -1;
+        break; // the view makes the cell current (cellPicked)
+    }
+    case QEvent::MouseMove: {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (!mouse->buttons().testFlag(Qt::LeftButton))
+            break;
+        const CellPos current = m_table.currentCell();
+        if (m_pressedRow >= 0 && m_pressedRow == current.row && m_pressedCol == current.col)
+            dragTo(view, mouse->position().toPoint());
+        // The view's own drag would move the current cell along.
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            m_pressedRow = m_pressedCol = -1;
+        break;
+    default:
+        break;
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+void CorrelationGrid::dragTo(QTableView *view, QPoint pos)
+{
+    // Beyond the bottom or the top the rows scroll a row at a time.
+    QScrollBar *bar = dataView->verticalScrollBar();
+    if (view == dataView && pos.y() >= dataView->viewport()->height())
+        bar->setValue(bar->value() + 1);
+    else if (view == dataView && pos.y() < 0)
+        bar->setValue(bar->value() - 1);
+    const QModelIndex at = nearestIndex(view, pos);
+    if (at.isValid())
+        Q_EMIT blockPicked(at.row(), at.column());
+}
+
+void CorrelationGrid::dragFromCurrent(QPoint pos)
+{
+    const bool overFixed = fixedView->isVisible() && pos.y() < fixedView->geometry().bottom();
+    QTableView *view = overFixed ? fixedView : dataView;
+    dragTo(view, view->viewport()->mapFrom(this, pos));
+}
+
+QModelIndex CorrelationGrid::nearestIndex(QTableView *view, QPoint pos) const
+{
+    const QRect area = view->viewport()->rect();
+    if (area.isEmpty())
+        return {};
+    const QPoint inside(
+        std::clamp(pos.x(), 0, area.width() - 1), std::clamp(pos.y(), 0, area.height() - 1));
+    int row = view->rowAt(inside.y());
+    int col = view->columnAt(inside.x());
+    // Below the last row or right of the last column: the last one.
+    if (row < 0)
+        row = view->model()->rowCount() - 1;
+    if (col < 0)
+        col = view->model()->columnCount() - 1;
+    return view->model()->index(row, col);
 }
 
 int CorrelationGrid::firstScrollRow() const

@@ -9,6 +9,11 @@
 // scrolls. The fixed column needs no such help: the grid never scrolls
 // sideways. Title cells - the fixed rows and column - are drawn grey and can
 // never become current.
+//
+// A block of cells is marked as in a spreadsheet: a drag from the cell a
+// press made current, or a Shift+click, moves its other corner; the grid
+// shows the table's block highlighted. A right click opens no cell and
+// moves nothing: it asks the window for its menu.
 
 #include <QFrame>
 
@@ -34,8 +39,15 @@ public:
     void reload();
     // One cell's text changed.
     void cellChanged(int row, int col);
-    // Makes the table's current cell the grid's and scrolls it into view.
+    // Makes the table's current cell the grid's and scrolls it into view,
+    // and shows the table's block.
     void showCurrent();
+    // Scrolls the block's other corner into view (Shift+arrow moved it).
+    void showBlockEnd();
+    // A drag that started on the window's editor, over the current cell,
+    // and is at pos (in this widget's coordinates): it marks a block as a
+    // drag from the cell itself does.
+    void dragFromCurrent(QPoint pos);
 
     // The first scrolling row in view, or -1 when there is none.
     int firstScrollRow() const;
@@ -58,19 +70,37 @@ Q_SIGNALS:
     void cellPicked(int row, int col);
     // The scrolling rows moved: scrolled, or lined up anew by a layout.
     void scrolled();
+    // A Shift+click or a drag marked a block from the current cell to
+    // (row, col), which may be a title cell; the table keeps the corner to
+    // the cells that may be current.
+    void blockPicked(int row, int col);
+    // A right click (or the menu key) on the grid, at pos on the screen.
+    void menuRequested(const QPoint &pos);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     class Model;
     void applyLayout();
+    void showBlock();
     QModelIndex indexOf(int row, int col) const;
+    // The cell at pos of the view's viewport; a point beyond its edges
+    // counts as the nearest cell in view.
+    QModelIndex nearestIndex(QTableView *view, QPoint pos) const;
+    // The drag is at pos of the view's viewport: scrolls beyond its edges
+    // and marks the block to the nearest cell.
+    void dragTo(QTableView *view, QPoint pos);
 
     const CorrelationTable &m_table;
     Model *m_model = nullptr; // every row, for dataView
     Model *m_fixedModel = nullptr; // the fixed rows, for fixedView
     bool m_syncing = false;
+    // The cell a left press landed on, while the button is down: a drag
+    // marks a block only from a cell the press made current.
+    int m_pressedRow = -1;
+    int m_pressedCol = -1;
 };
 
 } // namespace rytmo

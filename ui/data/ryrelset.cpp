@@ -3,6 +3,7 @@
 #include "core/pointtables.h"
 #include "core/sharedstate.h"
 #include "files/correlationfile.h"
+#include "files/droppedfile.h"
 #include "files/scoreimport.h"
 #include "ui/data/correlationgrid.h"
 #include "ui/data/getfile.h"
@@ -14,14 +15,22 @@
 #include "ui/kit/panel3d.h"
 #include "ui/kit/twips.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
 #include <QGroupBox>
 #include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QStringList>
+#include <QTableView>
+
+#include <algorithm>
 
 namespace rytmo {
 
@@ -32,6 +41,7 @@ const QString ConfirmTitle = QStringLiteral("相関図作成");
 const QString ChartTitle = QStringLiteral("相関図");
 const QString AnyFile = QStringLiteral("*.*");
 const QString ScoreFiles = QStringLiteral("*.dat");
+const QString CopyTableText = QStringLiteral("表をコピー");
 
 QString lines(const QStringList &parts)
 {
@@ -45,6 +55,23 @@ QString confirmText()
         QStringLiteral("を表示する前に「登録」してください。「登"),
         QStringLiteral("録」しないと、せっかく作成したデータが消"),
         QStringLiteral("えてしまいます。") });
+}
+
+// Which of a text box's standard menu entries action is: "edit-paste",
+// "edit-copy", "edit-undo" or none. Newer Qt names them so; Qt 6.4 only
+// gives them its own texts, in the language of its translation.
+QString standardActionName(const QAction *action)
+{
+    if (!action->objectName().isEmpty())
+        return action->objectName();
+    const QString text = action->text().section(u'\t', 0, 0);
+    if (text == QLineEdit::tr("&Paste"))
+        return QStringLiteral("edit-paste");
+    if (text == QLineEdit::tr("&Copy"))
+        return QStringLiteral("edit-copy");
+    if (text == QLineEdit::tr("&Undo"))
+        return QStringLiteral("edit-undo");
+    return {};
 }
 
 // The hourglass while the score files are read; restored on every way out.
@@ -131,6 +158,13 @@ RYRelSet::RYRelSet(SharedState &state, QWidget *parent)
     txtInput->setFont(msMinchoFont(12));
     txtInput->hide();
     txtInput->installEventFilter(this);
+    // Its own menu with the paste rerouted (editorMenu).
+    txtInput->setContextMenuPolicy(Qt::CustomContextMenu);
+    // Files dropped on the text boxes load too; their own drop takes text.
+    for (QLineEdit *box : { txtName, txtBirthDay })
+        box->installEventFilter(this);
+    grdRel->dataView->installEventFilter(this);
+    setAcceptDrops(true);
 
     connect(cmndOK, &QPushButton::clicked, this, &RYRelSet::confirm);
     connect(cmndEnd, &QPushButton::clicked, this, &RYRelSet::reject);
@@ -142,6 +176,16 @@ RYRelSet::RYRelSet(SharedState &state, QWidget *parent)
     connect(cmndOut, &QPushButton::clicked, this, &RYRelSet::saveFile);
     connect(grdRel, &CorrelationGrid::cellPicked, this, &RYRelSet::cellPicked);
     connect(grdRel, &CorrelationGrid::scrolled, this, [this] { placeEditor(false); });
+    connect(grdRel, &CorrelationGrid::blockPicked, this, &RYRelSet::markBlock);
+    connect(grdRel, &CorrelationGrid::menuRequested, this, &RYRelSet::gridMenu);
+    connect(txtInput, &QWidget::customContextMenuRequested, this, &RYRelSet::editorMenu);
+    // Typing starts on the editor's cell alone.
+    connect(txtInput, &QLineEdit::textEdited, this, [this] {
+        if (m_table.hasBlock()) {
+            m_table.clearBlock();
+            grdRel->showCurrent();
+        }
+    });
     for (int i = 0; i < 2; ++i) {
         // Selecting an option from code runs its action too.
         connect(optFile[std::size_t(i)], &QAbstractButton::toggled, this, [this, i](bool on) {
@@ -187,6 +231,11 @@ void RYRelSet::loadCorrelationFile()
     const QString name = ChooseFile(m_state, this, LoadChooserTitle(), AnyFile);
     if (name.isEmpty())
         return;
+    loadCorrelationFile(name);
+}
+
+void RYRelSet::loadCorrelationFile(const QString &name)
+{
     const CorrelationLoadResult loaded = LoadCorrelationFile(name);
     if (!loaded.ok) {
         showMessage(this, OpenFailedMessage(name, loaded.error), cmndRead->text(),
@@ -203,6 +252,11 @@ void RYRelSet::importScoreFiles()
     const QString name = ChooseFile(m_state, this, ScoreChooserTitle(), ScoreFiles);
     if (name.isEmpty())
         return;
+    importScoreFiles(name);
+}
+
+void RYRelSet::importScoreFiles(const QString &name)
+{
     ScoreImportResult imported;
     {
         BusyPointer busy;
@@ -397,14 +451,285 @@ void RYRelSet::placeEditor(bool takeText)
 
 bool RYRelSet::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == txtInput && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop: {
+        auto *drop = static_cast<QDropEvent *>(event);
+        if (drop->mimeData()->hasUrls()) {
+            // Not the text box's own drop of the addresses as text.
+            if (event->type() == QEvent::DragEnter)
+                dragEnterEvent(static_cast<QDragEnterEvent *>(event));
+            else if (event->type() == QEvent::DragMove)
+                dragMoveEvent(static_cast<QDragMoveEvent *>(event));
+            else
+                dropEvent(drop);
+            return true;
+        }
+        if (watched == txtInput && event->type() == QEvent::Drop
+            && IsCellBlockText(drop->mimeData()->text())) {
+            // Dropped cells are pasted, as from the clipboard, once the
+            // drop is over (a refusal's message would hold up its source).
+            drop->acceptProposedAction();
+            const QString text = drop->mimeData()->text();
+            QMetaObject::invokeMethod(
+                this, [this, text] { pasteBlockText(text); }, Qt::QueuedConnection);
+            return true;
+        }
+        break;
+    }
+    case QEvent::KeyPress: {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (watched == txtInput && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
             commitEditor();
             return true;
         }
+        if ((watched == txtInput || watched == grdRel->dataView)
+            && tableKey(key, watched == txtInput))
+            return true;
+        break;
+    }
+    case QEvent::MouseButtonPress:
+        // A click into the editor leaves the block for the editor's cell;
+        // the right button keeps it for the menu's コピー.
+        if (watched == txtInput && m_table.hasBlock()
+            && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            m_table.clearBlock();
+            grdRel->showCurrent();
+        }
+        break;
+    case QEvent::MouseMove: {
+        // A drag from the editor out over other cells marks a block, as a
+        // drag from the cell; inside it, it selects the editor's text.
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const QPoint pos = mouse->position().toPoint();
+        if (watched == txtInput && mouse->buttons().testFlag(Qt::LeftButton)
+            && (m_table.hasBlock() || !txtInput->rect().contains(pos))) {
+            grdRel->dragFromCurrent(grdRel->mapFrom(this, txtInput->mapTo(this, pos)));
+            return true;
+        }
+        break;
+    }
+    case QEvent::MouseButtonRelease:
+        // The middle button pastes the X selection.
+        if (watched == txtInput
+            && static_cast<QMouseEvent *>(event)->button() == Qt::MiddleButton) {
+            const QString text = QGuiApplication::clipboard()->text(QClipboard::Selection);
+            if (IsCellBlockText(text)) {
+                pasteBlockText(text);
+                return true;
+            }
+        }
+        break;
+    default:
+        break;
     }
     return QDialog::eventFilter(watched, event);
+}
+
+bool RYRelSet::tableKey(QKeyEvent *key, bool inEditor)
+{
+    if (key->matches(QKeySequence::Copy)) {
+        if (m_table.hasBlock()) {
+            copyMarked();
+            return true;
+        }
+        if (inEditor)
+            return false; // the editor's selected text
+        // The grid's own copy would take the cell as shown, cut short.
+        const CellPos at = m_table.currentCell();
+        QGuiApplication::clipboard()->setText(m_table.cell(at.row, at.col));
+        return true;
+    }
+    if (key->matches(QKeySequence::Paste) && inEditor) {
+        const QString text = QGuiApplication::clipboard()->text();
+        if (!IsCellBlockText(text))
+            return false; // into the editor, as typed
+        pasteBlockText(text);
+        return true;
+    }
+    if (key->matches(QKeySequence::Undo)) {
+        if (inEditor && txtInput->isUndoAvailable())
+            return false;
+        if (!m_table.canUndoPaste())
+            return false;
+        undoPaste();
+        return true;
+    }
+    // Shift+arrow moves the block's other corner. Up and down are no keys of
+    // a one-line editor; left and right select its text once it has been
+    // typed into or its text is no longer selected whole, as a spreadsheet
+    // cell being edited.
+    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::ShiftModifier)
+        return false;
+    int rows = 0;
+    int cols = 0;
+    switch (key->key()) {
+    case Qt::Key_Up:
+        rows = -1;
+        break;
+    case Qt::Key_Down:
+        rows = 1;
+        break;
+    case Qt::Key_Left:
+        cols = -1;
+        break;
+    case Qt::Key_Right:
+        cols = 1;
+        break;
+    default:
+        return false;
+    }
+    const bool asPlaced = !txtInput->isModified() && txtInput->selectedText() == txtInput->text();
+    if (cols != 0 && inEditor && !m_table.hasBlock() && !asPlaced)
+        return false;
+    m_table.extendBlock(rows, cols);
+    grdRel->showCurrent();
+    grdRel->showBlockEnd();
+    return true;
+}
+
+void RYRelSet::markBlock(int row, int col)
+{
+    m_table.setBlockEnd({ row, col });
+    grdRel->showCurrent();
+}
+
+void RYRelSet::copyMarked()
+{
+    QGuiApplication::clipboard()->setText(m_table.markedText());
+}
+
+void RYRelSet::copyTable()
+{
+    QGuiApplication::clipboard()->setText(m_table.wholeText());
+}
+
+void RYRelSet::pasteBlockText(const QString &text)
+{
+    const QList<QStringList> block = CellBlock(text);
+    qsizetype width = 0;
+    for (const QStringList &row : block)
+        width = std::max(width, row.size());
+    switch (m_table.pasteBlock(block)) {
+    case PasteOutcome::Done:
+        grdRel->reload();
+        placeEditor(true);
+        break;
+    case PasteOutcome::TooLarge:
+        showMessage(this, PasteTooLargeMessage(int(block.size()), int(width), m_table.pasteRoom()),
+            CorrelationDataTitle(), MessageIcon::Exclamation);
+        break;
+    case PasteOutcome::CellTooLong:
+        showMessage(
+            this, PasteCellTooLongMessage(), CorrelationDataTitle(), MessageIcon::Exclamation);
+        break;
+    case PasteOutcome::NotACell:
+        break;
+    }
+}
+
+void RYRelSet::undoPaste()
+{
+    if (!m_table.undoPaste())
+        return;
+    grdRel->reload();
+    placeEditor(true);
+}
+
+void RYRelSet::editorMenu(const QPoint &pos)
+{
+    const std::unique_ptr<QMenu> menu(txtInput->createStandardContextMenu());
+    for (QAction *action : menu->actions()) {
+        const QString name = standardActionName(action);
+        if (name == u"edit-paste") {
+            action->disconnect(txtInput);
+            connect(action, &QAction::triggered, this, [this] {
+                const QString text = QGuiApplication::clipboard()->text();
+                if (IsCellBlockText(text))
+                    pasteBlockText(text);
+                else
+                    txtInput->paste();
+            });
+        } else if (name == u"edit-copy" && m_table.hasBlock()) {
+            action->disconnect(txtInput);
+            action->setEnabled(true);
+            connect(action, &QAction::triggered, this, &RYRelSet::copyMarked);
+        } else if (name == u"edit-undo" && !txtInput->isUndoAvailable() && m_table.canUndoPaste()) {
+            action->disconnect(txtInput);
+            action->setEnabled(true);
+            connect(action, &QAction::triggered, this, &RYRelSet::undoPaste);
+        }
+    }
+    menu->addSeparator();
+    menu->addAction(CopyTableText, this, &RYRelSet::copyTable);
+    menu->exec(txtInput->mapToGlobal(pos));
+}
+
+void RYRelSet::gridMenu(const QPoint &pos)
+{
+    QMenu menu(this);
+    menu.addAction(CopyTableText, this, &RYRelSet::copyTable);
+    menu.exec(pos);
+}
+
+bool RYRelSet::takesFiles(const QMimeData *mime) const
+{
+    // Not while a message or the chooser is open over the window.
+    const QWidget *modal = QApplication::activeModalWidget();
+    if (modal && modal != this)
+        return false;
+    return DroppedFileOf(mime->urls()).outcome != DropOutcome::NotFiles;
+}
+
+void RYRelSet::dragEnterEvent(QDragEnterEvent *event)
+{
+    dragMoveEvent(event);
+}
+
+void RYRelSet::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (!takesFiles(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void RYRelSet::dropEvent(QDropEvent *event)
+{
+    if (!takesFiles(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    // Loaded once the drop is over: its messages would hold up the program
+    // the files came from.
+    const QList<QUrl> urls = event->mimeData()->urls();
+    QMetaObject::invokeMethod(
+        this, [this, urls] { loadDropped(urls); }, Qt::QueuedConnection);
+}
+
+void RYRelSet::loadDropped(const QList<QUrl> &urls)
+{
+    const DroppedFile drop = DroppedFileOf(urls);
+    switch (drop.outcome) {
+    case DropOutcome::NotFiles:
+        return;
+    case DropOutcome::SeveralFiles:
+    case DropOutcome::Folder:
+        showMessage(this, DropRefusedMessage(drop), cmndRead->text(), MessageIcon::Exclamation);
+        return;
+    case DropOutcome::OneFile:
+        break;
+    }
+    // As the read button with the chooser's name.
+    if (ReadMode == 0)
+        loadCorrelationFile(drop.path);
+    else
+        importScoreFiles(drop.path);
 }
 
 void RYRelSet::keyPressEvent(QKeyEvent *event)

@@ -17,20 +17,37 @@
 // Esc does not close the window: it would drop a table typed by hand without
 // a word. askCorrelation is the opener: the one place that reads the
 // window's outcome.
+//
+// The table meets other programs as a spreadsheet does. Ctrl+C copies a
+// block marked in the grid as tab-separated lines (the editor's selected
+// text when no block is marked), and the grid's menu (right click) copies
+// the whole table. Text with tabs or line breaks pasted into the editor -
+// Ctrl+V, Shift+Insert, the editor's menu, the middle button's X
+// selection, a drop of such text - fills a block from the editor's cell;
+// one Ctrl+Z puts the table back as it was, once the editor has nothing of
+// its own to undo. A file dropped on the window loads as the read button
+// loads the file the chooser names.
 
 #include "core/correlationtable.h"
 #include "core/pointtables.h"
 
 #include <QDialog>
+#include <QList>
 #include <QString>
+#include <QUrl>
 
 #include <array>
 #include <memory>
 #include <optional>
 
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QMimeData;
 class QPushButton;
 
 namespace rytmo {
@@ -100,12 +117,32 @@ public Q_SLOTS:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void inputTable();
     void readFile();
     void loadCorrelationFile();
+    void loadCorrelationFile(const QString &name);
     void importScoreFiles();
+    void importScoreFiles(const QString &name);
+    // A drag of files over the window, or their drop (anywhere on it, the
+    // text boxes included): taken when it carries only local files, and
+    // only while no window of the program's is open over this one.
+    bool takesFiles(const QMimeData *mime) const;
+    void loadDropped(const QList<QUrl> &urls);
+    // Keys of the editor and of the grid that copy, paste, undo or mark a
+    // block; true when the key was used.
+    bool tableKey(QKeyEvent *key, bool inEditor);
+    void pasteBlockText(const QString &text);
+    void undoPaste();
+    void copyMarked();
+    void copyTable();
+    void markBlock(int row, int col);
+    void editorMenu(const QPoint &pos);
+    void gridMenu(const QPoint &pos);
     void loadTable(int nCols, int nRows, const QString &text);
     void showSetUpTable();
     void enableTableButtons();
