@@ -110,18 +110,19 @@ void makeTableFile(const QString &dir, int rows)
 
 int importScores(const QString &dir)
 {
-    const ScoreImportResult result
+    const Result<ScoreImport> result
         = ImportScoreFiles(dir + QStringLiteral("/*.dat"), PathStyle::Posix);
     CorrelationTable table;
-    table.LoadTableText(result.nCols, result.nRows, result.tableText);
+    table.LoadTableText(result->nCols, result->nRows, result->tableText);
     return table.Rows();
 }
 
 int loadTable(const QString &dir)
 {
-    const CorrelationLoadResult load = LoadCorrelationFile(dir + QStringLiteral("/table.dat"));
+    const Result<CorrelationFileContents> load
+        = LoadCorrelationFile(dir + QStringLiteral("/table.dat"));
     CorrelationTable table;
-    table.LoadTableText(load.nCols, load.nRows, load.tableText);
+    table.LoadTableText(load->nCols, load->nRows, load->tableText);
     return table.Rows();
 }
 

@@ -11,12 +11,6 @@ QString CorrelationDataTitle()
     return QStringLiteral("相関データ");
 }
 
-QString CorrelationLimitMessage()
-{
-    return QStringLiteral("データの項目数は１０個以下") + u'\n'
-        + QStringLiteral("データ数は３５０個以下") + u'\n' + QStringLiteral("としてください。");
-}
-
 QString TwoTitleRowsCaption()
 {
     return QStringLiteral("２行");

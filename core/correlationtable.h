@@ -14,6 +14,9 @@
 // copies Rows()/Cols(), the cells, the fixed rows and the current cell into
 // its widgets. Everything that can be decided without a widget is decided
 // here, including the window and table sizes of a set-up (SetupGeometry).
+// Its limit message is CorrelationLimitMessage (core/messages.h).
+
+#include "core/messages.h"
 
 #include <QList>
 #include <QString>
@@ -23,9 +26,6 @@ namespace rytmo {
 
 // Title of the limit message and of the data-file messages.
 QString CorrelationDataTitle(); // "相関データ"
-// The limit message of a set-up or load that is too big:
-// "データの項目数は１０個以下\nデータ数は３５０個以下\nとしてください。"
-QString CorrelationLimitMessage();
 
 // Captions of the title toggle: each names the mode a click switches to.
 QString TwoTitleRowsCaption(); // "２行"

@@ -164,16 +164,16 @@ void TestSettings::settingsLocation()
     // the same format; nothing lands in the other place.
     state.UserName = QStringLiteral("山田");
     state.PersonList = { QStringLiteral("佐藤") };
-    const SaveResult saved = WriteSettings(state, 1);
+    const Result<void> saved = WriteSettings(state, 1);
     if (settingsIn == u"none") {
-        QVERIFY(!saved.ok);
-        QCOMPARE(saved.error,
+        QVERIFY(!saved.ok());
+        QCOMPARE(saved.reason(),
             QStringLiteral(
                 "設定ファイルを置くフォルダがありません（ホームディレクトリが分かりません）。"));
         QVERIFY2(!QFileInfo::exists(beside), "a settings file was written beside the program");
         return;
     }
-    QVERIFY2(saved.ok, qPrintable(saved.error));
+    QVERIFY2(saved.ok(), qPrintable(saved.reason()));
     QCOMPARE(state.SettingsPath, expected);
     QCOMPARE(readAll(expected),
         sj(QStringLiteral("氏名= 山田\r\n生年月日= \r\nDataDir= \r\nPrinter= \r\nName= 佐藤\r\n")));
@@ -207,8 +207,8 @@ void TestSettings::writeExactBytes()
     state.DataDir = QStringLiteral("/d/");
     state.PrinterMode = QStringLiteral("モノクロ");
     state.PersonList = { QStringLiteral("ﾃｽﾄ "), QString() };
-    const SaveResult result = WriteSettings(state, 2);
-    QVERIFY2(result.ok, qPrintable(result.error));
+    const Result<void> result = WriteSettings(state, 2);
+    QVERIFY2(result.ok(), qPrintable(result.reason()));
     QCOMPARE(state.SettingsPath, dir.filePath(QStringLiteral("Rytmo.ini")));
     // CP932 (two bytes per full-width character, one per half-width kana),
     // "key= value", CR LF after every line, the empty slot left out.
@@ -288,8 +288,8 @@ void TestSettings::writeLines()
     state.PersonList = persons;
     QCOMPARE(SettingsLines(state, slotCount), lines);
 
-    const SaveResult result = WriteSettings(state, slotCount);
-    QVERIFY2(result.ok, qPrintable(result.error));
+    const Result<void> result = WriteSettings(state, slotCount);
+    QVERIFY2(result.ok(), qPrintable(result.reason()));
     const QByteArray bytes = readAll(dir.filePath(QStringLiteral("Rytmo.ini")));
     QVERIFY2(!bytes.startsWith(Bom), "CP932 text was written as UTF-8");
     bool decoded = false;
@@ -328,8 +328,8 @@ void TestSettings::writeUtf8WhenCp932CannotHold()
     state.UserBirthDate = QStringLiteral("60/01/01");
     state.PrinterMode = QStringLiteral("カラー");
     state.PersonList = { entry };
-    const SaveResult result = WriteSettings(state, 1);
-    QVERIFY2(result.ok, qPrintable(result.error));
+    const Result<void> result = WriteSettings(state, 1);
+    QVERIFY2(result.ok(), qPrintable(result.reason()));
 
     const QByteArray bytes = readAll(state.SettingsPath);
     QVERIFY2(bytes.startsWith(Bom), bytes.left(16).toHex(' ').constData());
@@ -358,7 +358,7 @@ void TestSettings::writeKeepsEachValueOnItsLine()
     state.UserBirthDate = QStringLiteral("60/01/01\nPrinter= カラー");
     state.PrinterMode = QStringLiteral("モノクロ");
     state.PersonList = { QStringLiteral("B\rC") };
-    QVERIFY(WriteSettings(state, 1).ok);
+    QVERIFY(WriteSettings(state, 1).ok());
 
     const QStringList lines = crLfLines(fromSj(readAll(state.SettingsPath)));
     QCOMPARE(lines,
@@ -382,7 +382,7 @@ void TestSettings::writeLeavesNoTemporaryFile()
     QVERIFY(writeAll(dir.filePath(QStringLiteral("Rytmo.ini")), "old"));
     for (int i = 0; i < 3; ++i) {
         state.UserName = QString::number(i);
-        QVERIFY(WriteSettings(state, 1).ok);
+        QVERIFY(WriteSettings(state, 1).ok());
     }
     QCOMPARE(QDir(dir.path())
                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
@@ -429,13 +429,13 @@ void TestSettings::writeFailureKeepsOldFile()
         state.programDir = oldFile;
     }
 
-    const SaveResult result = WriteSettings(state, 1);
+    const Result<void> result = WriteSettings(state, 1);
     if (readOnlyDirectory)
         QFile::setPermissions(
             QFileInfo(oldFile).path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QVERIFY2(!result.ok, "a failed save was reported as success");
+    QVERIFY2(!result.ok(), "a failed save was reported as success");
     QVERIFY(!result);
-    QVERIFY2(!result.error.isEmpty(), "no reason given");
+    QVERIFY2(!result.reason().isEmpty(), "no reason given");
     QCOMPARE(readAll(oldFile), oldBytes);
 }
 
@@ -675,7 +675,7 @@ void TestSettings::roundTrip()
     state.DataDir = u"/home/yamada/データ" + sep();
     state.PrinterMode = QStringLiteral("モノクロ");
     state.PersonList = persons;
-    QVERIFY(WriteSettings(state, state.personSlotCount()).ok);
+    QVERIFY(WriteSettings(state, state.personSlotCount()).ok());
 
     SharedState back;
     back.programDir = dir.path();
@@ -688,7 +688,7 @@ void TestSettings::roundTrip()
 
     // Writing what was read gives the same file again.
     const QByteArray first = readAll(state.SettingsPath);
-    QVERIFY(WriteSettings(back, back.personSlotCount()).ok);
+    QVERIFY(WriteSettings(back, back.personSlotCount()).ok());
     QCOMPARE(readAll(state.SettingsPath), first);
 }
 
@@ -714,7 +714,7 @@ void TestSettings::readThenWriteKeepsDataDir()
     state.programDir = dir.path();
     ReadSettings(state);
     QCOMPARE(state.DataDir, dataDir);
-    QVERIFY(WriteSettings(state, state.personSlotCount()).ok);
+    QVERIFY(WriteSettings(state, state.personSlotCount()).ok());
     QCOMPARE(readAll(state.SettingsPath), content);
 }
 

@@ -61,8 +61,8 @@ void clickLine(BNameLst &dialog, int row)
 QStringList personLines(const ProgramDir &program)
 {
     QStringList persons;
-    const ReadResult read = ReadTextLines(program.path(SettingsFileName));
-    for (const QString &line : read.lines) {
+    const QStringList read = ReadTextLines(program.path(SettingsFileName)).valueOr({});
+    for (const QString &line : read) {
         if (line.startsWith(QStringLiteral("Name=")))
             persons.append(line);
     }
@@ -401,9 +401,9 @@ void TestBNameLst::deleteEveryPersonAndOk()
     QCOMPARE(program.state.PersonList, QStringList { QString() });
     QCOMPARE(personLines(program), QStringList());
     // The four single values are still there.
-    const ReadResult read = ReadTextLines(program.path(SettingsFileName));
-    QCOMPARE(read.lines.value(0), QStringLiteral("氏名= ") + OwnName);
-    QCOMPARE(read.lines.size(), 4);
+    const QStringList read = ReadTextLines(program.path(SettingsFileName)).valueOr({});
+    QCOMPARE(read.value(0), QStringLiteral("氏名= ") + OwnName);
+    QCOMPARE(read.size(), 4);
 
     ReadSettings(program.state);
     auto reopened = openList(program);

@@ -176,7 +176,8 @@ void TestMainMenu::reportsProblemsOnceUp_data()
     QTest::newRow("no file") << "missing" << false << QString();
     QTest::newRow("a directory") << "directory" << false << FailureReason(EISDIR);
     QTest::newRow("a link to itself") << "loop" << false << FailureReason(ELOOP);
-    QTest::newRow("over the cap") << "over the cap" << false << FailureReason(OverSizeCapError);
+    QTest::newRow("over the cap") << "over the cap" << false
+                                  << FailureReason(FailureCause::OverCap);
     QTest::newRow("a rewrite not finished") << "good" << true << QString();
     QTest::newRow("both") << "directory" << true << FailureReason(EISDIR);
 }
@@ -485,7 +486,7 @@ void TestMainMenu::manualButtonShowsManual()
     ProgramDir program;
     QVERIFY(WriteTextLines(
         program.path(ManualFileName), { QStringLiteral("説明書"), QStringLiteral("二行目") })
-                .ok);
+                .ok());
     Rytmo menu(program.state);
     menu.show();
     QVERIFY(QTest::qWaitForWindowExposed(&menu));

@@ -185,8 +185,8 @@ void writeTable(const QString &path, int rows)
         t.setCell(r, 2, QString::number(50 + r));
         t.setCell(r, 3, QString::number(90 - r));
     }
-    const SaveResult saved = SaveCorrelationFile(path, t);
-    QVERIFY2(saved.ok, qPrintable(saved.error));
+    const Result<void> saved = SaveCorrelationFile(path, t);
+    QVERIFY2(saved.ok(), qPrintable(saved.reason()));
 }
 
 // Loads a correlation data file through the read button.
@@ -1282,10 +1282,10 @@ void TestRYRelSet::patternLeftInPathBox()
     QVERIFY(message.seen);
     const SeenMessage &seen = message;
     if (save) {
-        QCOMPARE(seen.text, SaveFailedMessage(pattern, PatternNameReason()));
+        QCOMPARE(seen.text, SaveFailedMessage(pattern, FailureReason(FailureCause::PatternName)));
         QCOMPARE(seen.title, QStringLiteral("相関データ"));
     } else {
-        QCOMPARE(seen.text, OpenFailedMessage(pattern, PatternNameReason()));
+        QCOMPARE(seen.text, OpenFailedMessage(pattern, FailureReason(FailureCause::PatternName)));
         QCOMPARE(seen.title, QStringLiteral("読込"));
     }
     QCOMPARE(seen.icon, QMessageBox::Warning);
@@ -1362,27 +1362,27 @@ void TestRYRelSet::loadProblems_data()
     for (const QString &kind : { QStringLiteral("fifo"), QStringLiteral("link to a fifo"),
              QStringLiteral("link to /dev/zero") })
         QTest::newRow(qPrintable(kind))
-            << QByteArray() << false << openFailed + FailureReason(NotRegularFileError)
+            << QByteArray() << false << openFailed + FailureReason(FailureCause::NotRegularFile)
             << QStringLiteral("読込") << kind;
     QTest::newRow("over the cap") << QByteArray() << false
-                                  << openFailed + FailureReason(OverSizeCapError)
+                                  << openFailed + FailureReason(FailureCause::OverCap)
                                   << QStringLiteral("読込") << QStringLiteral("over the cap");
     QTest::newRow("a link to itself") << QByteArray() << false << openFailed + FailureReason(ELOOP)
                                       << QStringLiteral("読込") << QStringLiteral("link loop");
     // A cell no real file has: refused before the grid lays it out.
     const QByteArray titles("  \xef\xbc\xbc\t         No\t1\r\n  No\t\t\r\n");
-    QTest::newRow("a cell of 32 768 characters")
-        << QByteArray(" 3 \r\n 3 \r\n") + titles + "   1\t95/07/27\t" + QByteArray(32768, '9')
-            + "\r\n"
-        << false << openFailed + OverlongCellReason() << QStringLiteral("読込") << QString();
-    QTest::newRow("a cell of 16 MB")
-        << QByteArray(" 3 \r\n 3 \r\n") + titles + "   1\t95/07/27\t"
-            + QByteArray(16 * 1000 * 1000, 'x') + "\r\n"
-        << false << openFailed + OverlongCellReason() << QStringLiteral("読込") << QString();
-    QTest::newRow("a long cell in a line beyond the table")
-        << QByteArray(" 3 \r\n 3 \r\n") + titles + "   1\t95/07/27\t80\r\n" + QByteArray(40000, 'x')
-            + "\r\n"
-        << false << openFailed + OverlongCellReason() << QStringLiteral("読込") << QString();
+    QTest::newRow("a cell of 32 768 characters") << QByteArray(" 3 \r\n 3 \r\n") + titles
+            + "   1\t95/07/27\t" + QByteArray(32768, '9')
+            + "\r\n" << false << openFailed + FailureReason(FailureCause::OverlongCell)
+                                                 << QStringLiteral("読込") << QString();
+    QTest::newRow("a cell of 16 MB") << QByteArray(" 3 \r\n 3 \r\n") + titles + "   1\t95/07/27\t"
+            + QByteArray(16 * 1000 * 1000, 'x')
+            + "\r\n" << false << openFailed + FailureReason(FailureCause::OverlongCell)
+                                     << QStringLiteral("読込") << QString();
+    QTest::newRow("a long cell in a line beyond the table") << QByteArray(" 3 \r\n 3 \r\n") + titles
+            + "   1\t95/07/27\t80\r\n" + QByteArray(40000, 'x')
+            + "\r\n" << false << openFailed + FailureReason(FailureCause::OverlongCell)
+                                                            << QStringLiteral("読込") << QString();
 }
 
 void TestRYRelSet::loadProblems()

@@ -1,5 +1,6 @@
 #include "ui/data/bnamelst.h"
 
+#include "core/messages.h"
 #include "core/personline.h"
 #include "core/settings.h"
 #include "core/sharedstate.h"
@@ -167,11 +168,11 @@ void BNameLst::accept()
 
     const QStringList before = m_state.PersonList;
     m_state.PersonList = entries;
-    const SaveResult saved = WriteSettings(m_state, m_state.personSlotCount());
-    if (!saved.ok) {
+    const Result<void> saved = WriteSettings(m_state, m_state.personSlotCount());
+    if (!saved) {
         m_state.PersonList = before;
-        showMessage(
-            this, SettingsNotWrittenMessage(m_state, saved), Caption, MessageIcon::Exclamation);
+        showMessage(this, SettingsNotWrittenMessage(m_state, saved.failure()), Caption,
+            MessageIcon::Exclamation);
         return;
     }
 

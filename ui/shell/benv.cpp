@@ -1,6 +1,7 @@
 #include "ui/shell/benv.h"
 
 #include "core/dates.h"
+#include "core/messages.h"
 #include "core/paths.h"
 #include "core/settings.h"
 #include "core/sharedstate.h"
@@ -129,9 +130,9 @@ void BEnv::accept()
     m_state.DataDir = dataDir;
     m_state.PrinterMode = txtPriMode->text();
 
-    const SaveResult saved = WriteSettings(m_state, m_state.personSlotCount());
-    if (!saved.ok) {
-        const QString message = SettingsNotWrittenMessage(m_state, saved);
+    const Result<void> saved = WriteSettings(m_state, m_state.personSlotCount());
+    if (!saved) {
+        const QString message = SettingsNotWrittenMessage(m_state, saved.failure());
         m_state.UserName = before[0];
         m_state.UserBirthDate = before[1];
         m_state.DataDir = before[2];

@@ -1,5 +1,6 @@
 #include "ui/shell/rytmo.h"
 
+#include "core/messages.h"
 #include "core/settings.h"
 #include "ui/charts/biobio.h"
 #include "ui/charts/bioset.h"
@@ -136,7 +137,7 @@ void Rytmo::reportStartProblems()
     for (const QString &message : state.unfinishedRewrites)
         showMessage(this, message, Caption, MessageIcon::Exclamation);
     state.unfinishedRewrites.clear();
-    if (!state.settingsUnreadable.isEmpty())
+    if (state.settingsUnreadable)
         showMessage(this, SettingsUnreadableMessage(state), Caption, MessageIcon::Exclamation);
 }
 
