@@ -249,8 +249,8 @@ int main(int argc, char **argv)
     SharedState state;
     state.programDir = dir.path();
     Rytmo menu(state);
-    state.UserName = QStringLiteral("鈴木");
-    state.UserBirthDate = QStringLiteral("60/01/01");
+    state.settings.UserName = QStringLiteral("鈴木");
+    state.settings.UserBirthDate = QStringLiteral("60/01/01");
     const QString tablePath = dir.filePath(QStringLiteral("bench.txt"));
     if (!SaveCorrelationFile(tablePath, correlationTable(350)).ok()) {
         std::printf("cannot write %s\n", qPrintable(tablePath));

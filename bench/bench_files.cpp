@@ -105,7 +105,8 @@ void makeTableFile(const QString &dir, int rows)
         for (int c = 2; c < 12; ++c)
             table.setCell(r, c, QString::number(50 + (r * 7 + c * 3) % 50));
     }
-    SaveCorrelationFile(dir + QStringLiteral("/table.dat"), table);
+    // A file that could not be written fails the load that reads it.
+    (void)SaveCorrelationFile(dir + QStringLiteral("/table.dat"), table);
 }
 
 int importScores(const QString &dir)

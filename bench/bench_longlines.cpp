@@ -44,8 +44,7 @@ void compareViewer()
         return;
     file.write("first\r\n" + QByteArray(ManualFileCap - 32, 'a') + "\r\nlast\r\n");
     file.close();
-    DocFile viewer;
-    viewer.setWindowTitle(path);
+    DocFile viewer(path);
     viewer.show();
     viewer.loadFile();
     viewer.Text1->setFocus();

@@ -210,10 +210,15 @@ void comparePaint(const char *name, QWidget *widget)
     printRatio(label, subject, baseline, "image copy");
 }
 
-// The point tables of a table of records rows, as the chain builds them.
-PointTablesResult builtTables(const SharedState &state, int records)
+const QString SubjectName = QStringLiteral("鈴木");
+const QString SubjectBirthDate = QStringLiteral("60/01/01");
+
+// The request of a table of records rows, with its point tables built as the
+// data window's OK builds them.
+CorrelationRequest builtTables(int records)
 {
-    return *prepareCorrelation(state, correlationTable(records)).data;
+    return { SubjectName, SubjectBirthDate,
+        BuildPointTables(correlationTable(records), SubjectBirthDate) };
 }
 
 } // namespace
@@ -225,24 +230,22 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
 
     SharedState state;
-    state.SubjectName = QStringLiteral("鈴木");
-    state.SubjectBirthDate = QStringLiteral("60/01/01");
-    state.ChartDate = QStringLiteral("95/07/01");
-    state.ChartSpan = 1;
     std::printf("Chart rendering against raw QPainter calls (platform %s)\n\n",
         qPrintable(QGuiApplication::platformName()));
 
-    RYBio month(state, *prepareBiorhythm(state).data, nullptr);
+    const BiorhythmRequest monthRequest { SubjectName, SubjectBirthDate, QStringLiteral("95/07/01"),
+        1 };
+    RYBio month(state, prepareBiorhythm(monthRequest).value(), nullptr);
     compareChart("month chart", month.Graph1->model(), month.Graph1->size());
 
-    RYRel correlation(state, builtTables(state, 350), nullptr);
+    RYRel correlation(state, builtTables(350), nullptr);
     correlation.cmndBio[1]->click();
     compareChart("correlation chart, 10 events x 350", correlation.grphRel->model(),
         correlation.grphRel->size());
 
     std::printf("\nRepaint of an unchanged chart\n");
     {
-        RYRel shown(state, builtTables(state, 350), nullptr);
+        RYRel shown(state, builtTables(350), nullptr);
         shown.show();
         shown.cmndBio[1]->click();
         QCoreApplication::processEvents();
@@ -260,7 +263,7 @@ int main(int argc, char **argv)
     double previous = 0;
     int previousRecords = 0;
     for (const int records : { 50, 100, 200, 350 }) {
-        RYRel chart(state, builtTables(state, records), nullptr);
+        RYRel chart(state, builtTables(records), nullptr);
         chart.cmndBio[1]->click();
         QImage image(chart.grphRel->size(), QImage::Format_ARGB32_Premultiplied);
         const QRectF bounds(QPointF(0, 0), QSizeF(image.size()));

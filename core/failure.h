@@ -69,6 +69,7 @@ enum class FailureCause {
     ImageNotEncoded, // the picture could not be made a bitmap
     PrintNotStarted, // the page could not be begun
     PageNotMade, // the page could not be finished
+    UnreadableDate, // a date text of a chart request that is not a date
 
     // The print system's.
     PrintLibraryMissing, // libcups cannot be loaded

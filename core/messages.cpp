@@ -7,6 +7,7 @@
 #include "core/sharedstate.h"
 
 #include <QDir>
+#include <QStringList>
 
 namespace rytmo {
 
@@ -108,6 +109,8 @@ const char16_t *sentence(FailureCause cause)
         return u"印刷を始められませんでした。";
     case FailureCause::PageNotMade:
         return u"印刷するページを作れませんでした。";
+    case FailureCause::UnreadableDate:
+        return u"日付として読めません。";
 
     case FailureCause::PrintLibraryMissing:
         return u"印刷システムのライブラリが見つかりません。";
@@ -300,6 +303,62 @@ QString CorrelationLimitMessage()
 {
     return QStringLiteral("データの項目数は１０個以下") + u'\n'
         + QStringLiteral("データ数は３５０個以下") + u'\n' + QStringLiteral("としてください。");
+}
+
+QString PasteTooLargeMessage(int blockRows, int blockCols, BlockRoom room)
+{
+    return QStringLiteral("貼り付ける表（%1 行 %2 列）が大きすぎます。")
+               .arg(blockRows)
+               .arg(blockCols)
+        + u'\n'
+        + QStringLiteral("このセルからは %1 行 %2 列まで貼り付けられます。")
+              .arg(room.rows)
+              .arg(room.cols);
+}
+
+QString PasteCellTooLongMessage()
+{
+    return QStringLiteral("%1 文字を超える長さのセルは貼り付けられません。")
+        .arg(CorrelationTable::MaxCellLength);
+}
+
+// ---- The main menu, the person list and the chart requests
+
+QString NoNameOrBirthDateMessage()
+{
+    return QStringLiteral("氏名と生年月日を入力してください。\n\n☆［環境］で入力します");
+}
+
+QString OwnEntryKeptMessage()
+{
+    return QStringLiteral("登録ユーザは削除できません");
+}
+
+QString ChartOfUnsavedDataQuestion()
+{
+    return QStringList { QStringLiteral("このまま、グラフを表示しますか？"), QString(),
+        QStringLiteral("データを「登録」していないときは、グラフ"),
+        QStringLiteral("を表示する前に「登録」してください。「登"),
+        QStringLiteral("録」しないと、せっかく作成したデータが消"),
+        QStringLiteral("えてしまいます。") }
+        .join(u'\n');
+}
+
+QString NoBirthDateText()
+{
+    return QStringLiteral("生年月日が入力されていません。");
+}
+
+QString NoBiorhythmMessage(const QStringList &problems)
+{
+    return (problems + QStringList { QStringLiteral("バイオリズムは表示できません。") })
+        .join(u'\n');
+}
+
+QString NoNeighbourDayText(const QString &text, bool before)
+{
+    return u"日付「" + text + u"」の" + (before ? u'前' : u'次')
+        + QStringLiteral("の日は表示できません。");
 }
 
 // ---- Chart output

@@ -11,10 +11,12 @@
 #include "core/failure.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace rytmo {
 
 class SharedState;
+struct BlockRoom;
 struct PointTablesResult;
 struct UnfinishedRewrite;
 
@@ -103,6 +105,33 @@ QString UnreadableDateMessage(const PointTablesResult &result);
 // Shown when a load would exceed the correlation table's limits:
 // "データの項目数は１０個以下\nデータ数は３５０個以下\nとしてください。"
 QString CorrelationLimitMessage();
+
+// A block of cells pasted into the correlation table that does not fit from
+// the current cell: "貼り付ける表（R 行 C 列）が大きすぎます。" and, on a line
+// of its own, "このセルからは N 行 M 列まで貼り付けられます。".
+QString PasteTooLargeMessage(int blockRows, int blockCols, BlockRoom room);
+// One with a cell the cell editor cannot hold:
+// "32767 文字を超える長さのセルは貼り付けられません。"
+QString PasteCellTooLongMessage();
+
+// ---- The main menu, the person list and the chart requests
+
+// A chart asked for before the user's name and birth date are set:
+// "氏名と生年月日を入力してください。\n\n☆［環境］で入力します".
+QString NoNameOrBirthDateMessage();
+// 削除 of the list's first line, the user's own: "登録ユーザは削除できません".
+QString OwnEntryKeptMessage();
+// OK of the correlation data window, a question: show the chart now, the data
+// not "登録"ed is lost.
+QString ChartOfUnsavedDataQuestion();
+// A biorhythm request without a birth date: "生年月日が入力されていません。".
+QString NoBirthDateText();
+// The biorhythm chart refused: the problems, each on a line of its own,
+// then "バイオリズムは表示できません。".
+QString NoBiorhythmMessage(const QStringList &problems);
+// 前 or 次 of the two-person chart at an end of the calendar:
+// "日付「" + text + "」の前の日は表示できません。" ("次" after the last day).
+QString NoNeighbourDayText(const QString &text, bool before);
 
 // ---- Chart output; title names the chart ("バイオリズム", "相関図", ...)
 

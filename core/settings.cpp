@@ -55,7 +55,8 @@ QString FallbackDataDir(const SharedState &state)
 
 void ReadSettings(SharedState &state)
 {
-    state.PersonList = QStringList { QString() };
+    Settings &settings = state.settings;
+    settings.PersonList = QStringList { QString() };
     state.SettingsPath = SettingsFilePath(state);
     state.settingsUnreadable.reset();
     if (state.SettingsPath.isEmpty())
@@ -70,9 +71,9 @@ void ReadSettings(SharedState &state)
         return;
     }
 
-    state.UserName.clear();
-    state.UserBirthDate.clear();
-    state.DataDir.clear();
+    settings.UserName.clear();
+    settings.UserBirthDate.clear();
+    settings.DataDir.clear();
 
     int personCount = 0;
     ForEachLine(*file, [&](QStringView view) {
@@ -81,68 +82,68 @@ void ReadSettings(SharedState &state)
         const QString line = view.toString();
         const QString key = GetWord(line, 1);
         if (key == KeyName) {
-            state.UserName = GetWord(line, 2);
+            settings.UserName = GetWord(line, 2);
         } else if (key == KeyBirthDate) {
-            state.UserBirthDate = GetWord(line, 2);
+            settings.UserBirthDate = GetWord(line, 2);
         } else if (key == KeyDataDir) {
-            state.DataDir = WithSeparator(GetWord(line, 2));
+            settings.DataDir = WithSeparator(GetWord(line, 2));
         } else if (key == KeyPrinter) {
-            state.PrinterMode = GetWord(line, 2);
+            settings.PrinterMode = GetWord(line, 2);
         } else if (key == KeyPerson) {
             ++personCount;
-            if (personCount > state.PersonList.size())
-                state.PersonList.resize(personCount);
+            if (personCount > settings.PersonList.size())
+                settings.PersonList.resize(personCount);
             // Everything after "Name= ", trailing blanks kept. Counted from
             // the key rather than the line start, so leading blanks (a
             // hand-edited file) do not eat into the entry.
             const qsizetype at = line.indexOf(KeyPerson);
-            state.PersonList[personCount - 1] = line.mid(at + PersonPrefixLength);
+            settings.PersonList[personCount - 1] = line.mid(at + PersonPrefixLength);
         }
     });
 }
 
-QStringList SettingsLines(const SharedState &state, int slotCount)
+QStringList SettingsLines(const Settings &settings, int slotCount)
 {
     QStringList lines {
-        KeyName + u' ' + oneLine(state.UserName),
-        KeyBirthDate + u' ' + oneLine(state.UserBirthDate),
-        KeyDataDir + u' ' + oneLine(state.DataDir),
-        KeyPrinter + u' ' + oneLine(state.PrinterMode),
+        KeyName + u' ' + oneLine(settings.UserName),
+        KeyBirthDate + u' ' + oneLine(settings.UserBirthDate),
+        KeyDataDir + u' ' + oneLine(settings.DataDir),
+        KeyPrinter + u' ' + oneLine(settings.PrinterMode),
     };
-    const int slots = qMin(slotCount, state.personSlotCount());
+    const int slots = qMin(slotCount, settings.personSlotCount());
     for (int i = 0; i < slots; ++i) {
-        if (!state.PersonList.at(i).isEmpty())
-            lines.append(KeyPerson + u' ' + oneLine(state.PersonList.at(i)));
+        if (!settings.PersonList.at(i).isEmpty())
+            lines.append(KeyPerson + u' ' + oneLine(settings.PersonList.at(i)));
     }
     return lines;
 }
 
-QByteArray SettingsFileBytes(const SharedState &state, int slotCount)
+QByteArray SettingsFileBytes(const Settings &settings, int slotCount)
 {
     QString text;
-    for (const QString &line : SettingsLines(state, slotCount))
+    for (const QString &line : SettingsLines(settings, slotCount))
         text += line + u"\r\n";
     return EncodeText(text);
 }
 
-bool PersonListFits(const SharedState &state, const QStringList &entries)
+bool PersonListFits(const Settings &settings, const QStringList &entries)
 {
     // CP932 takes at most two bytes a character, UTF-8 three and its mark:
     // most lists are far from the cap and need no encoding to tell.
     qint64 characters = 0;
     for (const QString &value :
-        { state.UserName, state.UserBirthDate, state.DataDir, state.PrinterMode })
+        { settings.UserName, settings.UserBirthDate, settings.DataDir, settings.PrinterMode })
         characters += value.size() + 16;
     for (const QString &entry : entries)
         characters += entry.size() + PersonPrefixLength + 2;
     if (3 * characters + 3 <= SettingsFileCap)
         return true;
-    SharedState trial = state;
+    Settings trial = settings;
     trial.PersonList = entries;
     return SettingsFileBytes(trial, trial.personSlotCount()).size() <= SettingsFileCap;
 }
 
-Result<void> WriteSettings(SharedState &state, int slotCount)
+Result<void> WriteSettings(SharedState &state, const Settings &settings, int slotCount)
 {
     state.SettingsPath = SettingsFilePath(state);
     if (state.SettingsPath.isEmpty())
@@ -158,7 +159,7 @@ Result<void> WriteSettings(SharedState &state, int slotCount)
         return Failure(FailureCause::KeptUnreadable,
             state.settingsUnreadable->reason + u'\n' + KeptUnreadableText());
     // Nor does a save write what its reader would refuse.
-    const QByteArray bytes = SettingsFileBytes(state, slotCount);
+    const QByteArray bytes = SettingsFileBytes(settings, slotCount);
     if (bytes.size() > SettingsFileCap)
         return Failure(FailureCause::OverCap, SettingsTooLargeText());
     // The per-user folder does not exist before the first save.

@@ -30,7 +30,7 @@ QString SettingsFilePath(const SharedState &state);
 // folder again when no home is set).
 QString FallbackDataDir(const SharedState &state);
 
-// Replaces the persisted values by the file's. A missing or unreadable file
+// Replaces state.settings by the file's. A missing or unreadable file
 // leaves the four single values as they were (the person list is always
 // reset to one empty slot first); PrinterMode survives a file without a
 // "Printer=" line. Never fails: what cannot be read is skipped, and a file
@@ -38,22 +38,24 @@ QString FallbackDataDir(const SharedState &state);
 // settingsUnreadable.
 void ReadSettings(SharedState &state);
 
-// Rewrites the whole file atomically, creating its folder when needed: the four single values, then
-// slots 1 to slotCount of the person list, empty slots left out. On failure the old file stays
-// whole and the result says why. Refused, with nothing written: a file that is there but cannot
-// be read (it is never overwritten; settingsUnreadable says why), and a text longer than the
-// reader's cap. The messages about the file are in core/messages.h.
-Result<void> WriteSettings(SharedState &state, int slotCount);
+// Rewrites the whole file of state (SettingsPath) atomically with settings, creating its folder
+// when needed: the four single values, then slots 1 to slotCount of the person list, empty slots
+// left out. state.settings is not touched: a dialog writes its copy and makes it the shared one
+// once it is written. On failure the old file stays whole and the result says why. Refused, with
+// nothing written: a file that is there but cannot be read (it is never overwritten;
+// settingsUnreadable says why), and a text longer than the reader's cap. The messages about the
+// file are in core/messages.h.
+Result<void> WriteSettings(SharedState &state, const Settings &settings, int slotCount);
 
 // The bytes WriteSettings writes.
-QByteArray SettingsFileBytes(const SharedState &state, int slotCount);
+QByteArray SettingsFileBytes(const Settings &settings, int slotCount);
 
 // Whether the file stays within the reader's cap with entries as its
 // person list.
-bool PersonListFits(const SharedState &state, const QStringList &entries);
+bool PersonListFits(const Settings &settings, const QStringList &entries);
 
 // The settings text as lines, for WriteSettings and its tests. A line break
 // inside a value is written as a blank, so each value stays on its line.
-QStringList SettingsLines(const SharedState &state, int slotCount);
+QStringList SettingsLines(const Settings &settings, int slotCount);
 
 } // namespace rytmo

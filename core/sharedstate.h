@@ -20,10 +20,10 @@ inline const QString ProgramVersion = QStringLiteral("2.0");
 inline const QString SettingsFileName = QStringLiteral("Rytmo.ini");
 inline const QString ManualFileName = QStringLiteral("Rytmo.Doc");
 
-class SharedState
+// What the settings file holds, as one value: a dialog that edits it works
+// on a copy and hands it back on OK, so Cancel has nothing to undo.
+struct Settings
 {
-public:
-    // Persisted in the settings file.
     QString UserName;
     QString UserBirthDate;
     QString DataDir;
@@ -31,6 +31,15 @@ public:
     // Slot i of the person list is PersonList[i - 1]; there is always at
     // least one slot, and an empty slot holds no entry.
     QStringList PersonList { QString() };
+
+    int personSlotCount() const { return int(PersonList.size()); }
+};
+
+class SharedState
+{
+public:
+    // Persisted in the settings file.
+    Settings settings;
 
     // The request being charted.
     QString SubjectName;
@@ -69,8 +78,6 @@ public:
     // Today's date; tests replace the clock.
     std::function<QDate()> clock = [] { return QDate::currentDate(); };
     QDate today() const { return clock(); }
-
-    int personSlotCount() const { return int(PersonList.size()); }
 };
 
 } // namespace rytmo

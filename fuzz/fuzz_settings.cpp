@@ -49,49 +49,53 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     SharedState state;
     state.programDir = dir;
-    state.PrinterMode = QStringLiteral("before");
+    state.settings.PrinterMode = QStringLiteral("before");
     ReadSettings(state);
 
-    const QString all = state.UserName + u'|' + state.UserBirthDate + u'|' + state.DataDir + u'|'
-        + state.PrinterMode;
-    FUZZ_CHECK(state.PersonList.size() >= 1, all);
+    const QString all = state.settings.UserName + u'|' + state.settings.UserBirthDate + u'|'
+        + state.settings.DataDir + u'|' + state.settings.PrinterMode;
+    FUZZ_CHECK(state.settings.PersonList.size() >= 1, all);
     // Either style's separator ends it: a stored "C:\DATA\" keeps its own.
-    FUZZ_CHECK(
-        state.DataDir.isEmpty() || state.DataDir.endsWith(u'/') || state.DataDir.endsWith(u'\\'),
-        state.DataDir);
-    FUZZ_CHECK(oneWord(state.UserName), state.UserName);
-    FUZZ_CHECK(oneWord(state.UserBirthDate), state.UserBirthDate);
-    FUZZ_CHECK(oneWord(state.PrinterMode), state.PrinterMode);
+    FUZZ_CHECK(state.settings.DataDir.isEmpty() || state.settings.DataDir.endsWith(u'/')
+            || state.settings.DataDir.endsWith(u'\\'),
+        state.settings.DataDir);
+    FUZZ_CHECK(oneWord(state.settings.UserName), state.settings.UserName);
+    FUZZ_CHECK(oneWord(state.settings.UserBirthDate), state.settings.UserBirthDate);
+    FUZZ_CHECK(oneWord(state.settings.PrinterMode), state.settings.PrinterMode);
     FUZZ_CHECK(oneLine(all), all);
-    for (const QString &entry : std::as_const(state.PersonList))
+    for (const QString &entry : std::as_const(state.settings.PersonList))
         FUZZ_CHECK(oneLine(entry), entry);
 
-    const Result<void> saved = WriteSettings(state, state.personSlotCount());
+    const Result<void> saved
+        = WriteSettings(state, state.settings, state.settings.personSlotCount());
     FUZZ_CHECK(saved.ok(), saved.reason());
 
     SharedState again;
     again.programDir = dir;
     ReadSettings(again);
-    FUZZ_CHECK(again.UserName == state.UserName, state.UserName + u" -> " + again.UserName);
-    FUZZ_CHECK(again.UserBirthDate == state.UserBirthDate,
-        state.UserBirthDate + u" -> " + again.UserBirthDate);
-    FUZZ_CHECK(
-        again.PrinterMode == state.PrinterMode, state.PrinterMode + u" -> " + again.PrinterMode);
+    FUZZ_CHECK(again.settings.UserName == state.settings.UserName,
+        state.settings.UserName + u" -> " + again.settings.UserName);
+    FUZZ_CHECK(again.settings.UserBirthDate == state.settings.UserBirthDate,
+        state.settings.UserBirthDate + u" -> " + again.settings.UserBirthDate);
+    FUZZ_CHECK(again.settings.PrinterMode == state.settings.PrinterMode,
+        state.settings.PrinterMode + u" -> " + again.settings.PrinterMode);
     // A directory value that ended in a blank got its separator after the
     // blank; read again, the blank splits the word. Such a value is no
     // usable directory either way, so only blank-free ones must survive.
     bool blankInDir = false;
-    for (const QChar c : std::as_const(state.DataDir))
+    for (const QChar c : std::as_const(state.settings.DataDir))
         blankInDir = blankInDir || IsBlank(c);
     // A file without a DataDir line leaves it empty; written empty, it reads
     // back as the separator alone.
-    const QString expectedDir = state.DataDir.isEmpty() ? QString(PathSeparator()) : state.DataDir;
+    const QString expectedDir
+        = state.settings.DataDir.isEmpty() ? QString(PathSeparator()) : state.settings.DataDir;
     if (!blankInDir)
-        FUZZ_CHECK(again.DataDir == expectedDir, state.DataDir + u" -> " + again.DataDir);
+        FUZZ_CHECK(again.settings.DataDir == expectedDir,
+            state.settings.DataDir + u" -> " + again.settings.DataDir);
     // Entries come back in order with the empty slots squeezed out.
-    const QStringList entries = nonEmpty(state.PersonList);
-    FUZZ_CHECK(nonEmpty(again.PersonList) == entries, entries.join(u'|'));
-    FUZZ_CHECK(again.PersonList.size() == std::max<qsizetype>(1, entries.size()),
-        again.PersonList.join(u'|'));
+    const QStringList entries = nonEmpty(state.settings.PersonList);
+    FUZZ_CHECK(nonEmpty(again.settings.PersonList) == entries, entries.join(u'|'));
+    FUZZ_CHECK(again.settings.PersonList.size() == std::max<qsizetype>(1, entries.size()),
+        again.settings.PersonList.join(u'|'));
     return 0;
 }

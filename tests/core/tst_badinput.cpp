@@ -118,18 +118,18 @@ void TestBadInput::settings()
 
     SharedState state;
     state.programDir = dir.path();
-    state.UserName = QStringLiteral("旧名");
-    state.UserBirthDate = QStringLiteral("50/05/05");
-    state.DataDir = QStringLiteral("/old/");
-    state.PrinterMode = QStringLiteral("カラー");
-    state.PersonList = { QStringLiteral("old") };
+    state.settings.UserName = QStringLiteral("旧名");
+    state.settings.UserBirthDate = QStringLiteral("50/05/05");
+    state.settings.DataDir = QStringLiteral("/old/");
+    state.settings.PrinterMode = QStringLiteral("カラー");
+    state.settings.PersonList = { QStringLiteral("old") };
     ReadSettings(state);
 
-    QTEST(state.UserName, "user");
-    QTEST(state.UserBirthDate, "birth");
-    QTEST(state.DataDir, "dataDir");
-    QTEST(state.PrinterMode, "printer");
-    QTEST(state.PersonList, "persons");
+    QTEST(state.settings.UserName, "user");
+    QTEST(state.settings.UserBirthDate, "birth");
+    QTEST(state.settings.DataDir, "dataDir");
+    QTEST(state.settings.PrinterMode, "printer");
+    QTEST(state.settings.PersonList, "persons");
 }
 
 void TestBadInput::hugeSettings()
@@ -147,18 +147,19 @@ void TestBadInput::hugeSettings()
     SharedState state;
     state.programDir = dir.path();
     ReadSettings(state);
-    QCOMPARE(state.PersonList.size(), qsizetype(count));
-    QCOMPARE(state.PersonList.first(), QStringLiteral("人1                 60/01/01  "));
-    QCOMPARE(
-        state.PersonList.last(), u"人" + QString::number(count) + u"                 60/01/01  ");
+    QCOMPARE(state.settings.PersonList.size(), qsizetype(count));
+    QCOMPARE(state.settings.PersonList.first(), QStringLiteral("人1                 60/01/01  "));
+    QCOMPARE(state.settings.PersonList.last(),
+        u"人" + QString::number(count) + u"                 60/01/01  ");
 
-    const QStringList before = state.PersonList;
-    const Result<void> saved = WriteSettings(state, state.personSlotCount());
+    const QStringList before = state.settings.PersonList;
+    const Result<void> saved
+        = WriteSettings(state, state.settings, state.settings.personSlotCount());
     QVERIFY2(saved.ok(), qPrintable(saved.reason()));
     SharedState again;
     again.programDir = dir.path();
     ReadSettings(again);
-    QVERIFY(again.PersonList == before);
+    QVERIFY(again.settings.PersonList == before);
 }
 
 void TestBadInput::textLines_data()
@@ -320,18 +321,19 @@ void TestBadInput::settingsFileRefused()
 
     SharedState state;
     state.programDir = dir.path();
-    state.UserName = QStringLiteral("山田");
-    state.DataDir = QStringLiteral("/data/");
-    state.PersonList = QStringList { QStringLiteral("a"), QStringLiteral("b") };
+    state.settings.UserName = QStringLiteral("山田");
+    state.settings.DataDir = QStringLiteral("/data/");
+    state.settings.PersonList = QStringList { QStringLiteral("a"), QStringLiteral("b") };
     ReadSettings(state);
-    QCOMPARE(state.UserName, QStringLiteral("山田"));
-    QCOMPARE(state.DataDir, QStringLiteral("/data/"));
-    QCOMPARE(state.PersonList, QStringList { QString() });
+    QCOMPARE(state.settings.UserName, QStringLiteral("山田"));
+    QCOMPARE(state.settings.DataDir, QStringLiteral("/data/"));
+    QCOMPARE(state.settings.PersonList, QStringList { QString() });
     QCOMPARE(state.settingsUnreadable, Failure(cause));
     QVERIFY(SettingsUnreadableMessage(state).contains(path));
 
-    state.UserName = QStringLiteral("佐藤");
-    const Result<void> saved = WriteSettings(state, state.personSlotCount());
+    state.settings.UserName = QStringLiteral("佐藤");
+    const Result<void> saved
+        = WriteSettings(state, state.settings, state.settings.personSlotCount());
     QVERIFY(!saved.ok());
     QCOMPARE(saved.failure().cause, FailureCause::KeptUnreadable);
     QCOMPARE(saved.reason(), FailureReason(cause) + u'\n' + KeptUnreadableText());
@@ -348,7 +350,7 @@ void TestBadInput::missingSettingsAreNoProblem()
     state.programDir = dir.path();
     ReadSettings(state);
     QVERIFY(!state.settingsUnreadable);
-    QVERIFY(WriteSettings(state, 1).ok());
+    QVERIFY(WriteSettings(state, state.settings, 1).ok());
 }
 
 void TestBadInput::noSaveOverTheCap()
@@ -363,28 +365,28 @@ void TestBadInput::noSaveOverTheCap()
     SharedState state;
     state.programDir = dir.path();
     ReadSettings(state);
-    state.PersonList = { QString() };
-    const qsizetype base = SettingsFileBytes(state, 1).size();
+    state.settings.PersonList = { QString() };
+    const qsizetype base = SettingsFileBytes(state.settings, 1).size();
     // "Name= " and CR LF around the entry.
     const QString fits(SettingsFileCap - base - 8, u'a');
-    QVERIFY(PersonListFits(state, { fits }));
-    QVERIFY(!PersonListFits(state, { fits + u'a' }));
-    QVERIFY(!PersonListFits(state, { fits, QStringLiteral("b") }));
+    QVERIFY(PersonListFits(state.settings, { fits }));
+    QVERIFY(!PersonListFits(state.settings, { fits + u'a' }));
+    QVERIFY(!PersonListFits(state.settings, { fits, QStringLiteral("b") }));
 
-    state.PersonList = { fits + u'a' };
-    const Result<void> over = WriteSettings(state, 1);
+    state.settings.PersonList = { fits + u'a' };
+    const Result<void> over = WriteSettings(state, state.settings, 1);
     QVERIFY(!over.ok());
     QCOMPARE(over.failure(), Failure(FailureCause::OverCap, SettingsTooLargeText()));
     QCOMPARE(readAll(path), sj(KeyLines));
 
-    state.PersonList = { fits };
-    const Result<void> at = WriteSettings(state, 1);
+    state.settings.PersonList = { fits };
+    const Result<void> at = WriteSettings(state, state.settings, 1);
     QVERIFY2(at.ok(), qPrintable(at.reason()));
     QCOMPARE(QFileInfo(path).size(), SettingsFileCap);
     SharedState read;
     read.programDir = dir.path();
     ReadSettings(read);
-    QCOMPARE(read.PersonList, QStringList { fits });
+    QCOMPARE(read.settings.PersonList, QStringList { fits });
 }
 
 void TestBadInput::fileAtTheCap()
@@ -399,14 +401,14 @@ void TestBadInput::fileAtTheCap()
     SharedState state;
     state.programDir = dir.path();
     ReadSettings(state);
-    QCOMPARE(state.UserName, QStringLiteral("山田"));
+    QCOMPARE(state.settings.UserName, QStringLiteral("山田"));
     QCOMPARE(ReadFileBytes(path, SettingsFileCap).value(), bytes);
 
     QVERIFY(writeAll(path, bytes + '\n'));
     SharedState over;
     over.programDir = dir.path();
     ReadSettings(over);
-    QVERIFY(over.UserName.isEmpty());
+    QVERIFY(over.settings.UserName.isEmpty());
     QCOMPARE(ReadFileBytes(path, SettingsFileCap).failure(), Failure(FailureCause::OverCap));
 }
 

@@ -36,11 +36,11 @@ QStringList crLfLines(const QString &text)
 // A state whose values must not survive a read of an existing file.
 void fillOld(SharedState &state)
 {
-    state.UserName = QStringLiteral("旧名");
-    state.UserBirthDate = QStringLiteral("50/05/05");
-    state.DataDir = QStringLiteral("/old/");
-    state.PrinterMode = QStringLiteral("カラー");
-    state.PersonList = { QStringLiteral("old 1"), QStringLiteral("old 2") };
+    state.settings.UserName = QStringLiteral("旧名");
+    state.settings.UserBirthDate = QStringLiteral("50/05/05");
+    state.settings.DataDir = QStringLiteral("/old/");
+    state.settings.PrinterMode = QStringLiteral("カラー");
+    state.settings.PersonList = { QStringLiteral("old 1"), QStringLiteral("old 2") };
 }
 
 QString sep()
@@ -158,13 +158,14 @@ void TestSettings::settingsLocation()
     QCOMPARE(QDir::cleanPath(FallbackDataDir(state)), dirs[fallbackIn]);
     ReadSettings(state);
     if (settingsIn != u"bin")
-        QVERIFY2(state.UserName.isEmpty(), "the settings beside an installed program were read");
+        QVERIFY2(state.settings.UserName.isEmpty(),
+            "the settings beside an installed program were read");
 
     // The first OK creates the file, and the per-user folder with it, in
     // the same format; nothing lands in the other place.
-    state.UserName = QStringLiteral("山田");
-    state.PersonList = { QStringLiteral("佐藤") };
-    const Result<void> saved = WriteSettings(state, 1);
+    state.settings.UserName = QStringLiteral("山田");
+    state.settings.PersonList = { QStringLiteral("佐藤") };
+    const Result<void> saved = WriteSettings(state, state.settings, 1);
     if (settingsIn == u"none") {
         QVERIFY(!saved.ok());
         QCOMPARE(saved.reason(),
@@ -193,7 +194,7 @@ void TestSettings::settingsLocation()
     again.canWrite = state.canWrite;
     ReadSettings(again);
     QCOMPARE(again.SettingsPath, expected);
-    QCOMPARE(again.UserName, QStringLiteral("山田"));
+    QCOMPARE(again.settings.UserName, QStringLiteral("山田"));
 }
 
 void TestSettings::writeExactBytes()
@@ -202,12 +203,12 @@ void TestSettings::writeExactBytes()
     QVERIFY(dir.isValid());
     SharedState state;
     state.programDir = dir.path();
-    state.UserName = QStringLiteral("山田");
-    state.UserBirthDate = QStringLiteral("60/01/01");
-    state.DataDir = QStringLiteral("/d/");
-    state.PrinterMode = QStringLiteral("モノクロ");
-    state.PersonList = { QStringLiteral("ﾃｽﾄ "), QString() };
-    const Result<void> result = WriteSettings(state, 2);
+    state.settings.UserName = QStringLiteral("山田");
+    state.settings.UserBirthDate = QStringLiteral("60/01/01");
+    state.settings.DataDir = QStringLiteral("/d/");
+    state.settings.PrinterMode = QStringLiteral("モノクロ");
+    state.settings.PersonList = { QStringLiteral("ﾃｽﾄ "), QString() };
+    const Result<void> result = WriteSettings(state, state.settings, 2);
     QVERIFY2(result.ok(), qPrintable(result.reason()));
     QCOMPARE(state.SettingsPath, dir.filePath(QStringLiteral("Rytmo.ini")));
     // CP932 (two bytes per full-width character, one per half-width kana),
@@ -281,14 +282,14 @@ void TestSettings::writeLines()
     QVERIFY(dir.isValid());
     SharedState state;
     state.programDir = dir.path();
-    state.UserName = userName;
-    state.UserBirthDate = birthDate;
-    state.DataDir = dataDir;
-    state.PrinterMode = printer;
-    state.PersonList = persons;
-    QCOMPARE(SettingsLines(state, slotCount), lines);
+    state.settings.UserName = userName;
+    state.settings.UserBirthDate = birthDate;
+    state.settings.DataDir = dataDir;
+    state.settings.PrinterMode = printer;
+    state.settings.PersonList = persons;
+    QCOMPARE(SettingsLines(state.settings, slotCount), lines);
 
-    const Result<void> result = WriteSettings(state, slotCount);
+    const Result<void> result = WriteSettings(state, state.settings, slotCount);
     QVERIFY2(result.ok(), qPrintable(result.reason()));
     const QByteArray bytes = readAll(dir.filePath(QStringLiteral("Rytmo.ini")));
     QVERIFY2(!bytes.startsWith(Bom), "CP932 text was written as UTF-8");
@@ -297,7 +298,7 @@ void TestSettings::writeLines()
     QVERIFY(decoded);
     QCOMPARE(crLfLines(text), lines);
     // The state itself is not touched by writing.
-    QCOMPARE(state.PersonList, persons);
+    QCOMPARE(state.settings.PersonList, persons);
 }
 
 void TestSettings::writeUtf8WhenCp932CannotHold_data()
@@ -324,11 +325,11 @@ void TestSettings::writeUtf8WhenCp932CannotHold()
     QVERIFY(dir.isValid());
     SharedState state;
     state.programDir = dir.path();
-    state.UserName = userName;
-    state.UserBirthDate = QStringLiteral("60/01/01");
-    state.PrinterMode = QStringLiteral("カラー");
-    state.PersonList = { entry };
-    const Result<void> result = WriteSettings(state, 1);
+    state.settings.UserName = userName;
+    state.settings.UserBirthDate = QStringLiteral("60/01/01");
+    state.settings.PrinterMode = QStringLiteral("カラー");
+    state.settings.PersonList = { entry };
+    const Result<void> result = WriteSettings(state, state.settings, 1);
     QVERIFY2(result.ok(), qPrintable(result.reason()));
 
     const QByteArray bytes = readAll(state.SettingsPath);
@@ -336,15 +337,15 @@ void TestSettings::writeUtf8WhenCp932CannotHold()
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8(bytes.mid(Bom.size()));
     QVERIFY(!utf8.hasError());
-    QCOMPARE(crLfLines(text), SettingsLines(state, 1));
+    QCOMPARE(crLfLines(text), SettingsLines(state.settings, 1));
 
     // Nothing is lost on the way back.
     SharedState back;
     back.programDir = dir.path();
     ReadSettings(back);
-    QCOMPARE(back.UserName, userName);
-    QCOMPARE(back.PrinterMode, QStringLiteral("カラー"));
-    QCOMPARE(back.PersonList, QStringList { entry });
+    QCOMPARE(back.settings.UserName, userName);
+    QCOMPARE(back.settings.PrinterMode, QStringLiteral("カラー"));
+    QCOMPARE(back.settings.PersonList, QStringList { entry });
 }
 
 void TestSettings::writeKeepsEachValueOnItsLine()
@@ -354,11 +355,11 @@ void TestSettings::writeKeepsEachValueOnItsLine()
     QVERIFY(dir.isValid());
     SharedState state;
     state.programDir = dir.path();
-    state.UserName = QStringLiteral("A\r\nName= forged");
-    state.UserBirthDate = QStringLiteral("60/01/01\nPrinter= カラー");
-    state.PrinterMode = QStringLiteral("モノクロ");
-    state.PersonList = { QStringLiteral("B\rC") };
-    QVERIFY(WriteSettings(state, 1).ok());
+    state.settings.UserName = QStringLiteral("A\r\nName= forged");
+    state.settings.UserBirthDate = QStringLiteral("60/01/01\nPrinter= カラー");
+    state.settings.PrinterMode = QStringLiteral("モノクロ");
+    state.settings.PersonList = { QStringLiteral("B\rC") };
+    QVERIFY(WriteSettings(state, state.settings, 1).ok());
 
     const QStringList lines = crLfLines(fromSj(readAll(state.SettingsPath)));
     QCOMPARE(lines,
@@ -368,9 +369,9 @@ void TestSettings::writeKeepsEachValueOnItsLine()
     SharedState back;
     back.programDir = dir.path();
     ReadSettings(back);
-    QCOMPARE(back.UserName, QStringLiteral("A"));
-    QCOMPARE(back.PrinterMode, QStringLiteral("モノクロ"));
-    QCOMPARE(back.PersonList, QStringList { QStringLiteral("B C") });
+    QCOMPARE(back.settings.UserName, QStringLiteral("A"));
+    QCOMPARE(back.settings.PrinterMode, QStringLiteral("モノクロ"));
+    QCOMPARE(back.settings.PersonList, QStringList { QStringLiteral("B C") });
 }
 
 void TestSettings::writeLeavesNoTemporaryFile()
@@ -381,8 +382,8 @@ void TestSettings::writeLeavesNoTemporaryFile()
     state.programDir = dir.path();
     QVERIFY(writeAll(dir.filePath(QStringLiteral("Rytmo.ini")), "old"));
     for (int i = 0; i < 3; ++i) {
-        state.UserName = QString::number(i);
-        QVERIFY(WriteSettings(state, 1).ok());
+        state.settings.UserName = QString::number(i);
+        QVERIFY(WriteSettings(state, state.settings, 1).ok());
     }
     QCOMPARE(QDir(dir.path())
                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
@@ -404,8 +405,8 @@ void TestSettings::writeFailureKeepsOldFile()
     QVERIFY(dir.isValid());
     const QByteArray oldBytes = sj(QStringLiteral("氏名= 山田\r\nName= 佐藤\r\n"));
     SharedState state;
-    state.UserName = QStringLiteral("新しい名前");
-    state.PersonList = { QStringLiteral("新") };
+    state.settings.UserName = QStringLiteral("新しい名前");
+    state.settings.PersonList = { QStringLiteral("新") };
 
     QString oldFile;
     if (readOnlyDirectory) {
@@ -429,7 +430,7 @@ void TestSettings::writeFailureKeepsOldFile()
         state.programDir = oldFile;
     }
 
-    const Result<void> result = WriteSettings(state, 1);
+    const Result<void> result = WriteSettings(state, state.settings, 1);
     if (readOnlyDirectory)
         QFile::setPermissions(
             QFileInfo(oldFile).path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -588,16 +589,16 @@ void TestSettings::read()
     state.programDir = dir.path();
     fillOld(state);
     ReadSettings(state);
-    QCOMPARE(state.UserName, userName);
-    QCOMPARE(state.UserBirthDate, birthDate);
-    QCOMPARE(state.DataDir, dataDir);
-    QCOMPARE(state.PrinterMode, printer);
+    QCOMPARE(state.settings.UserName, userName);
+    QCOMPARE(state.settings.UserBirthDate, birthDate);
+    QCOMPARE(state.settings.DataDir, dataDir);
+    QCOMPARE(state.settings.PrinterMode, printer);
     if (persons.size() == 1 && persons.first().size() > 1000) {
         // Keep a failure message readable.
-        QCOMPARE(state.PersonList.size(), qsizetype(1));
-        QVERIFY(state.PersonList.first() == persons.first());
+        QCOMPARE(state.settings.PersonList.size(), qsizetype(1));
+        QVERIFY(state.settings.PersonList.first() == persons.first());
     } else {
-        QCOMPARE(state.PersonList, persons);
+        QCOMPARE(state.settings.PersonList, persons);
     }
 }
 
@@ -619,22 +620,22 @@ void TestSettings::readMissingFileKeepsValues()
     SharedState fresh;
     fresh.programDir = dir.path();
     ReadSettings(fresh);
-    QCOMPARE(fresh.UserName, QString());
-    QCOMPARE(fresh.UserBirthDate, QString());
-    QCOMPARE(fresh.DataDir, QString());
-    QCOMPARE(fresh.PrinterMode, QString());
-    QCOMPARE(fresh.PersonList, QStringList { QString() });
+    QCOMPARE(fresh.settings.UserName, QString());
+    QCOMPARE(fresh.settings.UserBirthDate, QString());
+    QCOMPARE(fresh.settings.DataDir, QString());
+    QCOMPARE(fresh.settings.PrinterMode, QString());
+    QCOMPARE(fresh.settings.PersonList, QStringList { QString() });
     QCOMPARE(fresh.SettingsPath, dir.filePath(QStringLiteral("Rytmo.ini")));
 
     SharedState used;
     used.programDir = dir.path();
     fillOld(used);
     ReadSettings(used);
-    QCOMPARE(used.UserName, QStringLiteral("旧名"));
-    QCOMPARE(used.UserBirthDate, QStringLiteral("50/05/05"));
-    QCOMPARE(used.DataDir, QStringLiteral("/old/"));
-    QCOMPARE(used.PrinterMode, QStringLiteral("カラー"));
-    QCOMPARE(used.PersonList, QStringList { QString() }); // reset first, always
+    QCOMPARE(used.settings.UserName, QStringLiteral("旧名"));
+    QCOMPARE(used.settings.UserBirthDate, QStringLiteral("50/05/05"));
+    QCOMPARE(used.settings.DataDir, QStringLiteral("/old/"));
+    QCOMPARE(used.settings.PrinterMode, QStringLiteral("カラー"));
+    QCOMPARE(used.settings.PersonList, QStringList { QString() }); // reset first, always
 }
 
 void TestSettings::roundTrip_data()
@@ -670,25 +671,25 @@ void TestSettings::roundTrip()
     QVERIFY(dir.isValid());
     SharedState state;
     state.programDir = dir.path();
-    state.UserName = QStringLiteral("山田");
-    state.UserBirthDate = QStringLiteral("60/01/01");
-    state.DataDir = u"/home/yamada/データ" + sep();
-    state.PrinterMode = QStringLiteral("モノクロ");
-    state.PersonList = persons;
-    QVERIFY(WriteSettings(state, state.personSlotCount()).ok());
+    state.settings.UserName = QStringLiteral("山田");
+    state.settings.UserBirthDate = QStringLiteral("60/01/01");
+    state.settings.DataDir = u"/home/yamada/データ" + sep();
+    state.settings.PrinterMode = QStringLiteral("モノクロ");
+    state.settings.PersonList = persons;
+    QVERIFY(WriteSettings(state, state.settings, state.settings.personSlotCount()).ok());
 
     SharedState back;
     back.programDir = dir.path();
     ReadSettings(back);
-    QCOMPARE(back.UserName, state.UserName);
-    QCOMPARE(back.UserBirthDate, state.UserBirthDate);
-    QCOMPARE(back.DataDir, state.DataDir);
-    QCOMPARE(back.PrinterMode, state.PrinterMode);
-    QCOMPARE(back.PersonList, readBack);
+    QCOMPARE(back.settings.UserName, state.settings.UserName);
+    QCOMPARE(back.settings.UserBirthDate, state.settings.UserBirthDate);
+    QCOMPARE(back.settings.DataDir, state.settings.DataDir);
+    QCOMPARE(back.settings.PrinterMode, state.settings.PrinterMode);
+    QCOMPARE(back.settings.PersonList, readBack);
 
     // Writing what was read gives the same file again.
     const QByteArray first = readAll(state.SettingsPath);
-    QVERIFY(WriteSettings(back, back.personSlotCount()).ok());
+    QVERIFY(WriteSettings(back, back.settings, back.settings.personSlotCount()).ok());
     QCOMPARE(readAll(state.SettingsPath), first);
 }
 
@@ -713,8 +714,8 @@ void TestSettings::readThenWriteKeepsDataDir()
     SharedState state;
     state.programDir = dir.path();
     ReadSettings(state);
-    QCOMPARE(state.DataDir, dataDir);
-    QVERIFY(WriteSettings(state, state.personSlotCount()).ok());
+    QCOMPARE(state.settings.DataDir, dataDir);
+    QVERIFY(WriteSettings(state, state.settings, state.settings.personSlotCount()).ok());
     QCOMPARE(readAll(state.SettingsPath), content);
 }
 

@@ -50,16 +50,18 @@ SharedState settingsVersion(const QString &dir, int version)
 {
     SharedState state;
     state.programDir = dir;
-    state.UserName = version == 0 ? QStringLiteral("甲野") : QStringLiteral("乙川");
-    state.UserBirthDate = version == 0 ? QStringLiteral("60/01/01") : QStringLiteral("95/07/27");
-    state.DataDir = version == 0 ? QStringLiteral("/data/a/") : QStringLiteral("/data/b/");
-    state.PrinterMode = version == 0 ? QStringLiteral("モノクロ") : QStringLiteral("カラー");
-    state.PersonList.clear();
+    state.settings.UserName = version == 0 ? QStringLiteral("甲野") : QStringLiteral("乙川");
+    state.settings.UserBirthDate
+        = version == 0 ? QStringLiteral("60/01/01") : QStringLiteral("95/07/27");
+    state.settings.DataDir = version == 0 ? QStringLiteral("/data/a/") : QStringLiteral("/data/b/");
+    state.settings.PrinterMode
+        = version == 0 ? QStringLiteral("モノクロ") : QStringLiteral("カラー");
+    state.settings.PersonList.clear();
     for (int i = 0; i < Persons; ++i)
-        state.PersonList.append(QStringLiteral("%1%2 山田太郎        6%3/01/01  ")
-                                    .arg(version == 0 ? u'A' : u'B')
-                                    .arg(i, 6, 10, QChar(u'0'))
-                                    .arg(i % 10));
+        state.settings.PersonList.append(QStringLiteral("%1%2 山田太郎        6%3/01/01  ")
+                                             .arg(version == 0 ? u'A' : u'B')
+                                             .arg(i, 6, 10, QChar(u'0'))
+                                             .arg(i % 10));
     return state;
 }
 
@@ -101,7 +103,9 @@ public:
     bool save(int version)
     {
         if (m_settings)
-            return WriteSettings(m_states[version], m_states[version].personSlotCount()).ok();
+            return WriteSettings(m_states[version], m_states[version].settings,
+                m_states[version].settings.personSlotCount())
+                .ok();
         return SaveCorrelationFile(tablePath(m_dir), m_tables[version]).ok();
     }
 
@@ -115,16 +119,17 @@ public:
             ReadSettings(read);
             for (int version = 0; version < 2; ++version) {
                 const SharedState &expected = m_states[version];
-                if (read.UserName == expected.UserName
-                    && read.UserBirthDate == expected.UserBirthDate
-                    && read.DataDir == expected.DataDir && read.PrinterMode == expected.PrinterMode
-                    && read.PersonList == expected.PersonList)
+                if (read.settings.UserName == expected.settings.UserName
+                    && read.settings.UserBirthDate == expected.settings.UserBirthDate
+                    && read.settings.DataDir == expected.settings.DataDir
+                    && read.settings.PrinterMode == expected.settings.PrinterMode
+                    && read.settings.PersonList == expected.settings.PersonList)
                     return version;
             }
             *what = QStringLiteral("name \"%1\", %2 persons, last \"%3\"")
-                        .arg(read.UserName)
-                        .arg(read.PersonList.size())
-                        .arg(read.PersonList.last());
+                        .arg(read.settings.UserName)
+                        .arg(read.settings.PersonList.size())
+                        .arg(read.settings.PersonList.last());
             return -1;
         }
         const Result<CorrelationFileContents> load = LoadCorrelationFile(tablePath(m_dir));

@@ -177,7 +177,7 @@ int print(int style, const PrintOptions &options)
     if (later.seen)
         return 3;
     const QString mode = style == 0 ? QStringLiteral("モノクロ") : QStringLiteral("カラー");
-    return state.PrinterMode == mode ? 0 : 2;
+    return state.settings.PrinterMode == mode ? 0 : 2;
 }
 
 int measure(const QString &path)

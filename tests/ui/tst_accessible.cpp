@@ -108,10 +108,8 @@ void TestAccessible::everyControlHasAName_data()
     QTest::newRow("BEnv") << Maker(
         [](ProgramDir &p) -> std::unique_ptr<QWidget> { return std::make_unique<BEnv>(p.state); });
     QTest::newRow("DocFile") << Maker([](ProgramDir &p) -> std::unique_ptr<QWidget> {
-        auto viewer = std::make_unique<DocFile>();
         p.writeSettings({}); // any readable file will do as the manual
-        viewer->setWindowTitle(p.path(SettingsFileName));
-        return viewer;
+        return std::make_unique<DocFile>(p.path(SettingsFileName));
     });
     QTest::newRow("BioVer") << Maker(
         [](ProgramDir &) -> std::unique_ptr<QWidget> { return std::make_unique<BioVer>(); });
@@ -128,23 +126,20 @@ void TestAccessible::everyControlHasAName_data()
     });
     QTest::newRow("getfile") << Maker([](ProgramDir &p) -> std::unique_ptr<QWidget> {
         auto chooser = std::make_unique<Getfile>(p.state);
-        chooser->start(QStringLiteral("*.*"));
+        chooser->start(QStringLiteral("*.*"), p.state.settings.DataDir);
         return chooser;
     });
     QTest::newRow("BoBioSet") << Maker([](ProgramDir &p) -> std::unique_ptr<QWidget> {
         return std::make_unique<BoBioSet>(p.state);
     });
     QTest::newRow("BioPri") << Maker([](ProgramDir &p) -> std::unique_ptr<QWidget> {
-        return std::make_unique<BioPri>(p.state);
+        return std::make_unique<BioPri>(p.state.settings);
     });
     QTest::newRow("BioBio") << Maker([](ProgramDir &p) -> std::unique_ptr<QWidget> {
-        p.state.ChartDate = QStringLiteral("95/07/27");
-        BoBioSet request(p.state);
-        for (std::size_t i = 0; i < 2; ++i) {
-            request.txtName[i]->setText(QStringLiteral("山田"));
-            request.txtBirthDay[i]->setText(QStringLiteral("60/01/01"));
-        }
-        return std::make_unique<BioBio>(p.state, prepareTwoPerson(p.state, request).data.value());
+        const TwoPersonRequest::Person person { QStringLiteral("山田"),
+            QStringLiteral("60/01/01") };
+        const TwoPersonRequest request { { person, person }, QStringLiteral("95/07/27") };
+        return std::make_unique<BioBio>(p.state, prepareTwoPerson(request).value());
     });
 }
 
@@ -153,8 +148,8 @@ void TestAccessible::everyControlHasAName()
     QFETCH(Maker, make);
     ModalScript script;
     ProgramDir program;
-    program.state.UserName = QStringLiteral("山田");
-    program.state.UserBirthDate = QStringLiteral("60/01/01");
+    program.state.settings.UserName = QStringLiteral("山田");
+    program.state.settings.UserBirthDate = QStringLiteral("60/01/01");
     const std::unique_ptr<QWidget> window = make(program);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));

@@ -118,9 +118,9 @@ void TestBEnv::opensFromSavedFile()
     ProgramDir program;
     program.writeSettings(savedLines(QStringLiteral("/srv/rytmo/"), Colour));
     // Values changed in memory but never saved are not shown.
-    program.state.UserName = QStringLiteral("unsaved");
-    program.state.DataDir = QStringLiteral("/elsewhere/");
-    program.state.PrinterMode = Mono;
+    program.state.settings.UserName = QStringLiteral("unsaved");
+    program.state.settings.DataDir = QStringLiteral("/elsewhere/");
+    program.state.settings.PrinterMode = Mono;
 
     BEnv dialog(program.state);
     QCOMPARE(dialog.txtName->text(), QStringLiteral("鈴木"));
@@ -178,7 +178,7 @@ void TestBEnv::okMakesDataDirUsable()
     dialog.cmndOK->click();
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    QCOMPARE(program.state.DataDir, stored);
+    QCOMPARE(program.state.settings.DataDir, stored);
 
     const Result<QStringList> file = ReadTextLines(program.path(SettingsFileName));
     QVERIFY2(file.ok(), qPrintable(file.reason()));
@@ -198,9 +198,9 @@ void TestBEnv::okStoresTypedValues()
     dialog.txtPriMode->setText(QStringLiteral("xyz"));
     dialog.cmndOK->click();
 
-    QCOMPARE(program.state.UserName, QStringLiteral("高橋"));
-    QCOMPARE(program.state.UserBirthDate, QStringLiteral("not a date"));
-    QCOMPARE(program.state.PrinterMode, QStringLiteral("xyz"));
+    QCOMPARE(program.state.settings.UserName, QStringLiteral("高橋"));
+    QCOMPARE(program.state.settings.UserBirthDate, QStringLiteral("not a date"));
+    QCOMPARE(program.state.settings.PrinterMode, QStringLiteral("xyz"));
     const Result<QStringList> file = ReadTextLines(program.path(SettingsFileName));
     QVERIFY2(file.ok(), qPrintable(file.reason()));
     QStringList expected = savedLines(QStringLiteral("/old/"), QStringLiteral("xyz"));
@@ -229,7 +229,7 @@ void TestBEnv::okOfAnInstalledProgram()
     dialog.cmndOK->click();
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    QCOMPARE(program.state.DataDir, withSlash(home.path()));
+    QCOMPARE(program.state.settings.DataDir, withSlash(home.path()));
 
     QVERIFY2(!QFileInfo::exists(program.path(SettingsFileName)), "written beside the program");
     const Result<QStringList> file = ReadTextLines(userDir + QStringLiteral("/Rytmo.ini"));
@@ -252,13 +252,13 @@ void TestBEnv::okUnchangedRewritesSameFile()
 
     BEnv dialog(program.state);
     dialog.show();
-    QCOMPARE(program.state.PersonList.size(), 2);
+    QCOMPARE(program.state.settings.PersonList.size(), 2);
     // Gone before OK, so that the same bytes mean written anew.
     QVERIFY(QFile::remove(program.path(SettingsFileName)));
     dialog.cmndOK->click();
 
     QCOMPARE(program.settingsBytes(), before);
-    QCOMPARE(program.state.PersonList,
+    QCOMPARE(program.state.settings.PersonList,
         QStringList({ QStringLiteral("佐藤　花子               60/01/02"),
             QStringLiteral("Ann Lee                  1999/12/31  ") }));
 }
@@ -278,8 +278,8 @@ void TestBEnv::cancelWritesNothing()
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QCOMPARE(program.settingsBytes(), before);
-    QCOMPARE(program.state.UserName, QStringLiteral("鈴木"));
-    QCOMPARE(program.state.DataDir, QStringLiteral("/srv/"));
+    QCOMPARE(program.state.settings.UserName, QStringLiteral("鈴木"));
+    QCOMPARE(program.state.settings.DataDir, QStringLiteral("/srv/"));
 
     // Without a settings file, Cancel does not make one.
     ProgramDir empty;
@@ -321,9 +321,9 @@ void TestBEnv::dataDirFromChooser()
     dialog.cmndDataDir->click();
     QVERIFY(script.done());
     QCOMPARE(dialog.txtDataDir->text(), shown);
-    // DataDir holds the chooser's result at once, empty when cancelled;
-    // the file is untouched until OK.
-    QCOMPARE(program.state.DataDir, chosen.isNull() ? QString() : chosen);
+    // The chooser's result is the dialog's until OK: neither the shared
+    // DataDir nor the file has changed.
+    QCOMPARE(program.state.settings.DataDir, QStringLiteral("/saved/"));
     QCOMPARE(program.settingsBytes(), before);
 }
 
@@ -387,8 +387,19 @@ void TestBEnv::printerMode()
     dialog.cmndPri->click();
     QVERIFY(script.done());
     QCOMPARE(dialog.txtPriMode->text(), shown);
-    QCOMPARE(program.state.PrinterMode, mode);
+    // The choice is the dialog's until OK: the shared mode and the file stay
+    // as saved, and the print dialog opened again starts from the choice.
+    QCOMPARE(program.state.settings.PrinterMode, saved);
     QCOMPARE(program.settingsBytes(), before);
+    bool colourSelected = false;
+    ModalScript again;
+    again.expect<BioPri>(QStringLiteral("プリンター"), [&](BioPri &print) {
+        colourSelected = print.optPri[1]->isChecked();
+        print.reject();
+    });
+    dialog.cmndPri->click();
+    QVERIFY(again.done());
+    QCOMPARE(colourSelected, mode == Colour);
 }
 
 void TestBEnv::unwritableSettingsKeepDialogOpen_data()
@@ -413,9 +424,9 @@ void TestBEnv::unwritableSettingsKeepDialogOpen()
     } else {
         QVERIFY(QDir(program.dir.path()).mkdir(SettingsFileName));
     }
-    state.UserName = QStringLiteral("鈴木");
-    state.DataDir = QStringLiteral("/srv/");
-    state.PrinterMode = Colour;
+    state.settings.UserName = QStringLiteral("鈴木");
+    state.settings.DataDir = QStringLiteral("/srv/");
+    state.settings.PrinterMode = Colour;
 
     BEnv dialog(state);
     dialog.show();
@@ -438,9 +449,9 @@ void TestBEnv::unwritableSettingsKeepDialogOpen()
     QVERIFY(dialog.isVisible());
     QCOMPARE(dialog.txtName->text(), QStringLiteral("高橋"));
     QCOMPARE(dialog.txtDataDir->text(), QStringLiteral("relative"));
-    QCOMPARE(state.UserName, QStringLiteral("鈴木"));
-    QCOMPARE(state.DataDir, QStringLiteral("/srv/"));
-    QCOMPARE(state.PrinterMode, Colour);
+    QCOMPARE(state.settings.UserName, QStringLiteral("鈴木"));
+    QCOMPARE(state.settings.DataDir, QStringLiteral("/srv/"));
+    QCOMPARE(state.settings.PrinterMode, Colour);
 
     dialog.cmndCancel->click();
     QVERIFY(script.done());
@@ -508,7 +519,7 @@ void TestBEnv::longValueRefusedNotCut()
         SharedState read;
         read.programDir = program.state.programDir;
         ReadSettings(read);
-        QCOMPARE(read.UserName, value);
+        QCOMPARE(read.settings.UserName, value);
         return;
     }
     QCOMPARE(seen.icon, QMessageBox::Warning);
@@ -516,7 +527,8 @@ void TestBEnv::longValueRefusedNotCut()
     QVERIFY(dialog.isVisible());
     QCOMPARE(program.settingsBytes(), before);
     // The shared value as read, whole.
-    QCOMPARE(program.state.UserName, field == 0 && !pasted ? value : QStringLiteral("鈴木"));
+    QCOMPARE(
+        program.state.settings.UserName, field == 0 && !pasted ? value : QStringLiteral("鈴木"));
     dialog.cmndCancel->click();
 }
 
@@ -534,7 +546,7 @@ void TestBEnv::mainMenuOpensIt()
     });
     menu.runSettings();
     QVERIFY(script.done());
-    QCOMPARE(program.state.UserName, QStringLiteral("高橋"));
+    QCOMPARE(program.state.settings.UserName, QStringLiteral("高橋"));
     const QStringList file = ReadTextLines(program.path(SettingsFileName)).valueOr({});
     QCOMPARE(file.value(0), QStringLiteral("氏名= 高橋"));
 }
@@ -585,8 +597,8 @@ void TestBEnv::cancelLeavesNothingForTheNextSave()
         QTRY_VERIFY(!dialog.isVisible());
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
     }
-    QCOMPARE(program.state.DataDir, QStringLiteral("/saved/"));
-    QCOMPARE(program.state.PrinterMode, Mono);
+    QCOMPARE(program.state.settings.DataDir, QStringLiteral("/saved/"));
+    QCOMPARE(program.state.settings.PrinterMode, Mono);
 
     BNameLst list(program.state);
     list.show();

@@ -30,16 +30,11 @@ struct Request
     QString day = QStringLiteral("95/07/27");
 };
 
-// A confirmed request dialog, as the chain hands it to the chart window.
-std::unique_ptr<BoBioSet> makeRequest(ProgramDir &dir, const Request &r)
+// A confirmed request, as the chain hands it to the chart window; the shared
+// state is left empty, so the window has only this to draw from.
+TwoPersonRequest makeRequest(const Request &r)
 {
-    dir.state.ChartDate = r.day;
-    auto dialog = std::make_unique<BoBioSet>(dir.state);
-    dialog->txtName[0]->setText(r.name0);
-    dialog->txtBirthDay[0]->setText(r.birth0);
-    dialog->txtName[1]->setText(r.name1);
-    dialog->txtBirthDay[1]->setText(r.birth1);
-    return dialog;
+    return { { { { r.name0, r.birth0 }, { r.name1, r.birth1 } } }, r.day };
 }
 
 QString bits(double v)
@@ -107,8 +102,8 @@ private Q_SLOTS:
 void TestBioBio::layout()
 {
     ProgramDir dir;
-    auto request = makeRequest(dir, {});
-    BioBio window(dir.state, prepareTwoPerson(dir.state, *request).data.value());
+    const TwoPersonRequest request = makeRequest({});
+    BioBio window(dir.state, prepareTwoPerson(request).value());
     QCOMPARE(window.windowTitle(), Caption);
     QCOMPARE(window.size(), twipsSize(9210, 6720));
     QCOMPARE(window.palette().color(QPalette::Window), QColor(0, 128, 128));
@@ -131,8 +126,8 @@ void TestBioBio::layout()
 void TestBioBio::chartSettings()
 {
     ProgramDir dir;
-    auto request = makeRequest(dir, {});
-    BioBio window(dir.state, prepareTwoPerson(dir.state, *request).data.value());
+    const TwoPersonRequest request = makeRequest({});
+    BioBio window(dir.state, prepareTwoPerson(request).value());
     const ChartModel &chart = window.Graph1->model();
     QCOMPARE(chart.kind, ChartKind::Scatter);
     QCOMPARE(chart.graphTitle, QStringLiteral("バイオ－バイオ (95/07/27)"));
@@ -169,8 +164,8 @@ void TestBioBio::knownDay()
     Request r;
     r.birth0 = QStringLiteral("60/01/01");
     r.day = QStringLiteral("95/07/27");
-    auto request = makeRequest(dir, r);
-    BioBio window(dir.state, prepareTwoPerson(dir.state, *request).data.value());
+    const TwoPersonRequest request = makeRequest(r);
+    BioBio window(dir.state, prepareTwoPerson(request).value());
     const ChartModel &chart = window.Graph1->model();
     const double expected[] = { -0.8878857152003309, -0.2225221628475068, -0.8660249680575809 };
     for (int k = 0; k < 3; ++k) {
@@ -215,8 +210,8 @@ void TestBioBio::pointsOnLines()
     r.birth0 = birth0;
     r.birth1 = birth1;
     r.day = day;
-    auto request = makeRequest(dir, r);
-    BioBio window(dir.state, prepareTwoPerson(dir.state, *request).data.value());
+    const TwoPersonRequest request = makeRequest(r);
+    BioBio window(dir.state, prepareTwoPerson(request).value());
     const ChartModel &chart = window.Graph1->model();
     bool someNonZero = false;
     for (int k = 0; k < 3; ++k) {
@@ -276,8 +271,8 @@ void TestBioBio::stepDay()
     ProgramDir dir;
     Request r;
     r.day = opening;
-    auto request = makeRequest(dir, r);
-    BioBio window(dir.state, prepareTwoPerson(dir.state, *request).data.value());
+    const TwoPersonRequest request = makeRequest(r);
+    BioBio window(dir.state, prepareTwoPerson(request).value());
     const QString titleBefore = window.Graph1->model().graphTitle;
     if (!typed.isEmpty()) {
         window.txtBioDate->setText(typed);
@@ -333,8 +328,8 @@ void TestBioBio::hints()
     QFETCH(QString, title);
     QFETCH(QString, text);
     ProgramDir dir;
-    auto request = makeRequest(dir, {});
-    BioBio window(dir.state, prepareTwoPerson(dir.state, *request).data.value());
+    const TwoPersonRequest request = makeRequest({});
+    BioBio window(dir.state, prepareTwoPerson(request).value());
     window.show();
     auto *b = window.findChild<HintButton *>(button);
     QVERIFY(b);
@@ -366,8 +361,8 @@ void TestBioBio::hints()
 void TestBioBio::outputButtons()
 {
     ProgramDir dir;
-    auto request = makeRequest(dir, {});
-    BioBio window(dir.state, prepareTwoPerson(dir.state, *request).data.value());
+    const TwoPersonRequest request = makeRequest({});
+    BioBio window(dir.state, prepareTwoPerson(request).value());
     window.show();
     ModalScript script;
     // Each click hands the chart to the output under the window's caption.
@@ -417,8 +412,8 @@ void TestBioBio::unreadableTypedDate()
     ProgramDir dir;
     Request r;
     r.day = opening;
-    auto request = makeRequest(dir, r);
-    BioBio window(dir.state, prepareTwoPerson(dir.state, *request).data.value());
+    const TwoPersonRequest request = makeRequest(r);
+    BioBio window(dir.state, prepareTwoPerson(request).value());
     window.show();
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -487,10 +482,10 @@ void TestBioBio::unreadableAtOpening()
     r.birth0 = birth0;
     r.birth1 = birth1;
     r.day = day;
-    auto request = makeRequest(dir, r);
-    const ChartData<TwoPersons> prepared = prepareTwoPerson(dir.state, *request);
-    QVERIFY(!prepared.data);
-    QCOMPARE(prepared.problem, message);
+    const TwoPersonRequest request = makeRequest(r);
+    const Result<TwoPersons> prepared = prepareTwoPerson(request);
+    QVERIFY(!prepared.ok());
+    QCOMPARE(prepared.failure(), Failure(FailureCause::UnreadableDate, message));
     QWidget busy;
     busy.show();
 
@@ -512,7 +507,7 @@ void TestBioBio::unreadableAtOpening()
 void TestBioBio::closeButton()
 {
     ProgramDir dir;
-    auto request = makeRequest(dir, {});
+    const TwoPersonRequest request = makeRequest({});
     QWidget busy;
     busy.show();
     ModalScript script;
@@ -522,7 +517,7 @@ void TestBioBio::closeButton()
         busyVisible = busy.isVisible();
         QTest::mouseClick(chart.cmndOK, Qt::LeftButton);
     });
-    QCOMPARE(openChart<BioBio>(dir.state, prepareTwoPerson(dir.state, *request), &busy, nullptr),
+    QCOMPARE(openChart<BioBio>(dir.state, prepareTwoPerson(request), &busy, nullptr),
         int(QDialog::Accepted));
     QVERIFY(script.done());
     QVERIFY(!busyVisible);
@@ -542,8 +537,8 @@ void TestBioBio::chainOpensNoChart()
     QFETCH(QString, how);
     ProgramDir dir;
     Rytmo menu(dir.state);
-    dir.state.UserName = QStringLiteral("山田");
-    dir.state.UserBirthDate = QStringLiteral("60/01/01");
+    dir.state.settings.UserName = QStringLiteral("山田");
+    dir.state.settings.UserBirthDate = QStringLiteral("60/01/01");
     menu.show();
 
     ModalScript script;
@@ -578,8 +573,8 @@ void TestBioBio::chainShowsChart()
 {
     ProgramDir dir;
     Rytmo menu(dir.state);
-    dir.state.UserName = QStringLiteral("山田");
-    dir.state.UserBirthDate = QStringLiteral("60/01/01");
+    dir.state.settings.UserName = QStringLiteral("山田");
+    dir.state.settings.UserBirthDate = QStringLiteral("60/01/01");
     dir.state.clock = [] { return QDate(1995, 7, 27); };
     menu.show();
 

@@ -26,8 +26,8 @@ void setToday(ProgramDir &program, QDate day)
 
 void setUser(ProgramDir &program)
 {
-    program.state.UserName = QStringLiteral("鈴木");
-    program.state.UserBirthDate = QStringLiteral("55/05/05");
+    program.state.settings.UserName = QStringLiteral("鈴木");
+    program.state.settings.UserBirthDate = QStringLiteral("55/05/05");
 }
 
 struct Request
@@ -329,7 +329,7 @@ void TestBioSet::pickPersonFillsFields()
     QFETCH(QString, birth);
     ProgramDir program;
     setUser(program);
-    program.state.PersonList = {
+    program.state.settings.PersonList = {
         PersonEntry(FormatPersonLine(
             QStringLiteral("2"), QStringLiteral("山田"), QStringLiteral("60/01/01"))),
         PersonEntry(FormatPersonLine(

@@ -101,8 +101,8 @@ private Q_SLOTS:
     void emptySlotIsSqueezedOut();
     void cancelDropsEdits_data();
     void cancelDropsEdits();
-    void pickPersonFillsFields_data();
-    void pickPersonFillsFields();
+    void askPersonReadsPickedLine_data();
+    void askPersonReadsPickedLine();
     void failedWriteKeepsDialogOpen();
     void personCrossingTheCapRefused();
 };
@@ -249,12 +249,12 @@ void TestBNameLst::addAppendsFormattedLine()
     QCOMPARE(dialog->txtName->text(), typedName);
     QCOMPARE(dialog->txtBirthDay->text(), typedBirth);
     QCOMPARE(program.settingsBytes(), fileBefore);
-    QCOMPARE(program.state.personSlotCount(), 2);
+    QCOMPARE(program.state.settings.personSlotCount(), 2);
 
     QTest::mouseClick(dialog->cmndOK, Qt::LeftButton);
     QCOMPARE(dialog->result(), int(QDialog::Accepted));
-    QCOMPARE(program.state.PersonList.size(), 3);
-    QCOMPARE(program.state.PersonList.at(2), PersonEntry(expectedLine));
+    QCOMPARE(program.state.settings.PersonList.size(), 3);
+    QCOMPARE(program.state.settings.PersonList.at(2), PersonEntry(expectedLine));
     QCOMPARE(personLines(program).value(2), QStringLiteral("Name= ") + expectedLine.mid(4));
 }
 
@@ -301,7 +301,7 @@ void TestBNameLst::deleteRenumbers()
     for (const QString &line : lines)
         QCOMPARE(Cp932Length(line), 39);
     QCOMPARE(program.settingsBytes(), fileBefore);
-    QCOMPARE(program.state.PersonList, entries);
+    QCOMPARE(program.state.settings.PersonList, entries);
 }
 
 void TestBNameLst::deleteLeavesNoSelection_data()
@@ -311,8 +311,8 @@ void TestBNameLst::deleteLeavesNoSelection_data()
     QTest::newRow("the last line") << 3;
 }
 
-// As a user does it: a click on the line, 削除, 削除 again, ＯＫ; the
-// caller's fields stay, because nothing was picked after the deletion.
+// As a user does it: a click on the line, 削除, 削除 again, ＯＫ; no person
+// comes back, because nothing was picked after the deletion.
 void TestBNameLst::deleteLeavesNoSelection()
 {
     QFETCH(int, row);
@@ -322,8 +322,6 @@ void TestBNameLst::deleteLeavesNoSelection()
         { entry(QStringLiteral("A"), QStringLiteral("80/01/01")),
             entry(QStringLiteral("B"), QStringLiteral("80/01/02")),
             entry(QStringLiteral("C"), QStringLiteral("80/01/03")) });
-    QLineEdit nameField(QStringLiteral("前の名"));
-    QLineEdit birthField(QStringLiteral("01/01/01"));
     QStringList after;
     int selectedAfterDelete = -1;
     script.expect<BNameLst>([&](BNameLst &dialog) {
@@ -340,12 +338,11 @@ void TestBNameLst::deleteLeavesNoSelection()
         after = list->lines();
         test::userClick(list->cmndOK);
     });
-    pickPerson(program.state, nullptr, &nameField, &birthField);
+    const std::optional<PickedPerson> person = askPerson(program.state, nullptr);
     QCOMPARE(selectedAfterDelete, 0);
     QCOMPARE(after.size(), 3);
-    QCOMPARE(nameField.text(), QStringLiteral("前の名"));
-    QCOMPARE(birthField.text(), QStringLiteral("01/01/01"));
-    QCOMPARE(program.state.PersonList.size(), qsizetype(2));
+    QVERIFY(!person);
+    QCOMPARE(program.state.settings.PersonList.size(), qsizetype(2));
     QVERIFY(script.done());
 }
 
@@ -398,7 +395,7 @@ void TestBNameLst::deleteEveryPersonAndOk()
         QTest::mouseClick(dialog->cmndOK, Qt::LeftButton);
         QCOMPARE(dialog->result(), int(QDialog::Accepted));
     }
-    QCOMPARE(program.state.PersonList, QStringList { QString() });
+    QCOMPARE(program.state.settings.PersonList, QStringList { QString() });
     QCOMPARE(personLines(program), QStringList());
     // The four single values are still there.
     const QStringList read = ReadTextLines(program.path(SettingsFileName)).valueOr({});
@@ -449,7 +446,7 @@ void TestBNameLst::okStoresListAndHandsBackSelection()
     const QStringList stored { entry(QStringLiteral("A"), QStringLiteral("80/01/01")),
         entry(QStringLiteral("B"), QStringLiteral("80/01/02")),
         entry(QStringLiteral("山田"), QStringLiteral("60/01/01")) };
-    QCOMPARE(program.state.PersonList, stored);
+    QCOMPARE(program.state.settings.PersonList, stored);
     QStringList expectedLines;
     for (const QString &e : stored)
         expectedLines.append(QStringLiteral("Name= ") + e);
@@ -465,13 +462,13 @@ void TestBNameLst::emptySlotIsSqueezedOut()
     const QString a = entry(QStringLiteral("A"), QStringLiteral("80/01/01"));
     const QString b = entry(QStringLiteral("B"), QStringLiteral("80/01/02"));
     prepare(program, { a, QString(), b });
-    QCOMPARE(program.state.personSlotCount(), 3);
+    QCOMPARE(program.state.settings.personSlotCount(), 3);
     {
         auto dialog = openList(program);
         QCOMPARE(numbers(dialog->lines()), QStringLiteral("  1|  2|  4"));
         QTest::mouseClick(dialog->cmndOK, Qt::LeftButton);
     }
-    QCOMPARE(program.state.PersonList, (QStringList { a, b }));
+    QCOMPARE(program.state.settings.PersonList, (QStringList { a, b }));
     QCOMPARE(personLines(program),
         (QStringList { QStringLiteral("Name= ") + a, QStringLiteral("Name= ") + b }));
     ReadSettings(program.state);
@@ -513,11 +510,11 @@ void TestBNameLst::cancelDropsEdits()
     QVERIFY(!dialog->isVisible());
     QCOMPARE(dialog->result(), int(QDialog::Rejected));
     QCOMPARE(dialog->lblResponce->text(), QString());
-    QCOMPARE(program.state.PersonList, entries);
+    QCOMPARE(program.state.settings.PersonList, entries);
     QCOMPARE(program.settingsBytes(), fileBefore);
 }
 
-void TestBNameLst::pickPersonFillsFields_data()
+void TestBNameLst::askPersonReadsPickedLine_data()
 {
     QTest::addColumn<int>("row"); // -1: OK with nothing selected, -2: Cancel
     QTest::addColumn<bool>("picked");
@@ -527,13 +524,11 @@ void TestBNameLst::pickPersonFillsFields_data()
     QTest::newRow("own line") << 0 << true << OwnName << OwnBirth;
     QTest::newRow("a person") << 2 << true << QStringLiteral("佐藤")
                               << QStringLiteral("1980/02/29");
-    QTest::newRow("OK without selection")
-        << -1 << false << QStringLiteral("前の名") << QStringLiteral("01/01/01");
-    QTest::newRow("Cancel with a selection")
-        << -2 << false << QStringLiteral("前の名") << QStringLiteral("01/01/01");
+    QTest::newRow("OK without selection") << -1 << false << QString() << QString();
+    QTest::newRow("Cancel with a selection") << -2 << false << QString() << QString();
 }
 
-void TestBNameLst::pickPersonFillsFields()
+void TestBNameLst::askPersonReadsPickedLine()
 {
     QFETCH(int, row);
     QFETCH(bool, picked);
@@ -544,8 +539,6 @@ void TestBNameLst::pickPersonFillsFields()
     prepare(program,
         { entry(QStringLiteral("Ann"), QStringLiteral("95/07/27")),
             entry(QStringLiteral("佐藤"), QStringLiteral("1980/02/29")) });
-    QLineEdit nameField(QStringLiteral("前の名"));
-    QLineEdit birthField(QStringLiteral("01/01/01"));
     script.expect<BNameLst>([&](BNameLst &dialog) {
         BNameLst *list = &dialog;
         if (row >= 0)
@@ -557,11 +550,11 @@ void TestBNameLst::pickPersonFillsFields()
             list->cmndOK->click();
         }
     });
-    const bool result = pickPerson(program.state, nullptr, &nameField, &birthField);
+    const std::optional<PickedPerson> person = askPerson(program.state, nullptr);
     QVERIFY(script.done());
-    QCOMPARE(result, picked);
-    QCOMPARE(nameField.text(), name);
-    QCOMPARE(birthField.text(), birth);
+    QCOMPARE(bool(person), picked);
+    QCOMPARE(person.value_or(PickedPerson()).name, name);
+    QCOMPARE(person.value_or(PickedPerson()).birthDate, birth);
     QVERIFY(script.done());
 }
 
@@ -571,10 +564,10 @@ void TestBNameLst::failedWriteKeepsDialogOpen()
     ProgramDir program;
     // A directory where the settings file should be: it cannot be written.
     QVERIFY(QDir(program.dir.path()).mkdir(SettingsFileName));
-    program.state.UserName = OwnName;
-    program.state.UserBirthDate = OwnBirth;
+    program.state.settings.UserName = OwnName;
+    program.state.settings.UserBirthDate = OwnBirth;
     const QString a = entry(QStringLiteral("A"), QStringLiteral("80/01/01"));
-    program.state.PersonList = { a };
+    program.state.settings.PersonList = { a };
 
     auto dialog = openList(program);
     dialog->txtName->setText(QStringLiteral("山田"));
@@ -598,14 +591,14 @@ void TestBNameLst::failedWriteKeepsDialogOpen()
     QVERIFY(dialog->isVisible());
     QCOMPARE(dialog->lines(), edited);
     QCOMPARE(dialog->lblResponce->text(), QString());
-    QCOMPARE(program.state.PersonList, QStringList { a });
+    QCOMPARE(program.state.settings.PersonList, QStringList { a });
 
     // Once the file can be written, OK goes through with the same list.
     QVERIFY(QDir(program.dir.path()).rmdir(SettingsFileName));
     QTest::mouseClick(dialog->cmndOK, Qt::LeftButton);
     QVERIFY(!dialog->isVisible());
     QCOMPARE(dialog->lblResponce->text(), edited.at(2));
-    QCOMPARE(program.state.PersonList,
+    QCOMPARE(program.state.settings.PersonList,
         (QStringList { a, entry(QStringLiteral("山田"), QStringLiteral("60/01/01")) }));
     QCOMPARE(personLines(program).size(), 2);
     QVERIFY(script.done());
@@ -617,17 +610,17 @@ void TestBNameLst::personCrossingTheCapRefused()
     // the second would make a file that the next start could not read, and
     // is refused with a message. OK then saves the list that fits.
     ProgramDir program;
-    program.state.UserName = OwnName;
-    program.state.UserBirthDate = OwnBirth;
+    program.state.settings.UserName = OwnName;
+    program.state.settings.UserBirthDate = OwnBirth;
     const QString added = entry(QStringLiteral("山田"), QStringLiteral("60/01/01"));
-    program.state.PersonList = { QString() };
-    const qsizetype base = SettingsFileBytes(program.state, 1).size();
+    program.state.settings.PersonList = { QString() };
+    const qsizetype base = SettingsFileBytes(program.state.settings, 1).size();
     const qsizetype oneLine = QByteArray("Name= \r\n").size() + Cp932Length(added);
     const QString person = entry(QStringLiteral("佐藤花子"), QStringLiteral("70/07/07"));
     const QStringList persons((SettingsFileCap - base) / oneLine - 1, person);
-    program.state.PersonList = persons;
-    QVERIFY(PersonListFits(program.state, persons + QStringList { added }));
-    QVERIFY(!PersonListFits(program.state, persons + QStringList { added, added }));
+    program.state.settings.PersonList = persons;
+    QVERIFY(PersonListFits(program.state.settings, persons + QStringList { added }));
+    QVERIFY(!PersonListFits(program.state.settings, persons + QStringList { added, added }));
 
     ModalScript script;
     auto dialog = openList(program);
@@ -652,7 +645,7 @@ void TestBNameLst::personCrossingTheCapRefused()
     SharedState read;
     read.programDir = program.state.programDir;
     ReadSettings(read);
-    QCOMPARE(read.PersonList, persons + QStringList { added });
+    QCOMPARE(read.settings.PersonList, persons + QStringList { added });
     QVERIFY(script.done());
 }
 

@@ -81,8 +81,8 @@ void TestBoBioSet::opening()
     QFETCH(QString, shown);
     ProgramDir dir;
     dir.state.clock = [today] { return today; };
-    dir.state.UserName = QStringLiteral("山田");
-    dir.state.UserBirthDate = QStringLiteral("60/01/01");
+    dir.state.settings.UserName = QStringLiteral("山田");
+    dir.state.settings.UserBirthDate = QStringLiteral("60/01/01");
     dir.state.ChartDate = QStringLiteral("before");
 
     BoBioSet dialog(dir.state);
@@ -144,9 +144,9 @@ void TestBoBioSet::pickPersonFillsFields()
     QFETCH(int, row);
     QFETCH(QStringList, fields);
     ProgramDir dir;
-    dir.state.UserName = QStringLiteral("山田");
-    dir.state.UserBirthDate = QStringLiteral("55/05/05");
-    dir.state.PersonList = { PersonEntry(
+    dir.state.settings.UserName = QStringLiteral("山田");
+    dir.state.settings.UserBirthDate = QStringLiteral("55/05/05");
+    dir.state.settings.PersonList = { PersonEntry(
         FormatPersonLine(QStringLiteral("2"), QStringLiteral("ABC"), QStringLiteral("60/01/01"))) };
     ModalScript script;
     BoBioSet dialog(dir.state);
@@ -175,8 +175,8 @@ void TestBoBioSet::cancelEmptiesPersons()
 {
     QFETCH(QString, how);
     ProgramDir dir;
-    dir.state.UserName = QStringLiteral("山田");
-    dir.state.UserBirthDate = QStringLiteral("60/01/01");
+    dir.state.settings.UserName = QStringLiteral("山田");
+    dir.state.settings.UserBirthDate = QStringLiteral("60/01/01");
     dir.state.ChartDate = QStringLiteral("95/07/27");
     ModalScript script;
     BoBioSet dialog(dir.state);
@@ -227,8 +227,8 @@ void TestBoBioSet::okStoresDay()
     QFETCH(QString, day);
     QFETCH(bool, enterKey);
     ProgramDir dir;
-    dir.state.UserName = QStringLiteral("山田");
-    dir.state.UserBirthDate = QStringLiteral("55/05/05");
+    dir.state.settings.UserName = QStringLiteral("山田");
+    dir.state.settings.UserBirthDate = QStringLiteral("55/05/05");
     ModalScript script;
     BoBioSet dialog(dir.state);
     script.expect<BoBioSet>([=](BoBioSet &shown) {

@@ -228,7 +228,7 @@ void TestChartOut::initTestCase()
 void TestChartOut::bioPriLayout()
 {
     ProgramDir program;
-    BioPri dialog(program.state);
+    BioPri dialog(program.state.settings);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("プリンター"));
     QCOMPARE(dialog.size(), QSize(206, 97));
     QCOMPARE(dialog.optPri[0]->text(), Mono);
@@ -267,13 +267,13 @@ void TestChartOut::bioPriOpensFromPrinterMode()
     QFETCH(QString, stored);
 
     ProgramDir program;
-    program.state.PrinterMode = mode;
-    BioPri dialog(program.state);
+    program.state.settings.PrinterMode = mode;
+    BioPri dialog(program.state.settings);
     dialog.show();
     QVERIFY(dialog.optPri[selected]->isChecked());
     QVERIFY(!dialog.optPri[1 - selected]->isChecked());
     QCOMPARE(dialog.Responce, QString::number(selected));
-    QCOMPARE(program.state.PrinterMode, mode); // opening changes nothing
+    QCOMPARE(program.state.settings.PrinterMode, mode); // opening changes nothing
 
     if (choice >= 0) {
         QTest::mouseClick(dialog.optPri[choice], Qt::LeftButton, {},
@@ -285,7 +285,7 @@ void TestChartOut::bioPriOpensFromPrinterMode()
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(dialog.Responce, stored == Colour ? QStringLiteral("1") : QStringLiteral("0"));
-    QCOMPARE(program.state.PrinterMode, stored);
+    QCOMPARE(program.state.settings.PrinterMode, stored);
 }
 
 void TestChartOut::bioPriCancelKeepsPrinterMode_data()
@@ -305,8 +305,8 @@ void TestChartOut::bioPriCancelKeepsPrinterMode()
     QFETCH(bool, closeBox);
 
     ProgramDir program;
-    program.state.PrinterMode = mode;
-    BioPri dialog(program.state);
+    program.state.settings.PrinterMode = mode;
+    BioPri dialog(program.state.settings);
     dialog.show();
     dialog.optPri[1]->setChecked(true);
     dialog.optPri[0]->setChecked(true);
@@ -317,7 +317,7 @@ void TestChartOut::bioPriCancelKeepsPrinterMode()
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QVERIFY(dialog.Responce.isEmpty());
-    QCOMPARE(program.state.PrinterMode, mode);
+    QCOMPARE(program.state.settings.PrinterMode, mode);
 }
 
 void TestChartOut::savesBitmap_data()
@@ -432,7 +432,7 @@ void TestChartOut::patternLeftInPathBox()
 {
     ProgramDir program;
     QTemporaryDir out;
-    program.state.DataDir = out.path();
+    program.state.settings.DataDir = out.path();
     const QString pattern = out.filePath(QStringLiteral("*.bmp"));
     {
         QFile stray(pattern);
@@ -553,7 +553,7 @@ void TestChartOut::destinations()
 void TestChartOut::printCancelled()
 {
     ProgramDir program;
-    program.state.PrinterMode = Colour;
+    program.state.settings.PrinterMode = Colour;
     ChartView view;
     view.setModel(sampleChart());
     view.show();
@@ -561,7 +561,7 @@ void TestChartOut::printCancelled()
 
     script.expect<BioPri>(QStringLiteral("プリンター"), test::printChoice(-1));
     ChartOut(program.state, &view, QStringLiteral("Printer"), &view, Bio);
-    QCOMPARE(program.state.PrinterMode, Colour);
+    QCOMPARE(program.state.settings.PrinterMode, Colour);
     QVERIFY(script.done());
 }
 
@@ -600,7 +600,7 @@ void TestChartOut::noDefaultPrinter()
         QStringLiteral("バイオ－バイオのグラフを印刷できませんでした。\n"
                        "印刷システムに接続できません。"));
     // The choice made in the dialog stays, as after any OK there.
-    QCOMPARE(program.state.PrinterMode, mode);
+    QCOMPARE(program.state.settings.PrinterMode, mode);
     QVERIFY(script.done());
 }
 

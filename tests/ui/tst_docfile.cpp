@@ -60,8 +60,12 @@ private Q_SLOTS:
 
 void TestDocFile::window()
 {
-    DocFile viewer;
+    ModalScript script;
+    ProgramDir program;
+    QVERIFY(writeAll(program.path(ManualFileName), "x\r\n"));
+    DocFile viewer(program.path(ManualFileName));
     QCOMPARE(viewer.objectName(), QStringLiteral("DocFile"));
+    QCOMPARE(viewer.windowTitle(), program.path(ManualFileName));
     QCOMPARE(viewer.size(), QSize(600, 469));
     QCOMPARE(viewer.DocEnd->text(), QStringLiteral("終了(&Q)"));
     QCOMPARE(viewer.DocEnd->objectName(), QStringLiteral("DocEnd"));
@@ -72,10 +76,6 @@ void TestDocFile::window()
     QCOMPARE(viewer.Text1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(viewer.Text1->lineWrapMode(), QPlainTextEdit::NoWrap);
 
-    ModalScript script;
-    ProgramDir program;
-    QVERIFY(writeAll(program.path(ManualFileName), "x\r\n"));
-    viewer.setWindowTitle(program.path(ManualFileName));
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
     QVERIFY(script.done());
@@ -99,8 +99,7 @@ void TestDocFile::textAreaFollowsTheWindowSize()
     ModalScript script;
     ProgramDir program;
     QVERIFY(writeAll(program.path(ManualFileName), "x\r\n"));
-    DocFile viewer;
-    viewer.setWindowTitle(program.path(ManualFileName));
+    DocFile viewer(program.path(ManualFileName));
     viewer.resize(windowSize);
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
@@ -170,9 +169,8 @@ void TestDocFile::showsFile()
     ProgramDir program;
     const QString path = program.path(ManualFileName);
     QVERIFY(writeAll(path, bytes));
-    DocFile viewer;
+    DocFile viewer(path);
     viewer.Text1->setPlainText(QStringLiteral("left over"));
-    viewer.setWindowTitle(path);
     viewer.show();
     QVERIFY(QTest::qWaitForWindowActive(&viewer));
     QTRY_COMPARE(viewer.Text1->toPlainText(), shown);
@@ -201,8 +199,7 @@ void TestDocFile::missingFileIsReportedOnceAndCloses()
     const QString path = program.path(ManualFileName);
     if (!kind.isEmpty())
         QVERIFY(rytmo::test::makeSpecialFile(path, kind, ManualFileCap));
-    DocFile viewer;
-    viewer.setWindowTitle(path);
+    DocFile viewer(path);
     rytmo::test::SeenMessage first;
     // The viewer closes itself once its message is answered. A viewer that
     // read again each time it got the activation back would show the
@@ -238,8 +235,7 @@ void TestDocFile::rereadOnActivation()
     ProgramDir program;
     const QString path = program.path(ManualFileName);
     QVERIFY(writeAll(path, "first\r\n"));
-    DocFile viewer;
-    viewer.setWindowTitle(path);
+    DocFile viewer(path);
     viewer.show();
     QVERIFY(QTest::qWaitForWindowActive(&viewer));
     QTRY_COMPARE(viewer.Text1->toPlainText(), QStringLiteral("first\n"));
@@ -264,8 +260,7 @@ void TestDocFile::longLineLaidOutOnce()
     const QString path = program.path(ManualFileName);
     const QByteArray line(ManualFileCap - 32, 'a');
     QVERIFY(writeAll(path, "first\r\n" + line + "\r\nlast\r\n"));
-    DocFile viewer;
-    viewer.setWindowTitle(path);
+    DocFile viewer(path);
     viewer.show();
     QVERIFY(QTest::qWaitForWindowActive(&viewer));
     QTRY_COMPARE(viewer.Text1->blockCount(), 4);
@@ -294,8 +289,7 @@ void TestDocFile::editsAreNeverSaved()
     const QString path = program.path(ManualFileName);
     const QByteArray bytes("manual\r\n");
     QVERIFY(writeAll(path, bytes));
-    DocFile viewer;
-    viewer.setWindowTitle(path);
+    DocFile viewer(path);
     viewer.show();
     QVERIFY(QTest::qWaitForWindowActive(&viewer));
     QTRY_COMPARE(viewer.Text1->toPlainText(), QStringLiteral("manual\n"));
@@ -317,8 +311,7 @@ void TestDocFile::docEndCloses()
     ModalScript script;
     ProgramDir program;
     QVERIFY(writeAll(program.path(ManualFileName), "x\r\n"));
-    DocFile viewer;
-    viewer.setWindowTitle(program.path(ManualFileName));
+    DocFile viewer(program.path(ManualFileName));
     script.expect<DocFile>([](DocFile &shown) {
         QTRY_VERIFY(shown.isActiveWindow());
         shown.DocEnd->trigger();

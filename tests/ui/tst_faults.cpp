@@ -263,7 +263,7 @@ void TestFaults::personListOk()
                 .ok());
     ReadSettings(program.state);
     const QByteArray oldFile = readAll(settings);
-    const QStringList oldList = program.state.PersonList;
+    const QStringList oldList = program.state.settings.PersonList;
 
     BNameLst dialog(program.state);
     dialog.show();
@@ -286,7 +286,7 @@ void TestFaults::personListOk()
     }
     QVERIFY2(dialog.isVisible(), "the dialog closed as if the list were stored");
     QCOMPARE(dialog.lines(), edited);
-    QCOMPARE(program.state.PersonList, oldList);
+    QCOMPARE(program.state.settings.PersonList, oldList);
     QCOMPARE(readAll(settings), oldFile);
 
     // Room again: the same OK stores the whole edited list.
@@ -298,8 +298,8 @@ void TestFaults::personListOk()
     SharedState reread;
     reread.programDir = room.path();
     ReadSettings(reread);
-    QCOMPARE(reread.PersonList.size(), qsizetype(2));
-    QCOMPARE(reread.PersonList.at(1), edited.at(2).mid(4));
+    QCOMPARE(reread.settings.PersonList.size(), qsizetype(2));
+    QCOMPARE(reread.settings.PersonList.at(1), edited.at(2).mid(4));
     QVERIFY(script.done());
 }
 
@@ -335,8 +335,8 @@ void TestFaults::settingsOk()
     QVERIFY2(dialog.isVisible(), "the dialog closed as if the settings were stored");
     QCOMPARE(dialog.txtName->text(), QStringLiteral("高橋"));
     QCOMPARE(dialog.txtBirthDay->text(), QStringLiteral("95/07/27"));
-    QCOMPARE(program.state.UserName, QStringLiteral("鈴木"));
-    QCOMPARE(program.state.UserBirthDate, QStringLiteral("60/01/01"));
+    QCOMPARE(program.state.settings.UserName, QStringLiteral("鈴木"));
+    QCOMPARE(program.state.settings.UserBirthDate, QStringLiteral("60/01/01"));
     QCOMPARE(readAll(settings), oldFile);
 
     {
@@ -347,8 +347,8 @@ void TestFaults::settingsOk()
     SharedState reread;
     reread.programDir = room.path();
     ReadSettings(reread);
-    QCOMPARE(reread.UserName, QStringLiteral("高橋"));
-    QCOMPARE(reread.UserBirthDate, QStringLiteral("95/07/27"));
+    QCOMPARE(reread.settings.UserName, QStringLiteral("高橋"));
+    QCOMPARE(reread.settings.UserBirthDate, QStringLiteral("95/07/27"));
     QVERIFY(script.done());
 }
 
@@ -358,9 +358,9 @@ void TestFaults::correlationSave()
     ModalScript script;
     OPEN_ROOM(room, fault);
     ProgramDir program;
-    program.state.UserName = QStringLiteral("鈴木");
-    program.state.UserBirthDate = QStringLiteral("60/01/01");
-    program.state.DataDir = room.path() + u'/';
+    program.state.settings.UserName = QStringLiteral("鈴木");
+    program.state.settings.UserBirthDate = QStringLiteral("60/01/01");
+    program.state.settings.DataDir = room.path() + u'/';
 
     // An older save of another table, which a failed save must leave whole.
     const QString path = room.path(QStringLiteral("相関.dat"));
@@ -431,7 +431,7 @@ void TestFaults::chartBitmap()
     ModalScript script;
     OPEN_ROOM(room, fault);
     ProgramDir program;
-    program.state.DataDir = room.path() + u'/';
+    program.state.settings.DataDir = room.path() + u'/';
 
     QWidget window;
     window.resize(640, 480);

@@ -61,7 +61,7 @@ struct DataDir
 std::unique_ptr<Getfile> openChooser(ProgramDir &program, const QString &pattern)
 {
     auto chooser = std::make_unique<Getfile>(program.state);
-    chooser->start(pattern);
+    chooser->start(pattern, program.state.settings.DataDir);
     chooser->show();
     return chooser;
 }
@@ -198,7 +198,7 @@ void TestGetfile::startDirectory()
     QFETCH(QString, subdirectory);
     ProgramDir program;
     DataDir data;
-    program.state.DataDir = QString(dataDir).replace(u'@', data.dir.path());
+    program.state.settings.DataDir = QString(dataDir).replace(u'@', data.dir.path());
     auto chooser = openChooser(program, QStringLiteral("*.Dat"));
 
     QString expected = programDir ? program.dir.path() : data.dir.path();
@@ -238,7 +238,7 @@ void TestGetfile::startDirectoryOfAnInstalledProgram()
     program.state.userSettingsDir = home.filePath(QStringLiteral(".config/rytmo"));
     program.state.homeDir = home.path();
     program.state.canWrite = [writable](const QString &) { return writable; };
-    program.state.DataDir = QString(dataDir).replace(u'@', data.dir.path());
+    program.state.settings.DataDir = QString(dataDir).replace(u'@', data.dir.path());
     auto chooser = openChooser(program, QStringLiteral("*.*"));
 
     const QMap<QString, QString> dirs { { QStringLiteral("program"), program.dir.path() },
@@ -263,7 +263,7 @@ void TestGetfile::driveListShowsTheVolume()
 {
     ProgramDir program;
     DataDir data;
-    program.state.DataDir = data.dir.path();
+    program.state.settings.DataDir = data.dir.path();
     auto chooser = openChooser(program, QStringLiteral("*.*"));
     QVERIFY(chooser->Drive1->count() >= 1);
     QCOMPARE(chooser->Drive1->itemText(0), QDir::toNativeSeparators(QDir::rootPath()));
@@ -300,7 +300,7 @@ void TestGetfile::patternFiltersFiles()
     QFETCH(QStringList, files);
     ProgramDir program;
     DataDir data;
-    program.state.DataDir = data.dir.path();
+    program.state.settings.DataDir = data.dir.path();
     auto chooser = openChooser(program, pattern);
     QCOMPARE(chooser->fileNames(), files);
     QCOMPARE(chooser->FileType->currentText(), pattern);
@@ -313,7 +313,7 @@ void TestGetfile::enterInPatternBoxRefilters()
     ModalScript script;
     ProgramDir program;
     DataDir data;
-    program.state.DataDir = data.dir.path();
+    program.state.settings.DataDir = data.dir.path();
     auto chooser = openChooser(program, QStringLiteral("*.Dat"));
     QLineEdit *edit = chooser->FileType->lineEdit();
     edit->clear();
@@ -344,7 +344,7 @@ void TestGetfile::choosingPatternFromListRefilters()
 {
     ProgramDir program;
     DataDir data;
-    program.state.DataDir = data.dir.path();
+    program.state.settings.DataDir = data.dir.path();
     auto chooser = openChooser(program, QStringLiteral("*.txt"));
     QCOMPARE(chooser->fileNames(), QStringList { "notes.txt" });
     chooser->FileType->setFocus();
@@ -362,7 +362,7 @@ void TestGetfile::clickingFileFillsPath()
 {
     ProgramDir program;
     DataDir data;
-    program.state.DataDir = data.dir.path() + u'/';
+    program.state.settings.DataDir = data.dir.path() + u'/';
     auto chooser = openChooser(program, QStringLiteral("*.*"));
     QTest::mouseClick(chooser->File1->viewport(), Qt::LeftButton, {},
         fileCentre(*chooser, QStringLiteral("Vorna.Dat")));
@@ -387,7 +387,7 @@ void TestGetfile::keyboardSelectionFillsPath()
 {
     ProgramDir program;
     DataDir data;
-    program.state.DataDir = data.dir.path();
+    program.state.settings.DataDir = data.dir.path();
     auto chooser = openChooser(program, QStringLiteral("*.Dat"));
     chooser->File1->setFocus();
     // Taking the focus chooses nothing.
@@ -402,7 +402,7 @@ void TestGetfile::directoryListEntersAndLeaves()
 {
     ProgramDir program;
     DataDir data;
-    program.state.DataDir = data.dir.path();
+    program.state.settings.DataDir = data.dir.path();
     auto chooser = openChooser(program, QStringLiteral("*.dat"));
     QVERIFY(directoryItem(*chooser, QStringLiteral("sub")));
     QVERIFY(directoryItem(*chooser, QStringLiteral("Another")));
@@ -464,7 +464,7 @@ void TestGetfile::cancelGivesEmpty()
     ModalScript script;
     ProgramDir program;
     DataDir data;
-    program.state.DataDir = data.dir.path();
+    program.state.settings.DataDir = data.dir.path();
     QString response;
     script.expect<Getfile>([&](Getfile &shown) {
         auto *chooser = &shown;
@@ -490,7 +490,7 @@ void TestGetfile::doubleClickIsOk()
     ModalScript script;
     ProgramDir program;
     DataDir data;
-    program.state.DataDir = data.dir.path();
+    program.state.settings.DataDir = data.dir.path();
     script.expect<Getfile>([&](Getfile &shown) {
         auto *chooser = &shown;
         doubleClick(chooser->File1->viewport(), fileCentre(*chooser, QStringLiteral("Vorna.Dat")));

@@ -157,11 +157,11 @@ void TestMainMenu::readsSettingsAtStartUp()
         QStringLiteral("DataDir= /data/"), QStringLiteral("Printer= カラー"),
         QStringLiteral("Name= 佐藤 70/02/03") });
     Rytmo menu(program.state);
-    QCOMPARE(program.state.UserName, QStringLiteral("鈴木"));
-    QCOMPARE(program.state.UserBirthDate, QStringLiteral("60/01/01"));
-    QCOMPARE(program.state.DataDir, QStringLiteral("/data/"));
-    QCOMPARE(program.state.PrinterMode, QStringLiteral("カラー"));
-    QCOMPARE(program.state.PersonList, QStringList { QStringLiteral("佐藤 70/02/03") });
+    QCOMPARE(program.state.settings.UserName, QStringLiteral("鈴木"));
+    QCOMPARE(program.state.settings.UserBirthDate, QStringLiteral("60/01/01"));
+    QCOMPARE(program.state.settings.DataDir, QStringLiteral("/data/"));
+    QCOMPARE(program.state.settings.PrinterMode, QStringLiteral("カラー"));
+    QCOMPARE(program.state.settings.PersonList, QStringList { QStringLiteral("佐藤 70/02/03") });
     QCOMPARE(program.state.SettingsPath, program.path(SettingsFileName));
 }
 
@@ -256,8 +256,8 @@ void TestMainMenu::nameCheck()
     ModalScript script;
     ProgramDir program;
     Rytmo menu(program.state);
-    program.state.UserName = name;
-    program.state.UserBirthDate = birth;
+    program.state.settings.UserName = name;
+    program.state.settings.UserBirthDate = birth;
     SeenMessage m;
     if (!passes)
         script.expect<QMessageBox>(rytmo::test::answer(QMessageBox::Ok, &m));
@@ -545,7 +545,7 @@ void TestMainMenu::endButtonAndCloseBoxSaveNothing()
     QVERIFY(menu.busyPanel.isVisible());
 
     // Changed in memory only; ending must not write it.
-    program.state.UserName = QStringLiteral("佐藤");
+    program.state.settings.UserName = QStringLiteral("佐藤");
     // No question on the way out: the script expects no window.
     if (closeBox)
         menu.close();

@@ -22,13 +22,12 @@ using rytmo::test::ShownWindows;
 
 namespace {
 
-void setRequest(SharedState &state, const QString &name, const QString &birth,
-    const QString &chartDate, int span)
+// The request BioSet hands over; the shared state is left empty, so the
+// window has only this to draw from.
+BiorhythmRequest requestOf(
+    const QString &name, const QString &birth, const QString &chartDate, int span)
 {
-    state.SubjectName = name;
-    state.SubjectBirthDate = birth;
-    state.ChartDate = chartDate;
-    state.ChartSpan = span;
+    return { name, birth, chartDate, span };
 }
 
 QString exact(double v)
@@ -63,9 +62,9 @@ private Q_SLOTS:
 void TestRYBio::windowAndControls()
 {
     ProgramDir program;
-    setRequest(program.state, QStringLiteral("山田"), QStringLiteral("60/01/01"),
-        QStringLiteral("95/07/27"), 0);
-    RYBio window(program.state, prepareBiorhythm(program.state).data.value());
+    const BiorhythmRequest asked = requestOf(
+        QStringLiteral("山田"), QStringLiteral("60/01/01"), QStringLiteral("95/07/27"), 0);
+    RYBio window(program.state, prepareBiorhythm(asked).value());
     QCOMPARE(window.windowTitle(), QStringLiteral("バイオリズム"));
     QCOMPARE(window.size(), QSize(616, 449));
     QCOMPARE(window.palette().color(QPalette::Window), QColor(0, 192, 0));
@@ -166,8 +165,9 @@ void TestRYBio::pointsAndLabels()
     QFETCH(QString, bottomTitle);
     QFETCH(int, labelSize);
     ProgramDir program;
-    setRequest(program.state, QStringLiteral("山田"), QStringLiteral("60/01/01"), chartDate, span);
-    RYBio window(program.state, prepareBiorhythm(program.state).data.value());
+    const BiorhythmRequest asked
+        = requestOf(QStringLiteral("山田"), QStringLiteral("60/01/01"), chartDate, span);
+    RYBio window(program.state, prepareBiorhythm(asked).value());
 
     const ChartModel &model = window.Graph1->model();
     QCOMPARE(model.bottomTitle, bottomTitle);
@@ -197,9 +197,9 @@ void TestRYBio::pointsAndLabels()
 void TestRYBio::valuesOfTheKnownDay()
 {
     ProgramDir program;
-    setRequest(program.state, QStringLiteral("山田"), QStringLiteral("60/01/01"),
-        QStringLiteral("95/07/27"), 0);
-    RYBio window(program.state, prepareBiorhythm(program.state).data.value());
+    const BiorhythmRequest asked = requestOf(
+        QStringLiteral("山田"), QStringLiteral("60/01/01"), QStringLiteral("95/07/27"), 0);
+    RYBio window(program.state, prepareBiorhythm(asked).value());
     const ChartModel &model = window.Graph1->model();
     QCOMPARE(model.series.size(), 3);
     // Point 8 is the chosen day itself.
@@ -217,9 +217,9 @@ void TestRYBio::valuesOfTheKnownDay()
 void TestRYBio::birthdayInsideTheSpan()
 {
     ProgramDir program;
-    setRequest(program.state, QStringLiteral("赤ちゃん"), QStringLiteral("95/07/27"),
-        QStringLiteral("95/07/30"), 0);
-    RYBio window(program.state, prepareBiorhythm(program.state).data.value());
+    const BiorhythmRequest asked = requestOf(
+        QStringLiteral("赤ちゃん"), QStringLiteral("95/07/27"), QStringLiteral("95/07/30"), 0);
+    RYBio window(program.state, prepareBiorhythm(asked).value());
     const ChartModel &model = window.Graph1->model();
     // Point 5 is the birthday (offset -3); point 4 is the day before it.
     const std::array<double, 3> dayBefore { -0.26979671643068376, CycleValue(-1, 28),
@@ -279,8 +279,8 @@ void TestRYBio::advice()
     QFETCH(int, span);
     QFETCH(QStringList, texts);
     ProgramDir program;
-    setRequest(program.state, QStringLiteral("山田"), birth, chartDate, span);
-    RYBio window(program.state, prepareBiorhythm(program.state).data.value());
+    const BiorhythmRequest asked = requestOf(QStringLiteral("山田"), birth, chartDate, span);
+    RYBio window(program.state, prepareBiorhythm(asked).value());
     for (std::size_t i = 0; i < 3; ++i)
         QCOMPARE(window.pnlRmk[i]->text(), texts.at(qsizetype(i)));
 }
@@ -296,9 +296,9 @@ void TestRYBio::levelPanelsFollowThePlot()
 {
     QFETCH(int, span);
     ProgramDir program;
-    setRequest(program.state, QStringLiteral("山田"), QStringLiteral("60/01/01"),
+    const BiorhythmRequest asked = requestOf(QStringLiteral("山田"), QStringLiteral("60/01/01"),
         span == 0 ? QStringLiteral("95/07/27") : QStringLiteral("95/07/01"), span);
-    RYBio window(program.state, prepareBiorhythm(program.state).data.value());
+    RYBio window(program.state, prepareBiorhythm(asked).value());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -345,10 +345,10 @@ void TestRYBio::outputButtons()
     QFETCH(QString, hint);
     QFETCH(QString, opens);
     ProgramDir program;
-    setRequest(program.state, QStringLiteral("山田"), QStringLiteral("60/01/01"),
-        QStringLiteral("95/07/27"), 0);
+    const BiorhythmRequest asked = requestOf(
+        QStringLiteral("山田"), QStringLiteral("60/01/01"), QStringLiteral("95/07/27"), 0);
     ModalScript script;
-    RYBio window(program.state, prepareBiorhythm(program.state).data.value());
+    RYBio window(program.state, prepareBiorhythm(asked).value());
     window.show();
     HintButton *button = window.cmndOut[std::size_t(index)];
 
@@ -400,12 +400,12 @@ void TestRYBio::unreadableDateOpensNoChart()
     QFETCH(int, span);
     QFETCH(QString, message);
     ProgramDir program;
-    setRequest(program.state, QStringLiteral("山田"), birth, chartDate, span);
+    const BiorhythmRequest asked = requestOf(QStringLiteral("山田"), birth, chartDate, span);
     ModalScript script;
 
-    const ChartData<BiorhythmDays> prepared = prepareBiorhythm(program.state);
-    QVERIFY(!prepared.data);
-    QCOMPARE(prepared.problem, message);
+    const Result<BiorhythmChart> prepared = prepareBiorhythm(asked);
+    QVERIFY(!prepared.ok());
+    QCOMPARE(prepared.failure(), Failure(FailureCause::UnreadableDate, message));
 
     OnWay busy;
     busy.showBusy(QStringLiteral("バイオリズムを計算中です"));
@@ -449,13 +449,16 @@ void TestRYBio::chainWithoutChart()
     ProgramDir program;
     program.writeSettings({ withUser ? QStringLiteral("氏名= 鈴木") : QStringLiteral("氏名= "),
         QStringLiteral("生年月日= 55/05/05") });
-    setRequest(program.state, QStringLiteral("前"), QStringLiteral("50/05/05"),
-        QStringLiteral("90/01/01"), 1);
+    // The request of an earlier chart, which no Cancel may touch.
+    program.state.SubjectName = QStringLiteral("前");
+    program.state.SubjectBirthDate = QStringLiteral("50/05/05");
+    program.state.ChartDate = QStringLiteral("90/01/01");
+    program.state.ChartSpan = 1;
     ModalScript script;
     Rytmo menu(program.state);
     menu.show();
     QVERIFY(QTest::qWaitForWindowExposed(&menu));
-    QCOMPARE(program.state.UserName.isEmpty(), !withUser);
+    QCOMPARE(program.state.settings.UserName.isEmpty(), !withUser);
 
     ShownWindows shown;
     test::SeenMessage nameCheck;

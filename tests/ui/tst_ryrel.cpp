@@ -74,11 +74,19 @@ QString bits(double v)
     return QString::number(v, 'g', 17);
 }
 
-void setSubject(SharedState &state, const QString &name = QStringLiteral("山田"),
-    const QString &birth = QStringLiteral("60/01/01"))
+void setSubject(SharedState &state, const QString &name, const QString &birth)
 {
     state.SubjectName = name;
     state.SubjectBirthDate = birth;
+}
+
+// The request the data window hands over once its OK has built the point
+// tables; the shared state is left empty, so the window has only this to
+// draw from.
+CorrelationRequest requestOf(const CorrelationTable &table,
+    const QString &name = QStringLiteral("山田"), const QString &birth = QStringLiteral("60/01/01"))
+{
+    return { name, birth, BuildPointTables(table, birth) };
 }
 
 int countColour(const QImage &image, const QColor &colour)
@@ -144,8 +152,6 @@ private Q_SLOTS:
     void hints_data();
     void hints();
     void outputButtons();
-    void unreadableDate_data();
-    void unreadableDate();
     void tableIsCopied();
     void extremeScores_data();
     void extremeScores();
@@ -159,8 +165,7 @@ private Q_SLOTS:
 void TestRYRel::windowAndControls()
 {
     ProgramDir program;
-    setSubject(program.state);
-    RYRel window(program.state, prepareCorrelation(program.state, realisticTable()).data.value());
+    RYRel window(program.state, requestOf(realisticTable()));
     QCOMPARE(window.objectName(), QStringLiteral("RYRel"));
     QCOMPARE(window.windowTitle(), Caption);
     QCOMPARE(window.size(), QSize(614, 451));
@@ -235,7 +240,6 @@ void TestRYRel::opening()
     QFETCH(QString, remark);
     QFETCH(bool, cyclesEnabled);
     ProgramDir program;
-    setSubject(program.state);
     ModalScript script;
 
     OnWay busy;
@@ -274,8 +278,7 @@ void TestRYRel::opening()
         QTest::mouseClick(window->cmndEnd, Qt::LeftButton);
     });
     QCOMPARE(
-        openChart<RYRel>(program.state, prepareCorrelation(program.state, table), &busy, nullptr),
-        int(QDialog::Accepted));
+        openChart<RYRel>(program.state, requestOf(table), &busy, nullptr), int(QDialog::Accepted));
 
     QVERIFY(script.done());
     QVERIFY(!busyVisibleWhenShown);
@@ -328,8 +331,7 @@ void TestRYRel::trimming()
     QFETCH(QStringList, legends);
     QFETCH(int, points);
     ProgramDir program;
-    setSubject(program.state);
-    RYRel window(program.state, prepareCorrelation(program.state, table).data.value());
+    RYRel window(program.state, requestOf(table));
     for (int k = 1; k <= 3; ++k) {
         QTest::mouseClick(window.cmndBio[std::size_t(k)], Qt::LeftButton);
         const ChartModel &chart = window.grphRel->model();
@@ -365,12 +367,11 @@ void TestRYRel::knownRecord()
     QFETCH(double, x);
     QFETCH(double, dayBefore);
     ProgramDir program;
-    setSubject(program.state, QStringLiteral("山田"), QStringLiteral("60/01/01"));
     const CorrelationTable table = tableOf(3, 5, { QStringLiteral("国語") },
         { { QStringLiteral("95/07/27"), QStringLiteral("72") },
             { QStringLiteral("60/01/01"), QStringLiteral("50") },
             { QStringLiteral("59/12/31"), QStringLiteral("-3.5") } });
-    RYRel window(program.state, prepareCorrelation(program.state, table).data.value());
+    RYRel window(program.state, requestOf(table));
     QTest::mouseClick(window.cmndBio[std::size_t(cycle)], Qt::LeftButton);
     const ChartModel &chart = window.grphRel->model();
     QCOMPARE(chart.series.size(), 1);
@@ -403,10 +404,7 @@ void TestRYRel::markers()
         record2 << QString::number(10 * i + 5);
     }
     ProgramDir program;
-    setSubject(program.state);
-    RYRel window(program.state,
-        prepareCorrelation(program.state, tableOf(12, 12, names, { record, record2 }))
-            .data.value());
+    RYRel window(program.state, requestOf(tableOf(12, 12, names, { record, record2 })));
     for (int k = 1; k <= 3; ++k) {
         QTest::mouseClick(window.cmndBio[std::size_t(k)], Qt::LeftButton);
         const ChartModel &chart = window.grphRel->model();
@@ -425,9 +423,8 @@ void TestRYRel::markers()
 void TestRYRel::secondPickReplacesTheChart()
 {
     ProgramDir program;
-    setSubject(program.state);
     ModalScript script;
-    RYRel window(program.state, prepareCorrelation(program.state, realisticTable()).data.value());
+    RYRel window(program.state, requestOf(realisticTable()));
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -466,14 +463,13 @@ void TestRYRel::secondPickReplacesTheChart()
 void TestRYRel::invalidScoresLeftOut()
 {
     ProgramDir program;
-    setSubject(program.state);
     const CorrelationTable table = tableOf(4, 7, { QStringLiteral("国語"), QStringLiteral("数学") },
         { { QStringLiteral("95/07/27"), QStringLiteral("60"), QStringLiteral("欠席") },
             { QStringLiteral("95/07/28"), QString(), QStringLiteral("40") },
             { QStringLiteral("95/07/29"), QStringLiteral("abc"), QStringLiteral("45") },
             { QStringLiteral("95/07/30"), QStringLiteral("80"), QStringLiteral("50") },
             { QStringLiteral("95/08/10"), QStringLiteral("75"), QString() } });
-    RYRel window(program.state, prepareCorrelation(program.state, table).data.value());
+    RYRel window(program.state, requestOf(table));
     QTest::mouseClick(window.cmndBio[2], Qt::LeftButton);
     const ChartModel &chart = window.grphRel->model();
     QCOMPARE(chart.series.size(), 2);
@@ -504,8 +500,7 @@ void TestRYRel::invalidScoresLeftOut()
 void TestRYRel::title()
 {
     ProgramDir program;
-    setSubject(program.state, QStringLiteral("ABC"), QStringLiteral("60/01/01"));
-    RYRel window(program.state, prepareCorrelation(program.state, realisticTable()).data.value());
+    RYRel window(program.state, requestOf(realisticTable(), QStringLiteral("ABC")));
     QTest::mouseClick(window.cmndBio[2], Qt::LeftButton);
     QCOMPARE(
         window.grphRel->model().graphTitle, QStringLiteral("バイオリズム相関図(ABC, 60/01/01生)"));
@@ -546,9 +541,8 @@ void TestRYRel::hints()
     QFETCH(QString, text);
     QFETCH(QString, title);
     ProgramDir program;
-    setSubject(program.state);
     ModalScript script;
-    RYRel window(program.state, prepareCorrelation(program.state, realisticTable()).data.value());
+    RYRel window(program.state, requestOf(realisticTable()));
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     if (afterPick)
@@ -582,8 +576,7 @@ void TestRYRel::hints()
 void TestRYRel::outputButtons()
 {
     ProgramDir program;
-    setSubject(program.state);
-    RYRel window(program.state, prepareCorrelation(program.state, realisticTable()).data.value());
+    RYRel window(program.state, requestOf(realisticTable()));
     window.show();
     ModalScript script;
     // Disabled before a pick: a click does nothing.
@@ -598,50 +591,6 @@ void TestRYRel::outputButtons()
     QTest::mouseClick(window.cmndOut[1], Qt::LeftButton);
     QVERIFY(script.done());
     QCOMPARE(window.shownCycle(), 2);
-    QVERIFY(script.done());
-}
-
-void TestRYRel::unreadableDate_data()
-{
-    addUnreadableDateRows();
-}
-
-void TestRYRel::unreadableDate()
-{
-    QFETCH(QString, birth);
-    QFETCH(QString, badDate);
-    QFETCH(QString, message);
-    ProgramDir program;
-    setSubject(program.state, QStringLiteral("山田"), birth);
-    const CorrelationTable table = tableOf(3, 5, { QStringLiteral("国語") },
-        { { QStringLiteral("95/07/27"), QStringLiteral("70") }, { badDate, QStringLiteral("80") },
-            { QStringLiteral("95/07/29"), QStringLiteral("90") } });
-    ModalScript script;
-
-    const ChartData<PointTablesResult> prepared = prepareCorrelation(program.state, table);
-    QVERIFY(!prepared.data);
-    QCOMPARE(prepared.problem, message);
-
-    OnWay busy;
-    busy.showBusy(QStringLiteral("相関を計算しています"));
-    bool busyGoneBeforeMessage = false;
-    SeenMessage seen;
-    script.expect<QMessageBox>([&](QMessageBox &box) {
-        busyGoneBeforeMessage = !busy.isVisible();
-        answer(QMessageBox::Ok, &seen)(box);
-    });
-    // Nothing to show: the chain's end tells why and opens no window.
-    ShownWindows shown;
-    QCOMPARE(openChart<RYRel>(program.state, prepared, &busy, nullptr), int(QDialog::Rejected));
-
-    QVERIFY(seen.seen);
-    QCOMPARE(seen.text, message);
-    QCOMPARE(seen.title, Caption);
-    QCOMPARE(seen.icon, QMessageBox::Warning);
-    QVERIFY(busyGoneBeforeMessage);
-    QVERIFY(!busy.isVisible());
-    QVERIFY2(
-        !shown.names.contains(QStringLiteral("rytmo::RYRel")), qPrintable(shown.names.join(u',')));
     QVERIFY(script.done());
 }
 
@@ -661,13 +610,10 @@ void TestRYRel::extremeScores()
 {
     QFETCH(QStringList, scores);
     ProgramDir program;
-    setSubject(program.state);
     QList<QStringList> records;
     for (qsizetype j = 0; j < scores.size(); ++j)
         records << QStringList { QStringLiteral("95/07/%1").arg(10 + 5 * j), scores[j] };
-    RYRel window(program.state,
-        prepareCorrelation(program.state, tableOf(3, 6, { QStringLiteral("国語") }, records))
-            .data.value());
+    RYRel window(program.state, requestOf(tableOf(3, 6, { QStringLiteral("国語") }, records)));
     window.show();
     QTest::mouseClick(window.cmndBio[1], Qt::LeftButton);
     ChartView *view = window.grphRel;
@@ -725,9 +671,8 @@ void TestRYRel::extremeScores()
 void TestRYRel::tableIsCopied()
 {
     ProgramDir program;
-    setSubject(program.state);
     auto table = std::make_unique<CorrelationTable>(realisticTable());
-    RYRel window(program.state, prepareCorrelation(program.state, *table).data.value());
+    RYRel window(program.state, requestOf(*table));
     table->setCell(1, 2, QStringLiteral("変更"));
     table->setCell(2, 2, QStringLiteral("999"));
     table.reset();

@@ -78,8 +78,8 @@ struct Window
 {
     Window()
     {
-        program.state.UserName = OwnName;
-        program.state.UserBirthDate = OwnBirth;
+        program.state.settings.UserName = OwnName;
+        program.state.settings.UserBirthDate = OwnBirth;
         dialog = std::make_unique<RYRelSet>(program.state);
         dialog->show();
         dialog->activateWindow();
@@ -290,8 +290,8 @@ void TestRYRelSet::layout()
     QFETCH(QRect, twipsGeometry);
     QFETCH(QString, caption);
     ProgramDir program;
-    program.state.UserName = OwnName;
-    program.state.UserBirthDate = OwnBirth;
+    program.state.settings.UserName = OwnName;
+    program.state.settings.UserBirthDate = OwnBirth;
     RYRelSet dialog(program.state);
 
     QWidget *w = dialog.findChild<QWidget *>(name);
@@ -1259,7 +1259,7 @@ void TestRYRelSet::patternLeftInPathBox()
     RYRelSet &dialog = *window;
     const QString data = window.program.path(QStringLiteral("data"));
     QVERIFY(QDir().mkpath(data));
-    window.program.state.DataDir = data;
+    window.program.state.settings.DataDir = data;
     const QString pattern = data + QStringLiteral("/*.*");
     const QString old = window.program.path(QStringLiteral("data/old.dat"));
     writeTable(old, 4);
@@ -1311,7 +1311,7 @@ void TestRYRelSet::importWithPatternLeftInPathBox()
     RYRelSet &dialog = *window;
     const QString dir = window.program.path(QStringLiteral("score"));
     QVERIFY(QDir().mkpath(dir));
-    window.program.state.DataDir = dir;
+    window.program.state.settings.DataDir = dir;
     QVERIFY(writeRecords(dir + QStringLiteral("/Vorna.Dat"),
         { fullRound(2, 0, "96/04/01", 1), fullRound(1, 0, "96/04/08", 3) }));
     QVERIFY(writeRecords(dir + QStringLiteral("/Qesti.Dat"),
@@ -1559,7 +1559,7 @@ void TestRYRelSet::pickPersonFillsFields()
     ModalScript script;
     Window window;
     RYRelSet &dialog = *window;
-    window.program.state.PersonList = { PersonEntry(FormatPersonLine(
+    window.program.state.settings.PersonList = { PersonEntry(FormatPersonLine(
         QStringLiteral("1"), QStringLiteral("佐藤"), QStringLiteral("80/02/29"))) };
 
     script.expect<BNameLst>([](BNameLst &list) {

@@ -2,8 +2,7 @@
 
 #include "core/biorhythm.h"
 #include "core/dates.h"
-#include "core/sharedstate.h"
-#include "ui/charts/boboset.h"
+#include "core/messages.h"
 #include "ui/charts/chartview.h"
 #include "ui/kit/controls.h"
 #include "ui/kit/fonts.h"
@@ -45,23 +44,26 @@ QString dateHint(const QString &firstLine)
 
 } // namespace
 
-ChartData<TwoPersons> prepareTwoPerson(const SharedState &state, const BoBioSet &request)
+Result<TwoPersons> prepareTwoPerson(const TwoPersonRequest &request)
 {
     const std::array<QString, 2> birthFields { QStringLiteral("１人目の生年月日"),
         QStringLiteral("２人目の生年月日") };
     TwoPersons chart;
     for (std::size_t i = 0; i < 2; ++i) {
-        const QString birthText = request.txtBirthDay[i]->text();
-        const auto birth = ParseDate(birthText);
+        const TwoPersonRequest::Person &person = request.persons[i];
+        const auto birth = ParseDate(person.birthDate);
         if (!birth)
-            return { std::nullopt, UnreadableDateText(birthFields[i] + u'の', birthText) };
-        chart.persons[i] = { request.txtName[i]->text(), *birth };
+            return Failure(FailureCause::UnreadableDate,
+                UnreadableDateText(birthFields[i] + u'の', person.birthDate));
+        chart.persons[i] = { person.name, *birth };
     }
-    const auto day = ParseDate(state.ChartDate);
+    const auto day = ParseDate(request.chartDate);
     if (!day)
-        return { std::nullopt, UnreadableDateText(QStringLiteral("日付の"), state.ChartDate) };
+        return Failure(FailureCause::UnreadableDate,
+            UnreadableDateText(QStringLiteral("日付の"), request.chartDate));
     chart.day = *day;
-    return { chart, {} };
+    chart.dayText = request.chartDate;
+    return chart;
 }
 
 QString BioBio::caption()
@@ -101,7 +103,7 @@ BioBio::BioBio(SharedState &state, const TwoPersons &persons, QWidget *parent)
 
     centreOnScreen(this);
 
-    txtBioDate->setText(m_state.ChartDate);
+    txtBioDate->setText(persons.dayText);
     setUpChart();
     plotDay();
 }
@@ -156,8 +158,7 @@ void BioBio::step(int days)
     const QDate next = day ? day->addDays(days) : QDate();
     if (!IsWritableDate(next)) {
         // A day at an end of the calendar is readable; only its neighbour is not.
-        const QString problem = day ? u"日付「" + text + u"」の" + (days < 0 ? u'前' : u'次')
-                + QStringLiteral("の日は表示できません。")
+        const QString problem = day ? NoNeighbourDayText(text, days < 0)
                                     : UnreadableDateText(QStringLiteral("日付の"), text);
         showMessage(this, problem, Caption, MessageIcon::Exclamation);
         // As the request dialogs do: back to the day the chart shows, ready

@@ -5,10 +5,11 @@
 // position is the second person's. "前"/"次" step the day from whatever the
 // date field holds.
 //
-// prepareTwoPerson reads both persons from the request dialog and the day
-// from ChartDate, or names the first date that cannot be read; the window is
-// built from what it returns.
+// prepareTwoPerson reads the dates of the request BoBioSet hands over, or
+// names the first that cannot be read; the window is built from what it
+// returns.
 
+#include "ui/charts/boboset.h"
 #include "ui/charts/chartwindow.h"
 
 #include <QDate>
@@ -19,7 +20,6 @@ class QLineEdit;
 
 namespace rytmo {
 
-class BoBioSet;
 class ChartView;
 class HintButton;
 class Panel3D;
@@ -34,11 +34,12 @@ struct TwoPersons
     };
     std::array<Person, 2> persons;
     QDate day; // ChartDate
+    QString dayText; // ChartDate as typed, which the date field starts with
 };
 
-// The persons of request and ChartDate, or the first of their dates that
+// The persons and the day of request, or the first of their dates that
 // cannot be read.
-ChartData<TwoPersons> prepareTwoPerson(const SharedState &state, const BoBioSet &request);
+Result<TwoPersons> prepareTwoPerson(const TwoPersonRequest &request);
 
 class BioBio : public ChartWindow
 {

@@ -13,9 +13,9 @@ const QString Monochrome = QStringLiteral("モノクロ");
 const QString Colour = QStringLiteral("カラー");
 } // namespace
 
-BioPri::BioPri(SharedState &state, QWidget *parent)
+BioPri::BioPri(Settings &settings, QWidget *parent)
     : QDialog(parent)
-    , m_state(state)
+    , m_settings(settings)
 {
     setObjectName(QStringLiteral("BioPri"));
     setWindowTitle(QStringLiteral("プリンター"));
@@ -37,15 +37,15 @@ BioPri::BioPri(SharedState &state, QWidget *parent)
     cmndEnd = placed<HintButton>(this, "cmndEnd", 2040, 780, 855, 495, QStringLiteral("Cancel"));
     connect(cmndEnd, &QPushButton::clicked, this, &BioPri::reject);
 
-    optPri[state.PrinterMode == Colour ? 1 : 0]->setChecked(true);
+    optPri[m_settings.PrinterMode == Colour ? 1 : 0]->setChecked(true);
 }
 
 void BioPri::accept()
 {
     if (Responce == u"0")
-        m_state.PrinterMode = Monochrome;
+        m_settings.PrinterMode = Monochrome;
     else if (Responce == u"1")
-        m_state.PrinterMode = Colour;
+        m_settings.PrinterMode = Colour;
     QDialog::accept();
 }
 
@@ -59,6 +59,15 @@ void BioPri::showEvent(QShowEvent *event)
 {
     centreOnScreen(this);
     QDialog::showEvent(event);
+}
+
+std::optional<ChartStyle> askPrintStyle(Settings &settings, QWidget *parent)
+{
+    BioPri dialog(settings, parent);
+    dialog.exec();
+    if (dialog.Responce.isEmpty())
+        return std::nullopt;
+    return dialog.Responce == u"1" ? ChartStyle::Colour : ChartStyle::Monochrome;
 }
 
 } // namespace rytmo

@@ -5,14 +5,17 @@
 // in PrinterMode (memory only) and leaves "0" or "1" in Responce; Cancel,
 // Esc and the close box leave Responce empty and PrinterMode as it was.
 
+#include "ui/charts/chartrenderer.h"
+
 #include <QDialog>
 #include <QString>
 
 #include <array>
+#include <optional>
 
 namespace rytmo {
 
-class SharedState;
+struct Settings;
 class HintButton;
 class OptionButton3D;
 
@@ -20,7 +23,9 @@ class BioPri : public QDialog
 {
     Q_OBJECT
 public:
-    explicit BioPri(SharedState &state, QWidget *parent = nullptr);
+    // Asks about, and on OK sets, the PrinterMode of settings: the shared
+    // ones for a chart, the settings dialog's copy there.
+    explicit BioPri(Settings &settings, QWidget *parent = nullptr);
 
     std::array<OptionButton3D *, 2> optPri {};
     HintButton *cmndOK = nullptr;
@@ -37,7 +42,11 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    SharedState &m_state;
+    Settings &m_settings;
 };
+
+// Runs BioPri on settings and reads its Responce: the style chosen, or
+// none when it was cancelled.
+std::optional<ChartStyle> askPrintStyle(Settings &settings, QWidget *parent);
 
 } // namespace rytmo

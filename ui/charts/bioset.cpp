@@ -1,6 +1,7 @@
 #include "ui/charts/bioset.h"
 
 #include "core/dates.h"
+#include "core/messages.h"
 #include "core/sharedstate.h"
 #include "ui/data/personframe.h"
 #include "ui/kit/controls.h"
@@ -68,8 +69,8 @@ BioSet::BioSet(SharedState &state, QWidget *parent)
     }
 
     centreOnScreen(this);
-    txtName->setText(m_state.UserName);
-    txtBirthDay->setText(m_state.UserBirthDate);
+    txtName->setText(m_state.settings.UserName);
+    txtBirthDay->setText(m_state.settings.UserBirthDate);
     txtBioDate->clear();
     txtBioDate->setEnabled(false);
     optBio[0]->setChecked(true);
@@ -94,7 +95,7 @@ void BioSet::accept()
         QLineEdit *first = nullptr;
         if (!ParseDate(txtBirthDay->text())) {
             problems << (txtBirthDay->text().isEmpty()
-                    ? QStringLiteral("生年月日が入力されていません。")
+                    ? NoBirthDateText()
                     : UnreadableDateText(QStringLiteral("生年月日の"), txtBirthDay->text()));
             first = txtBirthDay;
         }
@@ -124,6 +125,16 @@ void BioSet::reject()
 {
     txtBioDate->clear();
     QDialog::reject();
+}
+
+std::optional<BiorhythmRequest> askBiorhythm(SharedState &state, QWidget *parent)
+{
+    BioSet dialog(state, parent);
+    dialog.exec();
+    if (dialog.txtBioDate->text().isEmpty())
+        return std::nullopt;
+    return BiorhythmRequest { state.SubjectName, state.SubjectBirthDate, state.ChartDate,
+        state.ChartSpan };
 }
 
 } // namespace rytmo

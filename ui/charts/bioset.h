@@ -3,11 +3,14 @@
 // The biorhythm request: whose chart and around which day. OK stores the
 // request in the shared state and hides the dialog; Cancel (also Esc and
 // the close box) empties txtBioDate and hides it, which the opener reads as
-// "no chart". An empty txtBioDate at OK means the same.
+// "no chart". An empty txtBioDate at OK means the same. askBiorhythm is that
+// opener: the one place that reads the dialog's outcome.
 
 #include <QDialog>
+#include <QString>
 
 #include <array>
+#include <optional>
 
 class QGroupBox;
 class QLabel;
@@ -20,6 +23,15 @@ class SharedState;
 class HintButton;
 class OptionButton3D;
 class Panel3D;
+
+// The request as BioSet's OK leaves it in the shared state.
+struct BiorhythmRequest
+{
+    QString subjectName; // SubjectName
+    QString subjectBirthDate; // SubjectBirthDate
+    QString chartDate; // ChartDate: in the month view the first of the month
+    int chartSpan = 0; // ChartSpan: 0 two weeks around chartDate, 1 one month from it
+};
 
 class BioSet : public QDialog
 {
@@ -55,5 +67,9 @@ private:
     SharedState &m_state;
     int m_view = 0;
 };
+
+// Runs BioSet: no request when txtBioDate is empty once it has hidden
+// (Cancel, or OK with the field emptied), otherwise the request it stored.
+std::optional<BiorhythmRequest> askBiorhythm(SharedState &state, QWidget *parent);
 
 } // namespace rytmo

@@ -1,6 +1,7 @@
 #include "ui/charts/boboset.h"
 
 #include "core/dates.h"
+#include "core/messages.h"
 #include "core/sharedstate.h"
 #include "ui/data/personframe.h"
 #include "ui/kit/controls.h"
@@ -61,8 +62,8 @@ BoBioSet::BoBioSet(SharedState &state, QWidget *parent)
     txtBioDate->setFont(msMinchoFont());
 
     txtBioDate->setText(FormatDate(m_state.today()));
-    txtName[0]->setText(m_state.UserName);
-    txtBirthDay[0]->setText(m_state.UserBirthDate);
+    txtName[0]->setText(m_state.settings.UserName);
+    txtBirthDay[0]->setText(m_state.settings.UserBirthDate);
 
     centreOnScreen(this);
 }
@@ -108,6 +109,20 @@ void BoBioSet::ok()
         return;
     m_state.ChartDate = txtBioDate->text();
     accept();
+}
+
+std::optional<TwoPersonRequest> askTwoPersons(SharedState &state, QWidget *parent)
+{
+    BoBioSet dialog(state, parent);
+    dialog.exec();
+    TwoPersonRequest request;
+    for (std::size_t i = 0; i < 2; ++i) {
+        request.persons[i] = { dialog.txtName[i]->text(), dialog.txtBirthDay[i]->text() };
+        if (request.persons[i].birthDate.isEmpty())
+            return std::nullopt;
+    }
+    request.chartDate = state.ChartDate;
+    return request;
 }
 
 } // namespace rytmo

@@ -2,13 +2,16 @@
 
 // The request for the two-person chart: two persons (typed or taken from the
 // person list) and the day to show. OK stores the day in ChartDate; the names
-// and birth dates stay in the fields, where the chart window reads them.
-// Cancel (also Esc and the close box) empties all four person fields, which
-// the opener takes as "no chart"; so does an empty birth date after OK.
+// and birth dates stay in the fields of the hidden dialog. Cancel (also Esc
+// and the close box) empties all four person fields, which the opener takes
+// as "no chart"; so does an empty birth date after OK. askTwoPersons is that
+// opener: the one place that reads the fields.
 
 #include <QDialog>
+#include <QString>
 
 #include <array>
+#include <optional>
 
 class QGroupBox;
 class QLabel;
@@ -20,6 +23,19 @@ namespace rytmo {
 class HintButton;
 class Panel3D;
 class SharedState;
+
+// The request as BoBioSet's OK leaves it: the persons in its fields, the
+// day in the shared state.
+struct TwoPersonRequest
+{
+    struct Person
+    {
+        QString name; // txtName[i]
+        QString birthDate; // txtBirthDay[i]
+    };
+    std::array<Person, 2> persons;
+    QString chartDate; // ChartDate
+};
 
 class BoBioSet : public QDialog
 {
@@ -53,5 +69,9 @@ private:
 
     SharedState &m_state;
 };
+
+// Runs BoBioSet: no request when either txtBirthDay is empty once it has
+// hidden (Cancel empties both), otherwise both persons and ChartDate.
+std::optional<TwoPersonRequest> askTwoPersons(SharedState &state, QWidget *parent);
 
 } // namespace rytmo

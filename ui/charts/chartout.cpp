@@ -13,11 +13,13 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QImage>
 #include <QImageWriter>
+#include <QMimeData>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QScopeGuard>
@@ -199,15 +201,10 @@ private:
 void print(SharedState &state, QWidget *parent, ChartView *chart, const QString &title,
     const std::shared_ptr<PrintSystem> &printing)
 {
-    QString responce;
-    {
-        BioPri dialog(state, parent);
-        dialog.exec();
-        responce = dialog.Responce;
-    }
-    if (responce.isEmpty())
+    const std::optional<ChartStyle> asked = askPrintStyle(state.settings, parent);
+    if (!asked)
         return;
-    const ChartStyle style = responce == u"1" ? ChartStyle::Colour : ChartStyle::Monochrome;
+    const ChartStyle style = *asked;
 
     const Result<PrintQueue> lookup = answer<Result<PrintQueue>>([printing] {
         return printing->defaultPrinter();
@@ -283,15 +280,7 @@ Result<void> saveChartBitmap(const QImage &image, const QString &path)
 {
     if (image.isNull())
         return Failure(FailureCause::NoChartImage);
-    // BMP has no alpha: what is transparent is written as on white paper.
-    QImage opaque = image;
-    if (image.hasAlphaChannel()) {
-        opaque = QImage(image.size(), QImage::Format_RGB32);
-        opaque.setDevicePixelRatio(image.devicePixelRatio());
-        opaque.fill(Qt::white);
-        QPainter painter(&opaque);
-        painter.drawImage(QPointF(0, 0), image);
-    }
+    const QImage opaque = bitmapPixels(image);
     // Encoded in memory, then written by the atomic save that checks every
     // write: a buffered QSaveFile loses the error of its last flush and would
     // commit a cut-off bitmap on a disk that fills up at the very end.
@@ -302,6 +291,28 @@ Result<void> saveChartBitmap(const QImage &image, const QString &path)
     if (!writer.write(opaque))
         return Failure(FailureCause::ImageNotEncoded);
     return SaveBytes(path, bytes);
+}
+
+QImage bitmapPixels(const QImage &image)
+{
+    if (!image.hasAlphaChannel())
+        return image;
+    QImage opaque(image.size(), QImage::Format_RGB32);
+    opaque.setDevicePixelRatio(image.devicePixelRatio());
+    opaque.fill(Qt::white);
+    QPainter painter(&opaque);
+    painter.drawImage(QPointF(0, 0), image);
+    return opaque;
+}
+
+void copyChart(const ChartView &chart)
+{
+    const QImage image = bitmapPixels(chart.heldImage());
+    if (image.isNull())
+        return;
+    auto *data = new QMimeData;
+    data->setImageData(image);
+    QGuiApplication::clipboard()->setMimeData(data);
 }
 
 Result<void> printChart(QPdfWriter &page, const ChartView &chart, ChartStyle style)

@@ -1,31 +1,28 @@
 #pragma once
 
 // The shape the three chart windows share. What a chart needs is prepared
-// first, by a plain function that returns the chart's data or the message
-// why there is none (a date that cannot be read); the window is then built
-// from the data and cannot fail. openChart is the one end of every chart
-// chain: it closes the busy panel and shows the message or the window.
+// first, from the request its dialog handed back: by a plain function that
+// returns the chart's data or the Failure why there is none (a date that
+// cannot be read, FailureCause::UnreadableDate), or, where the dialog has already checked and built
+// it, by the request itself. The window is then built from the data and cannot fail. openChart is
+// the one end of every chart chain: it closes the busy panel and shows the message or the window.
 //
 // The base owns the output pair cmndOut ("ﾌｧｲﾙ", "印刷") with their hints;
 // each hands the chart to ChartOut under the window's caption and the
-// window repaints itself afterwards.
+// window repaints itself afterwards. Ctrl+C, and コピー of the menu a right
+// click on the chart opens, put the chart on the clipboard (copyChart).
+
+#include "core/failure.h"
 
 #include <QDialog>
 
 #include <array>
-#include <optional>
 
 namespace rytmo {
 
 class ChartView;
 class HintButton;
 class SharedState;
-
-template <class Data> struct ChartData
-{
-    std::optional<Data> data; // the chart's data, or none
-    QString problem; // why there is no data, for a message
-};
 
 class ChartWindow : public QDialog
 {
@@ -41,6 +38,8 @@ protected:
     void placeOutputButtons(int top);
     virtual ChartView *outputChart() const = 0;
 
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
     SharedState &m_state;
 
 private:
@@ -53,19 +52,25 @@ void refuseChart(
     QWidget *busyPanel, QWidget *parent, const QString &problem, const QString &caption);
 void closeBusyPanel(QWidget *busyPanel);
 
-// With data the window is built (under the busy panel), the panel closes and
-// the window runs; without, the message says why and no window is made.
+// The window is built from data (under the busy panel), the panel closes and
+// the window runs.
 template <class Window, class Data>
-int openChart(
-    SharedState &state, const ChartData<Data> &prepared, QWidget *busyPanel, QWidget *parent)
+int openChart(SharedState &state, const Data &data, QWidget *busyPanel, QWidget *parent)
 {
-    if (!prepared.data) {
-        refuseChart(busyPanel, parent, prepared.problem, Window::caption());
-        return QDialog::Rejected;
-    }
-    Window window(state, *prepared.data, parent);
+    Window window(state, data, parent);
     closeBusyPanel(busyPanel);
     return window.exec();
+}
+
+// With data, as above; without, the message says why and no window is made.
+template <class Window, class Data>
+int openChart(SharedState &state, const Result<Data> &prepared, QWidget *busyPanel, QWidget *parent)
+{
+    if (!prepared) {
+        refuseChart(busyPanel, parent, prepared.reason(), Window::caption());
+        return QDialog::Rejected;
+    }
+    return openChart<Window>(state, *prepared, busyPanel, parent);
 }
 
 } // namespace rytmo

@@ -2,7 +2,7 @@
 
 #include "core/biorhythm.h"
 #include "core/dates.h"
-#include "core/sharedstate.h"
+#include "core/messages.h"
 #include "ui/charts/chartview.h"
 #include "ui/kit/controls.h"
 #include "ui/kit/hintbutton.h"
@@ -42,19 +42,18 @@ Panel3D *panel(const QString &name, const QString &caption, QWidget *parent)
 
 } // namespace
 
-ChartData<BiorhythmDays> prepareBiorhythm(const SharedState &state)
+Result<BiorhythmChart> prepareBiorhythm(const BiorhythmRequest &request)
 {
-    const auto birth = ParseDate(state.SubjectBirthDate);
-    const auto target = ParseDate(state.ChartDate);
+    const auto birth = ParseDate(request.subjectBirthDate);
+    const auto target = ParseDate(request.chartDate);
     if (birth && target)
-        return { BiorhythmDays { *birth, *target }, {} };
+        return BiorhythmChart { request, *birth, *target };
     QStringList problems;
     if (!birth)
-        problems << UnreadableDateText(QStringLiteral("生年月日の"), state.SubjectBirthDate);
+        problems << UnreadableDateText(QStringLiteral("生年月日の"), request.subjectBirthDate);
     if (!target)
-        problems << UnreadableDateText(QStringLiteral("指定日の"), state.ChartDate);
-    problems << QStringLiteral("バイオリズムは表示できません。");
-    return { std::nullopt, problems.join(u'\n') };
+        problems << UnreadableDateText(QStringLiteral("指定日の"), request.chartDate);
+    return Failure(FailureCause::UnreadableDate, NoBiorhythmMessage(problems));
 }
 
 QString RYBio::caption()
@@ -62,7 +61,7 @@ QString RYBio::caption()
     return Caption;
 }
 
-RYBio::RYBio(SharedState &state, const BiorhythmDays &days, QWidget *parent)
+RYBio::RYBio(SharedState &state, const BiorhythmChart &chart, QWidget *parent)
     : ChartWindow(state, Caption, parent)
 {
     setObjectName(QStringLiteral("RYBio"));
@@ -111,23 +110,24 @@ RYBio::RYBio(SharedState &state, const BiorhythmDays &days, QWidget *parent)
 
     centreOnScreen(this);
     update();
-    load(days);
+    load(chart);
     update();
 }
 
-void RYBio::load(const BiorhythmDays &days)
+void RYBio::load(const BiorhythmChart &chart)
 {
-    const Span span = spanOf(m_state.ChartSpan);
-    const QString bottomTitle = m_state.ChartDate + span.suffix;
-    const QDate target = days.target;
-    const qint64 base = DaysSinceBirth(days.birth, target);
+    const BiorhythmRequest &request = chart.request;
+    const Span span = spanOf(request.chartSpan);
+    const QString bottomTitle = request.chartDate + span.suffix;
+    const QDate target = chart.target;
+    const qint64 base = DaysSinceBirth(chart.birth, target);
 
     ChartModel &model = Graph1->model();
     model.reset();
     model.setTextSize(ChartText::GraphTitle, 100);
     model.setTextSize(ChartText::AxisLabels, span.labelSize);
-    model.graphTitle = QStringLiteral("バイオリズム (") + m_state.SubjectName + QStringLiteral(", ")
-        + m_state.SubjectBirthDate + QStringLiteral("生)");
+    model.graphTitle = QStringLiteral("バイオリズム (") + request.subjectName + QStringLiteral(", ")
+        + request.subjectBirthDate + QStringLiteral("生)");
     model.bottomTitle = bottomTitle;
     model.kind = ChartKind::Line;
     model.setShape(3, span.points);
@@ -150,7 +150,7 @@ void RYBio::load(const BiorhythmDays &days)
     placeLevelPanels();
 
     pnlTitle->setText(
-        m_state.SubjectName + QStringLiteral(" さん、バイオリズムに注意して行動しましょう！！！"));
+        request.subjectName + QStringLiteral(" さん、バイオリズムに注意して行動しましょう！！！"));
     for (std::size_t i = 0; i < 3; ++i)
         pnlRmk[i]->setText(OutlookText(DayOutlook(base, BioCycles()[i].period)));
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-// The biorhythm chart of one person, from SubjectName, SubjectBirthDate,
-// ChartDate and ChartSpan. prepareBiorhythm reads both dates or says which
-// cannot be read; the window is built from the days it returns and writes no
-// shared value.
+// The biorhythm chart of one person, from the request BioSet hands over.
+// prepareBiorhythm reads both dates or says which cannot be read; the window
+// is built from what it returns and reads and writes no shared value.
 
+#include "ui/charts/bioset.h"
 #include "ui/charts/chartwindow.h"
 
 #include <QDate>
@@ -17,21 +17,23 @@ class ChartView;
 class HintButton;
 class Panel3D;
 
-// The two days the chart is computed from.
-struct BiorhythmDays
+// The request and the two days the chart is computed from.
+struct BiorhythmChart
 {
-    QDate birth; // SubjectBirthDate
-    QDate target; // ChartDate
+    BiorhythmRequest request;
+    QDate birth; // request.subjectBirthDate
+    QDate target; // request.chartDate
 };
 
-// The days, or every date that cannot be read and that there is no chart.
-ChartData<BiorhythmDays> prepareBiorhythm(const SharedState &state);
+// The chart's data, or every date that cannot be read and that there is no
+// chart.
+Result<BiorhythmChart> prepareBiorhythm(const BiorhythmRequest &request);
 
 class RYBio : public ChartWindow
 {
     Q_OBJECT
 public:
-    RYBio(SharedState &state, const BiorhythmDays &days, QWidget *parent = nullptr);
+    RYBio(SharedState &state, const BiorhythmChart &chart, QWidget *parent = nullptr);
 
     static QString caption();
 
@@ -50,7 +52,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void load(const BiorhythmDays &days);
+    void load(const BiorhythmChart &chart);
     void placeLevelPanels();
 };
 

@@ -1,8 +1,6 @@
 #include "ui/charts/ryrel.h"
 
 #include "core/biorhythm.h"
-#include "core/correlationtable.h"
-#include "core/sharedstate.h"
 #include "ui/charts/chartview.h"
 #include "ui/kit/controls.h"
 #include "ui/kit/fonts.h"
@@ -41,23 +39,16 @@ QString cycleHint(const QString &name)
 
 } // namespace
 
-ChartData<PointTablesResult> prepareCorrelation(
-    const SharedState &state, const CorrelationTable &table)
-{
-    PointTablesResult built = BuildPointTables(table, state.SubjectBirthDate);
-    if (built.outcome == PointTablesOutcome::BadDate)
-        return { std::nullopt, UnreadableDateMessage(built) };
-    return { std::move(built), {} };
-}
-
 QString RYRel::caption()
 {
     return Caption;
 }
 
-RYRel::RYRel(SharedState &state, const PointTablesResult &built, QWidget *parent)
+RYRel::RYRel(SharedState &state, const CorrelationRequest &request, QWidget *parent)
     : ChartWindow(state, Caption, parent)
-    , m_outcome(built.outcome)
+    , m_subjectName(request.subjectName)
+    , m_subjectBirthDate(request.subjectBirthDate)
+    , m_outcome(request.built.outcome)
 {
     setObjectName(QStringLiteral("RYRel"));
     setClientSizeTwips(this, 9210, 6765);
@@ -104,12 +95,12 @@ RYRel::RYRel(SharedState &state, const PointTablesResult &built, QWidget *parent
         break;
     }
     case PointTablesOutcome::BadDate:
-        // prepareCorrelation refuses it before a window is made; nothing to pick.
+        // The data window's OK refuses it before a request is made; nothing to pick.
         for (int k = 1; k <= 3; ++k)
             cmndBio[std::size_t(k)]->setEnabled(false);
         break;
     case PointTablesOutcome::Ready:
-        m_tables = built.tables;
+        m_tables = request.built.tables;
         pnlRmk->setText(InstructionText);
         for (int k = 1; k <= 3; ++k)
             cmndBio[std::size_t(k)]->setEnabled(true);
@@ -144,8 +135,8 @@ void RYRel::showCycle(int cycle)
                 point.valid = false;
         }
     }
-    chart.graphTitle = QStringLiteral("バイオリズム相関図(") + m_state.SubjectName
-        + QStringLiteral(", ") + m_state.SubjectBirthDate + QStringLiteral("生)");
+    chart.graphTitle = QStringLiteral("バイオリズム相関図(") + m_subjectName + QStringLiteral(", ")
+        + m_subjectBirthDate + QStringLiteral("生)");
     chart.bottomTitle = bio.name;
     chart.leftTitle.clear();
     for (int i = 0; i < m_tables.m; ++i) {

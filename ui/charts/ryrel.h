@@ -1,10 +1,10 @@
 #pragma once
 
 // The correlation chart: every event of the correlation table against one
-// cycle of the biorhythm, a best-fit line per event. prepareCorrelation
-// builds the point tables of all three cycles from the table and
-// SubjectBirthDate, or says which record date or birth date cannot be read;
-// the window is built from them, so a cycle button only redraws.
+// cycle of the biorhythm, a best-fit line per event. The window is built from
+// the request RYRelSet hands over, whose point tables of all three cycles
+// were built (and a date that is not a date refused) at its OK, so a cycle
+// button only redraws.
 //
 // A table without event names or without dated records gives a window that
 // says so and offers only 終了.
@@ -12,6 +12,7 @@
 #include "core/pointtables.h"
 
 #include "ui/charts/chartwindow.h"
+#include "ui/data/ryrelset.h"
 
 #include <array>
 
@@ -20,19 +21,12 @@ namespace rytmo {
 class ChartView;
 class HintButton;
 class Panel3D;
-class CorrelationTable;
-
-// The point tables (outcome Ready, NoEvents or NoRecords), or the message
-// for a date that cannot be read.
-ChartData<PointTablesResult> prepareCorrelation(
-    const SharedState &state, const CorrelationTable &table);
 
 class RYRel : public ChartWindow
 {
     Q_OBJECT
 public:
-    // Reads SubjectName and SubjectBirthDate from state.
-    RYRel(SharedState &state, const PointTablesResult &built, QWidget *parent = nullptr);
+    RYRel(SharedState &state, const CorrelationRequest &request, QWidget *parent = nullptr);
 
     static QString caption();
 
@@ -54,6 +48,9 @@ protected:
 private:
     void showCycle(int cycle);
 
+    // The chart's title names them.
+    QString m_subjectName;
+    QString m_subjectBirthDate;
     PointTables m_tables;
     PointTablesOutcome m_outcome = PointTablesOutcome::NoEvents;
     int m_cycle = 0;

@@ -40,6 +40,7 @@ QFont columnFont()
 BNameLst::BNameLst(SharedState &state, QWidget *parent)
     : QDialog(parent)
     , m_state(state)
+    , m_edited(state.settings)
 {
     setObjectName(QStringLiteral("BNameLst"));
     setWindowTitle(Caption);
@@ -105,10 +106,10 @@ void BNameLst::loadList()
     lstName->clear();
     lblResponce->clear();
     lstName->addItem(
-        FormatPersonLine(QStringLiteral("1"), m_state.UserName, m_state.UserBirthDate));
+        FormatPersonLine(QStringLiteral("1"), m_edited.UserName, m_edited.UserBirthDate));
     // A line keeps the number of its slot, so an empty slot leaves a gap.
-    for (int slot = 1; slot <= m_state.personSlotCount(); ++slot) {
-        const QString &entry = m_state.PersonList.at(slot - 1);
+    for (int slot = 1; slot <= m_edited.personSlotCount(); ++slot) {
+        const QString &entry = m_edited.PersonList.at(slot - 1);
         if (!entry.isEmpty())
             lstName->addItem(PersonNumberField(QString::number(slot + 1)) + u' ' + entry);
     }
@@ -125,7 +126,7 @@ void BNameLst::addPerson()
     for (int row = 1; row < lstName->count(); ++row)
         entries.append(PersonEntry(lstName->item(row)->text()));
     entries.append(PersonEntry(line));
-    if (!PersonListFits(m_state, entries)) {
+    if (!PersonListFits(m_edited, entries)) {
         showMessage(this, PersonListFullMessage(), cmndAdd->text(), MessageIcon::Exclamation);
         return;
     }
@@ -144,8 +145,7 @@ void BNameLst::deletePerson()
     if (removed < 0)
         return;
     if (removed == 0) {
-        showMessage(this, QStringLiteral("登録ユーザは削除できません"), QStringLiteral("削除"),
-            MessageIcon::Exclamation);
+        showMessage(this, OwnEntryKeptMessage(), QStringLiteral("削除"), MessageIcon::Exclamation);
         return;
     }
     delete lstName->takeItem(removed);
@@ -166,15 +166,15 @@ void BNameLst::accept()
     if (entries.isEmpty())
         entries.append(QString());
 
-    const QStringList before = m_state.PersonList;
-    m_state.PersonList = entries;
-    const Result<void> saved = WriteSettings(m_state, m_state.personSlotCount());
+    // The shared settings change only once the file holds them.
+    m_edited.PersonList = entries;
+    const Result<void> saved = WriteSettings(m_state, m_edited, m_edited.personSlotCount());
     if (!saved) {
-        m_state.PersonList = before;
         showMessage(this, SettingsNotWrittenMessage(m_state, saved.failure()), Caption,
             MessageIcon::Exclamation);
         return;
     }
+    m_state.settings = m_edited;
 
     QString picked;
     for (int row = 0; row < lstName->count(); ++row) {

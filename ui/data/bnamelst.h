@@ -7,9 +7,13 @@
 // lblResponce (empty when none is selected). Cancel, Esc and the close box
 // hand back an empty lblResponce and store nothing.
 //
-// When the settings file cannot be written, OK says so, keeps the dialog
-// open with the list as edited and leaves the person list in memory as it
-// was, so that memory and file agree and the user can retry or cancel.
+// The dialog works on a copy of the settings, which becomes the shared one
+// only once the file holds it: when the settings file cannot be written, OK
+// says so, keeps the dialog open with the list as edited and leaves the
+// person list in memory as it was, so that memory and file agree and the
+// user can retry or cancel.
+
+#include "core/sharedstate.h"
 
 #include <QDialog>
 
@@ -21,7 +25,6 @@ class QPushButton;
 
 namespace rytmo {
 
-class SharedState;
 class HintButton;
 
 class BNameLst : public QDialog
@@ -57,6 +60,7 @@ private:
     void deletePerson();
 
     SharedState &m_state;
+    Settings m_edited;
 };
 
 } // namespace rytmo

@@ -157,11 +157,11 @@ Getfile::Getfile(SharedState &state, QWidget *parent)
     centreOnScreen(this);
 }
 
-void Getfile::start(const QString &pattern)
+void Getfile::start(const QString &pattern, const QString &dataDir)
 {
     FileType->setEditText(pattern);
     m_pattern = pattern;
-    setDirectory(UsableDataDir(m_state.DataDir, FallbackDataDir(m_state)));
+    setDirectory(UsableDataDir(dataDir, FallbackDataDir(m_state)));
 }
 
 void Getfile::setDirectory(const QString &directory)
@@ -312,8 +312,14 @@ void Getfile::fileChosen(QListWidgetItem *item)
 QString ChooseFile(
     SharedState &state, QWidget *parent, const QString &title, const QString &pattern)
 {
+    return ChooseFile(state, parent, title, pattern, state.settings.DataDir);
+}
+
+QString ChooseFile(SharedState &state, QWidget *parent, const QString &title,
+    const QString &pattern, const QString &dataDir)
+{
     Getfile chooser(state, parent);
-    chooser.start(pattern);
+    chooser.start(pattern, dataDir);
     chooser.setWindowTitle(title);
     chooser.exec();
     return chooser.chosenPath();

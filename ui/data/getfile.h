@@ -46,10 +46,10 @@ public:
     // "OK" or "Cancel" once the window has been answered; empty before.
     QLabel *Response = nullptr;
 
-    // Sets the pattern and shows the usable data directory (the program's
-    // directory when the data directory is not usable), as ChooseFile does
-    // before the window is shown.
-    void start(const QString &pattern);
+    // Sets the pattern and shows the usable form of dataDir (the fallback
+    // directory when it is not usable), as ChooseFile does before the window
+    // is shown.
+    void start(const QString &pattern, const QString &dataDir);
 
     // The directory shown (D): native separators, no trailing separator
     // except at a root. A directory that does not exist shows its nearest
@@ -87,8 +87,12 @@ private:
     bool m_filling = false;
 };
 
-// Runs the chooser modally with the caller's title and starting pattern.
+// Runs the chooser modally with the caller's title and starting pattern, in
+// the usable data directory; the second form starts from dataDir instead (the
+// settings dialog's own, which OK has not stored yet).
 QString ChooseFile(
     SharedState &state, QWidget *parent, const QString &title, const QString &pattern);
+QString ChooseFile(SharedState &state, QWidget *parent, const QString &title,
+    const QString &pattern, const QString &dataDir);
 
 } // namespace rytmo

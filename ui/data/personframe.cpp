@@ -26,8 +26,13 @@ PersonFrame::PersonFrame(const QString &buttonCaption, const Names &names, QWidg
 
 void PersonFrame::pickPersonOnClick(SharedState &state)
 {
-    connect(button, &QPushButton::clicked, this,
-        [this, &state] { pickPerson(state, window(), txtName, txtBirthDay); });
+    connect(button, &QPushButton::clicked, this, [this, &state] {
+        // Nothing picked leaves the fields as they are.
+        if (const auto person = askPerson(state, window())) {
+            txtName->setText(person->name);
+            txtBirthDay->setText(person->birthDate);
+        }
+    });
 }
 
 } // namespace rytmo

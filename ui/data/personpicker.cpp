@@ -4,22 +4,17 @@
 #include "ui/data/bnamelst.h"
 
 #include <QLabel>
-#include <QLineEdit>
 
 namespace rytmo {
 
-bool pickPerson(SharedState &state, QWidget *parent, QLineEdit *name, QLineEdit *birthDate)
+std::optional<PickedPerson> askPerson(SharedState &state, QWidget *parent)
 {
     BNameLst dialog(state, parent);
     dialog.exec();
     const QString line = dialog.lblResponce->text();
     if (line.isEmpty())
-        return false;
-    if (name)
-        name->setText(GetWord(line, 2));
-    if (birthDate)
-        birthDate->setText(GetWord(line, 3));
-    return true;
+        return std::nullopt;
+    return PickedPerson { GetWord(line, 2), GetWord(line, 3) };
 }
 
 } // namespace rytmo

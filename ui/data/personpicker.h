@@ -1,19 +1,27 @@
 #pragma once
 
-// The "参照" buttons of the request dialogs: open the person list and, when
-// the user confirms it with a line selected, put that line's name (word 2)
-// and birth date (word 3) into the caller's two fields. Otherwise the
-// fields keep their text.
+// The "参照" buttons of the request dialogs: the person list opens, and the
+// line the user confirms it with comes back as that line's name (word 2)
+// and birth date (word 3).
 
-class QLineEdit;
+#include <QString>
+
+#include <optional>
+
 class QWidget;
 
 namespace rytmo {
 
 class SharedState;
 
-// True when a line was handed back and the fields were filled. Either
-// field may be null; it is then left out.
-bool pickPerson(SharedState &state, QWidget *parent, QLineEdit *name, QLineEdit *birthDate);
+struct PickedPerson
+{
+    QString name;
+    QString birthDate;
+};
+
+// Runs BNameLst and reads the line it leaves in lblResponce: the person on
+// it, or none when nothing was picked (Cancel, or OK with no line selected).
+std::optional<PickedPerson> askPerson(SharedState &state, QWidget *parent);
 
 } // namespace rytmo

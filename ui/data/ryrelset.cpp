@@ -39,15 +39,6 @@ QString lines(const QStringList &parts)
     return parts.join(u'\n');
 }
 
-QString confirmText()
-{
-    return lines({ QStringLiteral("このまま、グラフを表示しますか？"), QString(),
-        QStringLiteral("データを「登録」していないときは、グラフ"),
-        QStringLiteral("を表示する前に「登録」してください。「登"),
-        QStringLiteral("録」しないと、せっかく作成したデータが消"),
-        QStringLiteral("えてしまいます。") });
-}
-
 // The hourglass while the score files are read; restored on every way out.
 class BusyPointer
 {
@@ -152,8 +143,8 @@ RYRelSet::RYRelSet(SharedState &state, QWidget *parent)
     }
 
     centreOnScreen(this);
-    txtName->setText(m_state.UserName);
-    txtBirthDay->setText(m_state.UserBirthDate);
+    txtName->setText(m_state.settings.UserName);
+    txtBirthDay->setText(m_state.settings.UserBirthDate);
     pnlItemNum.clear();
     pnlDataNum.clear();
     optFile[0]->setChecked(true);
@@ -299,17 +290,18 @@ void RYRelSet::toggleTitle()
 
 void RYRelSet::confirm()
 {
-    if (showMessage(this, confirmText(), ConfirmTitle, MessageIcon::Question,
+    if (showMessage(this, ChartOfUnsavedDataQuestion(), ConfirmTitle, MessageIcon::Question,
             QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)
         return;
-    // Refused here, while the window still holds the table: the chart would
-    // refuse it only after the window, and a table never saved, were gone.
-    const PointTablesResult built = BuildPointTables(m_table, txtBirthDay->text());
+    // Built, and a bad date refused, here, while the window still holds the
+    // table: after it, and a table never saved, were gone it would be too late.
+    PointTablesResult built = BuildPointTables(m_table, txtBirthDay->text());
     if (built.outcome == PointTablesOutcome::BadDate) {
         showMessage(this, UnreadableDateMessage(built), ChartTitle, MessageIcon::Exclamation);
         return;
     }
+    m_built = std::move(built);
     pnlItemNum = QString::number(m_table.Cols());
     // The chart window copies every cell, title cells included.
     m_table.makePlain();
@@ -324,6 +316,17 @@ void RYRelSet::reject()
 {
     pnlItemNum.clear();
     QDialog::reject();
+}
+
+std::optional<CorrelationRequest> askCorrelation(SharedState &state, QWidget *parent)
+{
+    RYRelSet dialog(state, parent);
+    dialog.exec();
+    // The close box is Cancel too.
+    if (dialog.pnlItemNum.isEmpty())
+        return std::nullopt;
+    // The point tables hold all the chart needs of the table.
+    return CorrelationRequest { state.SubjectName, state.SubjectBirthDate, dialog.builtTables() };
 }
 
 void RYRelSet::cellPicked(int row, int col)

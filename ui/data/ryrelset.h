@@ -8,22 +8,25 @@
 // The table lives in a CorrelationTable, which makes every decision (sizes,
 // limits, Enter, add, delete, fixed rows); the grid grdRel only shows it.
 //
-// OK asks first. On Yes a record date or birth date that is not a date is
-// refused with a message naming it, and the window stays as it was;
-// otherwise Yes stores SubjectName and SubjectBirthDate, sets
-// pnlItemNum to the column count and hides the window with the table made
-// plain. Cancel and the close box empty pnlItemNum. Either way the window
-// keeps its table until it is destroyed, so the opener reads table() after
-// exec() returns. Esc does not close the window: it would drop a table typed
-// by hand without a word.
+// OK asks first. On Yes the point tables are built from the table; a record
+// date or birth date that is not a date is refused with a message naming
+// it, and the window stays as it was; otherwise Yes keeps the tables, stores
+// SubjectName and SubjectBirthDate, sets pnlItemNum to the column count and
+// hides the window with the table made plain. Cancel and the close box empty
+// pnlItemNum. Either way the window keeps its table until it is destroyed.
+// Esc does not close the window: it would drop a table typed by hand without
+// a word. askCorrelation is the opener: the one place that reads the
+// window's outcome.
 
 #include "core/correlationtable.h"
+#include "core/pointtables.h"
 
 #include <QDialog>
 #include <QString>
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class QGroupBox;
 class QLabel;
@@ -37,6 +40,16 @@ class HintButton;
 class OptionButton3D;
 class Panel3D;
 class SharedState;
+
+// The request as RYRelSet's OK leaves it: the person in the shared state,
+// the point tables built from the table (Ready, NoEvents or NoRecords;
+// never BadDate, which OK refuses).
+struct CorrelationRequest
+{
+    QString subjectName; // SubjectName
+    QString subjectBirthDate; // SubjectBirthDate
+    PointTablesResult built;
+};
 
 class RYRelSet : public QDialog
 {
@@ -78,6 +91,8 @@ public:
     int ReadMode = 0;
 
     const CorrelationTable &table() const { return m_table; }
+    // What OK built from the table; NoEvents and empty before.
+    const PointTablesResult &builtTables() const { return m_built; }
 
 public Q_SLOTS:
     void reject() override;
@@ -108,10 +123,15 @@ private:
 
     SharedState &m_state;
     CorrelationTable m_table;
+    PointTablesResult m_built;
     // The grid shows m_table, so it is owned here, after the table: members
     // go before the window's children, and in reverse order, so the grid is
     // gone before the table it refers to. grdRel is this grid.
     std::unique_ptr<CorrelationGrid> m_grid;
 };
+
+// Runs RYRelSet: no request when pnlItemNum is empty once it has hidden
+// (Cancel, the close box), otherwise the person and the tables its OK built.
+std::optional<CorrelationRequest> askCorrelation(SharedState &state, QWidget *parent);
 
 } // namespace rytmo

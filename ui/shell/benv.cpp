@@ -66,12 +66,11 @@ BEnv::BEnv(SharedState &state, QWidget *parent)
 
     // Values changed in memory since the last save are discarded here.
     ReadSettings(m_state);
-    m_savedDataDir = m_state.DataDir;
-    m_savedPrinterMode = m_state.PrinterMode;
-    txtName->setText(m_state.UserName);
-    txtBirthDay->setText(m_state.UserBirthDate);
-    txtDataDir->setText(m_state.DataDir);
-    txtPriMode->setText(m_state.PrinterMode);
+    m_edited = m_state.settings;
+    txtName->setText(m_edited.UserName);
+    txtBirthDay->setText(m_edited.UserBirthDate);
+    txtDataDir->setText(m_edited.DataDir);
+    txtPriMode->setText(m_edited.PrinterMode);
     pnlBirthrmk->setText(FormatDate(m_state.today()));
 }
 
@@ -83,13 +82,14 @@ void BEnv::showEvent(QShowEvent *event)
 
 void BEnv::chooseDataDir()
 {
-    // An empty DataDir makes the chooser start in the fallback directory.
-    m_state.DataDir.clear();
-    m_state.DataDir = ChooseFile(m_state, this, QStringLiteral("データディレクトリ名"), AnyFile);
+    // Emptied first, so the chooser starts in the fallback directory.
+    m_edited.DataDir.clear();
+    m_edited.DataDir = ChooseFile(
+        m_state, this, QStringLiteral("データディレクトリ名"), AnyFile, m_edited.DataDir);
     update();
-    if (m_state.DataDir.isEmpty())
+    if (m_edited.DataDir.isEmpty())
         return;
-    QString dir = m_state.DataDir;
+    QString dir = m_edited.DataDir;
     if (dir.endsWith(AnyFile))
         dir.chop(AnyFile.size());
     txtDataDir->setText(WithSeparator(dir));
@@ -97,11 +97,9 @@ void BEnv::chooseDataDir()
 
 void BEnv::choosePrinterMode()
 {
-    {
-        BioPri dialog(m_state, this);
-        dialog.exec();
-    }
-    const QString &mode = m_state.PrinterMode;
+    // Its OK sets the copy's PrinterMode, which the next opening starts from.
+    askPrintStyle(m_edited, this);
+    const QString &mode = m_edited.PrinterMode;
     const bool known = mode == u"モノクロ" || mode == u"カラー";
     txtPriMode->setText(known ? mode : QString());
 }
@@ -123,34 +121,22 @@ void BEnv::accept()
     }
     const QString dataDir = UsableDataDir(txtDataDir->text(), FallbackDataDir(m_state));
 
-    const QStringList before { m_state.UserName, m_state.UserBirthDate, m_state.DataDir,
-        m_state.PrinterMode };
-    m_state.UserName = txtName->text();
-    m_state.UserBirthDate = txtBirthDay->text();
-    m_state.DataDir = dataDir;
-    m_state.PrinterMode = txtPriMode->text();
+    Settings edited = m_edited;
+    edited.UserName = txtName->text();
+    edited.UserBirthDate = txtBirthDay->text();
+    edited.DataDir = dataDir;
+    edited.PrinterMode = txtPriMode->text();
 
-    const Result<void> saved = WriteSettings(m_state, m_state.personSlotCount());
+    // The shared settings change only once the file holds them.
+    const Result<void> saved = WriteSettings(m_state, edited, edited.personSlotCount());
     if (!saved) {
-        const QString message = SettingsNotWrittenMessage(m_state, saved.failure());
-        m_state.UserName = before[0];
-        m_state.UserBirthDate = before[1];
-        m_state.DataDir = before[2];
-        m_state.PrinterMode = before[3];
-        showMessage(this, message, Caption, MessageIcon::Exclamation);
+        showMessage(this, SettingsNotWrittenMessage(m_state, saved.failure()), Caption,
+            MessageIcon::Exclamation);
         return;
     }
+    m_state.settings = edited;
     txtDataDir->setText(dataDir);
     QDialog::accept();
-}
-
-void BEnv::reject()
-{
-    // The chooser and the print dialog set these at once; a Cancel that left
-    // them would let the next save of the person list write them to the file.
-    m_state.DataDir = m_savedDataDir;
-    m_state.PrinterMode = m_savedPrinterMode;
-    QDialog::reject();
 }
 
 } // namespace rytmo

@@ -1,12 +1,14 @@
 #pragma once
 
 // The settings dialog. It starts from the saved file (ReadSettings on
-// opening), and OK writes the whole file with the person list unchanged.
-// When the file cannot be written the dialog says so and stays open with
-// what was typed; the shared values then stay as they were before OK.
-// Cancel, Esc and the close box write nothing, and leave the data directory
-// and printer mode in memory as saved, whatever the chooser or the print
-// dialog gave meanwhile.
+// opening) and edits a copy of the settings: the chooser's directory and
+// the print dialog's mode go into the copy, and OK writes the whole file
+// from the text boxes with the person list unchanged, then makes that the
+// shared settings. When the file cannot be written the dialog says so and
+// stays open with what was typed; the shared values stay as they were.
+// Cancel, Esc and the close box write nothing and have nothing to undo.
+
+#include "core/sharedstate.h"
 
 #include <QDialog>
 
@@ -14,7 +16,6 @@ class QLineEdit;
 
 namespace rytmo {
 
-class SharedState;
 class HintButton;
 class Panel3D;
 
@@ -39,7 +40,6 @@ public:
 
 public Q_SLOTS:
     void accept() override;
-    void reject() override;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -49,8 +49,8 @@ private:
     void choosePrinterMode();
 
     SharedState &m_state;
-    QString m_savedDataDir;
-    QString m_savedPrinterMode;
+    // What the dialog edits; the shared settings take it on OK.
+    Settings m_edited;
 };
 
 } // namespace rytmo

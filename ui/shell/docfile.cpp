@@ -16,10 +16,12 @@
 
 namespace rytmo {
 
-DocFile::DocFile(QWidget *parent)
+DocFile::DocFile(const QString &path, QWidget *parent)
     : QDialog(parent)
+    , m_path(path)
 {
     setObjectName(QStringLiteral("DocFile"));
+    setWindowTitle(path);
     setSizeGripEnabled(false);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     resize(twipsSize(9000, 7035));
@@ -54,13 +56,12 @@ QString DocFile::manualText(QStringView fileText)
 
 bool DocFile::loadFile()
 {
-    const QString path = windowTitle();
     // Only a regular file up to the cap: a FIFO or a device would hang the
     // viewer or fill the memory.
-    const Result<QString> file = ReadTextFile(path, ManualFileCap);
+    const Result<QString> file = ReadTextFile(m_path, ManualFileCap);
     if (!file) {
         m_failed = true;
-        showMessage(this, ManualNotOpenedMessage(path), ProgramName, MessageIcon::None);
+        showMessage(this, ManualNotOpenedMessage(m_path), ProgramName, MessageIcon::None);
         reject();
         return false;
     }

@@ -1,9 +1,9 @@
 #pragma once
 
-// The manual viewer. Its caption is both what the user sees and the file it
-// shows: the opener sets it to the manual's full path. The file is read
-// again each time the window becomes active, so the text always matches the
-// file. Edits in the text area are never saved.
+// The manual viewer. It shows the file it is made with and has that full
+// path as its caption. The file is read again each time the window becomes
+// active, so the text always matches the file. Edits in the text area are
+// never saved.
 
 #include <QDialog>
 #include <QStringList>
@@ -19,13 +19,13 @@ class DocFile : public QDialog
 {
     Q_OBJECT
 public:
-    explicit DocFile(QWidget *parent = nullptr);
+    explicit DocFile(const QString &path, QWidget *parent = nullptr);
 
     // Each line of the file's text followed by CR LF, the last one too.
     static QString manualText(QStringView fileText);
 
-    // Reads the file named by the caption into Text1. A file that cannot be
-    // opened is reported and the viewer closes; returns whether it was read.
+    // Reads the file into Text1. A file that cannot be opened is reported
+    // and the viewer closes; returns whether it was read.
     bool loadFile();
 
     QMenuBar *menuBar = nullptr;
@@ -41,6 +41,7 @@ private:
     void placeText();
     void keepLongLinesLaidOut();
 
+    const QString m_path;
     bool m_loading = false;
     bool m_failed = false;
 };

@@ -22,12 +22,9 @@
 #include <QIcon>
 #include <QImageReader>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QTimer>
-
-#include <memory>
 
 namespace rytmo {
 
@@ -143,10 +140,9 @@ void Rytmo::reportStartProblems()
 
 bool Rytmo::NameCheck()
 {
-    if (!state.UserName.isEmpty() && !state.UserBirthDate.isEmpty())
+    if (!state.settings.UserName.isEmpty() && !state.settings.UserBirthDate.isEmpty())
         return true;
-    showMessage(this, QStringLiteral("氏名と生年月日を入力してください。\n\n☆［環境］で入力します"),
-        Caption, MessageIcon::Exclamation);
+    showMessage(this, NoNameOrBirthDateMessage(), Caption, MessageIcon::Exclamation);
     return false;
 }
 
@@ -154,16 +150,12 @@ void Rytmo::runBiorhythmChain()
 {
     if (!NameCheck())
         return;
-    {
-        BioSet request(state, this);
-        request.exec();
-        repaint();
-        // An empty date field is Cancel; otherwise the request is in the shared state.
-        if (request.txtBioDate->text().isEmpty())
-            return;
-    }
+    const auto request = askBiorhythm(state, this);
+    repaint();
+    if (!request)
+        return;
     busyPanel.showBusy(QStringLiteral("バイオリズムを計算中です"));
-    openChart<RYBio>(state, prepareBiorhythm(state), &busyPanel, this);
+    openChart<RYBio>(state, prepareBiorhythm(*request), &busyPanel, this);
     repaint();
 }
 
@@ -171,31 +163,23 @@ void Rytmo::runCorrelationChain()
 {
     if (!NameCheck())
         return;
-    auto request = std::make_unique<RYRelSet>(state, this);
-    request->exec();
+    const auto request = askCorrelation(state, this);
     repaint();
-    // An empty result field is Cancel (also the close box).
-    if (request->pnlItemNum.isEmpty())
+    if (!request)
         return;
     busyPanel.showBusy(QStringLiteral("相関を計算しています"));
-    const auto prepared = prepareCorrelation(state, request->table());
-    // The point tables hold all the chart needs of the table.
-    request.reset();
-    openChart<RYRel>(state, prepared, &busyPanel, this);
+    openChart<RYRel>(state, *request, &busyPanel, this);
     repaint();
 }
 
 void Rytmo::runTwoPersonChain()
 {
-    // Both persons stay in the hidden request dialog; prepareTwoPerson reads them there.
-    BoBioSet request(state, this);
-    request.exec();
+    const auto request = askTwoPersons(state, this);
     repaint();
-    // An empty birth date is how the dialog says "no chart" (Cancel empties both).
-    if (request.txtBirthDay[0]->text().isEmpty() || request.txtBirthDay[1]->text().isEmpty())
+    if (!request)
         return;
     busyPanel.showBusy(QStringLiteral("バイオリズムを計算中です"));
-    openChart<BioBio>(state, prepareTwoPerson(state, request), &busyPanel, this);
+    openChart<BioBio>(state, prepareTwoPerson(*request), &busyPanel, this);
     repaint();
 }
 
@@ -215,8 +199,7 @@ QString Rytmo::manualPath(const QString &programDir, PathStyle style)
 
 void Rytmo::showManual()
 {
-    DocFile viewer(this);
-    viewer.setWindowTitle(manualPath(state.programDir));
+    DocFile viewer(manualPath(state.programDir), this);
     viewer.exec();
     update();
 }
