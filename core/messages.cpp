@@ -147,6 +147,19 @@ QString withReason(QString text, const QString &reason)
     return text;
 }
 
+// "ファイル " + name + " に" (or " を"), what on the next line, and the reason
+// on a line of its own when there is one: the messages about a file the
+// user chose.
+QString intoFile(const QString &name, const QString &what, const QString &reason = {})
+{
+    return withReason(QStringLiteral("ファイル ") + name + QStringLiteral(" に\n") + what, reason);
+}
+
+QString fromFile(const QString &name, const QString &what, const QString &reason = {})
+{
+    return withReason(QStringLiteral("ファイル ") + name + QStringLiteral(" を\n") + what, reason);
+}
+
 // The end of every chart output message.
 const QString Output = QStringLiteral("のグラフを出力しました。");
 const QString NotOutput = QStringLiteral("のグラフを出力できませんでした。");
@@ -164,11 +177,6 @@ QString FailureReason(FailureCause cause)
     return FailureReason(FailureCause::NotHandled);
 }
 
-QString FailureReason(int error)
-{
-    return SystemFailure(error).reason;
-}
-
 QString SystemErrorReason(int error)
 {
     return QStringLiteral("ファイルを扱えませんでした（システムのエラー番号 %1）。").arg(error);
@@ -181,29 +189,19 @@ QString PrintRefusedReason(int code)
 
 // ---- Files named in a message
 
-QString IntoFileMessage(const QString &name, const QString &what, const QString &reason)
-{
-    return withReason(QStringLiteral("ファイル ") + name + QStringLiteral(" に\n") + what, reason);
-}
-
-QString FromFileMessage(const QString &name, const QString &what, const QString &reason)
-{
-    return withReason(QStringLiteral("ファイル ") + name + QStringLiteral(" を\n") + what, reason);
-}
-
 QString SavedMessage(const QString &name)
 {
-    return IntoFileMessage(name, QStringLiteral("格納しました。"));
+    return intoFile(name, QStringLiteral("格納しました。"));
 }
 
 QString SaveFailedMessage(const QString &name, const QString &reason)
 {
-    return IntoFileMessage(name, QStringLiteral("格納できませんでした！！！"), reason);
+    return intoFile(name, QStringLiteral("格納できませんでした！！！"), reason);
 }
 
 QString OpenFailedMessage(const QString &name, const QString &reason)
 {
-    return FromFileMessage(name, QStringLiteral("開けませんでした！！！"), reason);
+    return fromFile(name, QStringLiteral("開けませんでした！！！"), reason);
 }
 
 QString ManualNotOpenedMessage(const QString &path)
@@ -365,12 +363,12 @@ QString NoNeighbourDayText(const QString &text, bool before)
 
 QString ChartSavedMessage(const QString &shown, const QString &title)
 {
-    return IntoFileMessage(shown, title + Output);
+    return intoFile(shown, title + Output);
 }
 
 QString ChartNotSavedMessage(const QString &shown, const QString &title, const Failure &failure)
 {
-    return IntoFileMessage(shown, title + NotOutput, failure.reason);
+    return intoFile(shown, title + NotOutput, failure.reason);
 }
 
 QString ChartPrintedMessage(const QString &title)

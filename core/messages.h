@@ -2,8 +2,9 @@
 
 // Every text the program shows in a message, in one place: the reason line
 // of each failure cause and the messages built on them, for the files, the
-// settings, the rewrite in place, dates and tables, and chart output. The
-// windows choose which message to show and under what title; the words are
+// settings, the rewrite in place, dates and tables, the chart requests and
+// chart output. The windows choose which message to show and under what
+// title, and name their own fields where a message names one; the words are
 // here, so that one kind of message reads the same wherever it is shown.
 // Only the print system's words for CUPS' state reasons stay beside the
 // keywords they stand for (ui/charts/cupsprintsystem.cpp).
@@ -26,8 +27,6 @@ struct UnfinishedRewrite;
 // for each. For OtherSystemError and PrintRefused, which name a number,
 // the sentence without it.
 QString FailureReason(FailureCause cause);
-// The reason line of an errno value (SystemFailure's).
-QString FailureReason(int error);
 // An errno without words of ours: said in our words with the system's
 // number, which a helper can look up.
 QString SystemErrorReason(int error);
@@ -35,12 +34,6 @@ QString SystemErrorReason(int error);
 QString PrintRefusedReason(int code);
 
 // ---- Files named in a message
-
-// "ファイル " + name + " に", what on the next line, and the reason on a line
-// of its own when there is one.
-QString IntoFileMessage(const QString &name, const QString &what, const QString &reason = {});
-// The same with " を".
-QString FromFileMessage(const QString &name, const QString &what, const QString &reason = {});
 
 // The correlation data window's; name is the file name as the user chose it.
 // After a save: "ファイル " + name + " に\n格納しました。" (information) or

@@ -68,7 +68,6 @@ void TestFileAccess::reasons()
 {
     QFETCH(int, error);
     QFETCH(QString, reason);
-    QCOMPARE(FailureReason(error), reason);
     QCOMPARE(SystemFailure(error).reason, reason);
 }
 
@@ -100,7 +99,7 @@ void TestFileAccess::everyErrnoInJapanese()
     // No English from the system, whatever errno a path met: no Latin
     // letter in any reason.
     for (int error = 1; error <= 133; ++error) {
-        const QString reason = FailureReason(error);
+        const QString reason = SystemFailure(error).reason;
         QVERIFY2(!reason.isEmpty(), qPrintable(QString::number(error)));
         for (const QChar c : reason)
             QVERIFY2(!((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')),

@@ -282,7 +282,8 @@ void TestRewrite::sizeLimitLeavesOldFile()
         return QByteArray(saved.ok() ? "1" : "0") + saved.reason().toUtf8();
     });
     QVERIFY(answer.startsWith('0'));
-    QVERIFY2(QString::fromUtf8(answer.mid(1)).endsWith(FailureReason(EFBIG)), answer.constData());
+    QVERIFY2(QString::fromUtf8(answer.mid(1)).endsWith(FailureReason(FailureCause::FileTooLarge)),
+        answer.constData());
     QCOMPARE(readAll(m_path), old);
     QCOMPARE(journalFiles(), QStringList());
 }

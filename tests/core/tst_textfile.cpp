@@ -421,7 +421,7 @@ void TestTextFile::rewriteWhereNoNewFileMayBeMade()
                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
         QStringList());
     if (!ok) {
-        QCOMPARE(error, FailureReason(EACCES));
+        QCOMPARE(error, FailureReason(FailureCause::NoPermission));
         QCOMPARE(readAll(path), oldFile != 0 ? old : QByteArray());
         QCOMPARE(QFile::exists(path), oldFile != 0);
         return;

@@ -585,8 +585,8 @@ void TestBNameLst::failedWriteKeepsDialogOpen()
     // A directory is no file the reader takes: it is never overwritten.
     QCOMPARE(seen.text,
         QStringLiteral("設定ファイル ") + QDir::toNativeSeparators(program.path(SettingsFileName))
-            + QStringLiteral(" に書き込めませんでした。\n") + FailureReason(EISDIR) + u'\n'
-            + KeptUnreadableText());
+            + QStringLiteral(" に書き込めませんでした。\n")
+            + FailureReason(FailureCause::IsDirectory) + u'\n' + KeptUnreadableText());
 
     QVERIFY(dialog->isVisible());
     QCOMPARE(dialog->lines(), edited);

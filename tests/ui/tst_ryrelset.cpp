@@ -1347,7 +1347,8 @@ void TestRYRelSet::loadProblems_data()
         << QByteArray() << true << QString() << QString() << QString();
     // The reason in Japanese, whatever the system's language.
     const QString openFailed = QStringLiteral("ファイル %1 を\n開けませんでした！！！\n");
-    QTest::newRow("no such file") << QByteArray() << false << openFailed + FailureReason(ENOENT)
+    QTest::newRow("no such file") << QByteArray() << false
+                                  << openFailed + FailureReason(FailureCause::NotFound)
                                   << QStringLiteral("読込") << QString();
     QTest::newRow("353 rows") << QByteArray(" 12 \r\n 353 \r\n") << false << limit
                               << QStringLiteral("相関データ") << QString();
@@ -1367,8 +1368,9 @@ void TestRYRelSet::loadProblems_data()
     QTest::newRow("over the cap") << QByteArray() << false
                                   << openFailed + FailureReason(FailureCause::OverCap)
                                   << QStringLiteral("読込") << QStringLiteral("over the cap");
-    QTest::newRow("a link to itself") << QByteArray() << false << openFailed + FailureReason(ELOOP)
-                                      << QStringLiteral("読込") << QStringLiteral("link loop");
+    QTest::newRow("a link to itself")
+        << QByteArray() << false << openFailed + FailureReason(FailureCause::LinkLoop)
+        << QStringLiteral("読込") << QStringLiteral("link loop");
     // A cell no real file has: refused before the grid lays it out.
     const QByteArray titles("  \xef\xbc\xbc\t         No\t1\r\n  No\t\t\r\n");
     QTest::newRow("a cell of 32 768 characters") << QByteArray(" 3 \r\n 3 \r\n") + titles
@@ -1503,7 +1505,8 @@ void TestRYRelSet::importWithoutHalfRoundFile()
     QVERIFY(message.seen);
     QCOMPARE(message.text,
         QStringLiteral("ファイル ") + dir
-            + QStringLiteral("/Qesti.Dat を\n開けませんでした！！！\n") + FailureReason(ENOENT));
+            + QStringLiteral("/Qesti.Dat を\n開けませんでした！！！\n")
+            + FailureReason(FailureCause::NotFound));
     QCOMPARE(message.title, QStringLiteral("読込"));
     QCOMPARE(message.icon, QMessageBox::Warning);
     QCOMPARE(dialog.table().Rows(), 2);
