@@ -48,6 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     fuzz::writeFile(path, bytes);
     const Result<QStringList> read = ReadTextLines(path);
     FUZZ_CHECK(read.ok(), read.reason());
-    FUZZ_CHECK(read.lines == lines, text);
+    FUZZ_CHECK(*read == lines, text);
     return 0;
 }
