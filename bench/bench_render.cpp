@@ -235,7 +235,7 @@ int main(int argc, char **argv)
 
     const BiorhythmRequest monthRequest { SubjectName, SubjectBirthDate, QStringLiteral("95/07/01"),
         1 };
-    RYBio month(state, *prepareBiorhythm(monthRequest).data, nullptr);
+    RYBio month(state, prepareBiorhythm(monthRequest).value(), nullptr);
     compareChart("month chart", month.Graph1->model(), month.Graph1->size());
 
     RYRel correlation(state, builtTables(350), nullptr);

@@ -22,20 +22,4 @@ DroppedFile DroppedFileOf(const QList<QUrl> &urls)
     return drop;
 }
 
-QString DropRefusedMessage(const DroppedFile &drop)
-{
-    switch (drop.outcome) {
-    case DropOutcome::SeveralFiles:
-        return QStringLiteral("ドロップできるファイルは１つだけです。") + u'\n'
-            + QStringLiteral("ファイルを１つだけドロップしてください。");
-    case DropOutcome::Folder:
-        return QStringLiteral("フォルダ ") + drop.path + QStringLiteral(" は") + u'\n'
-            + QStringLiteral("読み込めません。ファイルをドロップしてください。");
-    case DropOutcome::NotFiles:
-    case DropOutcome::OneFile:
-        break;
-    }
-    return {};
-}
-
 } // namespace rytmo

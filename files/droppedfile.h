@@ -26,15 +26,9 @@ struct DroppedFile
 
 // What urls, the addresses a drop carries, name. A drop is taken only when
 // every address is a local file; its outcome is only known once it is
-// dropped (a folder may be made or removed while it is dragged).
+// dropped (a folder may be made or removed while it is dragged). The
+// window refuses SeveralFiles and Folder with SeveralFilesDroppedMessage()
+// and FolderDroppedMessage() (core/messages.h).
 DroppedFile DroppedFileOf(const QList<QUrl> &urls);
-
-// The message for a drop that loads nothing (SeveralFiles, Folder); the
-// window shows it with the read button's caption "読込" as title and an
-// exclamation icon, as the other refusals of a load. Empty otherwise.
-// SeveralFiles: "ドロップできるファイルは１つだけです。\n
-// ファイルを１つだけドロップしてください。"
-// Folder: "フォルダ " + path + " は\n読み込めません。ファイルをドロップしてください。"
-QString DropRefusedMessage(const DroppedFile &drop);
 
 } // namespace rytmo

@@ -1,3 +1,4 @@
+#include "core/messages.h"
 #include "files/droppedfile.h"
 
 #include <QDir>
@@ -80,15 +81,12 @@ void TestDroppedFile::outcome()
 
 void TestDroppedFile::messages()
 {
-    QCOMPARE(DropRefusedMessage({ DropOutcome::SeveralFiles, QString() }),
+    QCOMPARE(SeveralFilesDroppedMessage(),
         QStringLiteral("ドロップできるファイルは１つだけです。\n"
                        "ファイルを１つだけドロップしてください。"));
-    QCOMPARE(DropRefusedMessage({ DropOutcome::Folder, QStringLiteral("/data/scores") }),
+    QCOMPARE(FolderDroppedMessage(QStringLiteral("/data/scores")),
         QStringLiteral("フォルダ /data/scores は\n"
                        "読み込めません。ファイルをドロップしてください。"));
-    QCOMPARE(
-        DropRefusedMessage({ DropOutcome::OneFile, QStringLiteral("/data/a.dat") }), QString());
-    QCOMPARE(DropRefusedMessage({ DropOutcome::NotFiles, QString() }), QString());
 }
 
 QTEST_APPLESS_MAIN(TestDroppedFile)

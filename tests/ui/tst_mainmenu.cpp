@@ -174,11 +174,13 @@ void TestMainMenu::reportsProblemsOnceUp_data()
     QTest::addColumn<QString>("reason"); // of the settings message; empty: none
     QTest::newRow("a good file") << "good" << false << QString();
     QTest::newRow("no file") << "missing" << false << QString();
-    QTest::newRow("a directory") << "directory" << false << FailureReason(EISDIR);
-    QTest::newRow("a link to itself") << "loop" << false << FailureReason(ELOOP);
-    QTest::newRow("over the cap") << "over the cap" << false << FailureReason(OverSizeCapError);
+    QTest::newRow("a directory") << "directory" << false
+                                 << FailureReason(FailureCause::IsDirectory);
+    QTest::newRow("a link to itself") << "loop" << false << FailureReason(FailureCause::LinkLoop);
+    QTest::newRow("over the cap") << "over the cap" << false
+                                  << FailureReason(FailureCause::OverCap);
     QTest::newRow("a rewrite not finished") << "good" << true << QString();
-    QTest::newRow("both") << "directory" << true << FailureReason(EISDIR);
+    QTest::newRow("both") << "directory" << true << FailureReason(FailureCause::IsDirectory);
 }
 
 void TestMainMenu::reportsProblemsOnceUp()
@@ -485,7 +487,7 @@ void TestMainMenu::manualButtonShowsManual()
     ProgramDir program;
     QVERIFY(WriteTextLines(
         program.path(ManualFileName), { QStringLiteral("説明書"), QStringLiteral("二行目") })
-                .ok);
+                .ok());
     Rytmo menu(program.state);
     menu.show();
     QVERIFY(QTest::qWaitForWindowExposed(&menu));

@@ -64,7 +64,7 @@ void TestRYBio::windowAndControls()
     ProgramDir program;
     const BiorhythmRequest asked = requestOf(
         QStringLiteral("山田"), QStringLiteral("60/01/01"), QStringLiteral("95/07/27"), 0);
-    RYBio window(program.state, prepareBiorhythm(asked).data.value());
+    RYBio window(program.state, prepareBiorhythm(asked).value());
     QCOMPARE(window.windowTitle(), QStringLiteral("バイオリズム"));
     QCOMPARE(window.size(), QSize(616, 449));
     QCOMPARE(window.palette().color(QPalette::Window), QColor(0, 192, 0));
@@ -167,7 +167,7 @@ void TestRYBio::pointsAndLabels()
     ProgramDir program;
     const BiorhythmRequest asked
         = requestOf(QStringLiteral("山田"), QStringLiteral("60/01/01"), chartDate, span);
-    RYBio window(program.state, prepareBiorhythm(asked).data.value());
+    RYBio window(program.state, prepareBiorhythm(asked).value());
 
     const ChartModel &model = window.Graph1->model();
     QCOMPARE(model.bottomTitle, bottomTitle);
@@ -199,7 +199,7 @@ void TestRYBio::valuesOfTheKnownDay()
     ProgramDir program;
     const BiorhythmRequest asked = requestOf(
         QStringLiteral("山田"), QStringLiteral("60/01/01"), QStringLiteral("95/07/27"), 0);
-    RYBio window(program.state, prepareBiorhythm(asked).data.value());
+    RYBio window(program.state, prepareBiorhythm(asked).value());
     const ChartModel &model = window.Graph1->model();
     QCOMPARE(model.series.size(), 3);
     // Point 8 is the chosen day itself.
@@ -219,7 +219,7 @@ void TestRYBio::birthdayInsideTheSpan()
     ProgramDir program;
     const BiorhythmRequest asked = requestOf(
         QStringLiteral("赤ちゃん"), QStringLiteral("95/07/27"), QStringLiteral("95/07/30"), 0);
-    RYBio window(program.state, prepareBiorhythm(asked).data.value());
+    RYBio window(program.state, prepareBiorhythm(asked).value());
     const ChartModel &model = window.Graph1->model();
     // Point 5 is the birthday (offset -3); point 4 is the day before it.
     const std::array<double, 3> dayBefore { -0.26979671643068376, CycleValue(-1, 28),
@@ -280,7 +280,7 @@ void TestRYBio::advice()
     QFETCH(QStringList, texts);
     ProgramDir program;
     const BiorhythmRequest asked = requestOf(QStringLiteral("山田"), birth, chartDate, span);
-    RYBio window(program.state, prepareBiorhythm(asked).data.value());
+    RYBio window(program.state, prepareBiorhythm(asked).value());
     for (std::size_t i = 0; i < 3; ++i)
         QCOMPARE(window.pnlRmk[i]->text(), texts.at(qsizetype(i)));
 }
@@ -298,7 +298,7 @@ void TestRYBio::levelPanelsFollowThePlot()
     ProgramDir program;
     const BiorhythmRequest asked = requestOf(QStringLiteral("山田"), QStringLiteral("60/01/01"),
         span == 0 ? QStringLiteral("95/07/27") : QStringLiteral("95/07/01"), span);
-    RYBio window(program.state, prepareBiorhythm(asked).data.value());
+    RYBio window(program.state, prepareBiorhythm(asked).value());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -348,7 +348,7 @@ void TestRYBio::outputButtons()
     const BiorhythmRequest asked = requestOf(
         QStringLiteral("山田"), QStringLiteral("60/01/01"), QStringLiteral("95/07/27"), 0);
     ModalScript script;
-    RYBio window(program.state, prepareBiorhythm(asked).data.value());
+    RYBio window(program.state, prepareBiorhythm(asked).value());
     window.show();
     HintButton *button = window.cmndOut[std::size_t(index)];
 
@@ -403,9 +403,9 @@ void TestRYBio::unreadableDateOpensNoChart()
     const BiorhythmRequest asked = requestOf(QStringLiteral("山田"), birth, chartDate, span);
     ModalScript script;
 
-    const ChartData<BiorhythmChart> prepared = prepareBiorhythm(asked);
-    QVERIFY(!prepared.data);
-    QCOMPARE(prepared.problem, message);
+    const Result<BiorhythmChart> prepared = prepareBiorhythm(asked);
+    QVERIFY(!prepared.ok());
+    QCOMPARE(prepared.failure(), Failure(FailureCause::UnreadableDate, message));
 
     OnWay busy;
     busy.showBusy(QStringLiteral("バイオリズムを計算中です"));

@@ -189,8 +189,8 @@ void writeTable(const QString &path, int rows)
         t.setCell(r, 2, QString::number(50 + r));
         t.setCell(r, 3, QString::number(90 - r));
     }
-    const SaveResult saved = SaveCorrelationFile(path, t);
-    QVERIFY2(saved.ok, qPrintable(saved.error));
+    const Result<void> saved = SaveCorrelationFile(path, t);
+    QVERIFY2(saved.ok(), qPrintable(saved.reason()));
 }
 
 // Presses keys in the window as a user does: to its focus widget, through
@@ -1363,10 +1363,10 @@ void TestRYRelSet::patternLeftInPathBox()
     QVERIFY(message.seen);
     const SeenMessage &seen = message;
     if (save) {
-        QCOMPARE(seen.text, SaveFailedMessage(pattern, PatternNameReason()));
+        QCOMPARE(seen.text, SaveFailedMessage(pattern, FailureReason(FailureCause::PatternName)));
         QCOMPARE(seen.title, QStringLiteral("相関データ"));
     } else {
-        QCOMPARE(seen.text, OpenFailedMessage(pattern, PatternNameReason()));
+        QCOMPARE(seen.text, OpenFailedMessage(pattern, FailureReason(FailureCause::PatternName)));
         QCOMPARE(seen.title, QStringLiteral("読込"));
     }
     QCOMPARE(seen.icon, QMessageBox::Warning);
@@ -1421,49 +1421,66 @@ void TestRYRelSet::loadProblems_data()
     QTest::addColumn<QString>("message"); // start of the message, empty: none
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("special"); // a kind of makeSpecialFile, or none
+    QTest::addColumn<bool>("drop"); // dropped on the name field, else read with 読込
 
-    const QString limit
-        = joined({ "データの項目数は１０個以下", "データ数は３５０個以下", "としてください。" });
-    QTest::newRow("chooser cancelled")
-        << QByteArray() << true << QString() << QString() << QString();
-    // The reason in Japanese, whatever the system's language.
-    const QString openFailed = QStringLiteral("ファイル %1 を\n開けませんでした！！！\n");
-    QTest::newRow("no such file") << QByteArray() << false << openFailed + FailureReason(ENOENT)
-                                  << QStringLiteral("読込") << QString();
-    QTest::newRow("353 rows") << QByteArray(" 12 \r\n 353 \r\n") << false << limit
-                              << QStringLiteral("相関データ") << QString();
-    QTest::newRow("13 columns") << QByteArray("13\r\n5\r\n") << false << limit
-                                << QStringLiteral("相関データ") << QString();
-    QTest::newRow("zero rows") << QByteArray(" 12 \r\n 0 \r\n") << false << QString() << QString()
-                               << QString();
-    QTest::newRow("not a number") << QByteArray("abc\r\n5\r\n") << false << QString() << QString()
-                                  << QString();
-    // Neither waits nor fills the memory: the open-failure message with its
-    // reason.
-    for (const QString &kind : { QStringLiteral("fifo"), QStringLiteral("link to a fifo"),
-             QStringLiteral("link to /dev/zero") })
-        QTest::newRow(qPrintable(kind))
-            << QByteArray() << false << openFailed + FailureReason(NotRegularFileError)
-            << QStringLiteral("読込") << kind;
-    QTest::newRow("over the cap") << QByteArray() << false
-                                  << openFailed + FailureReason(OverSizeCapError)
-                                  << QStringLiteral("読込") << QStringLiteral("over the cap");
-    QTest::newRow("a link to itself") << QByteArray() << false << openFailed + FailureReason(ELOOP)
-                                      << QStringLiteral("読込") << QStringLiteral("link loop");
-    // A cell no real file has: refused before the grid lays it out.
-    const QByteArray titles("  \xef\xbc\xbc\t         No\t1\r\n  No\t\t\r\n");
-    QTest::newRow("a cell of 32 768 characters")
-        << QByteArray(" 3 \r\n 3 \r\n") + titles + "   1\t95/07/27\t" + QByteArray(32768, '9')
-            + "\r\n"
-        << false << openFailed + OverlongCellReason() << QStringLiteral("読込") << QString();
-    QTest::newRow("a cell of 16 MB")
-        << QByteArray(" 3 \r\n 3 \r\n") + titles + "   1\t95/07/27\t"
-            + QByteArray(16 * 1000 * 1000, 'x') + "\r\n"
-        << false << openFailed + OverlongCellReason() << QStringLiteral("読込") << QString();
-    QTest::newRow("a long cell in a line beyond the table")
-        << QByteArray(" 3 \r\n 3 \r\n") + titles + "   1\t95/07/27\t80\r\n" + QByteArray(40000, 'x')
-            + "\r\n"
-        << false << openFailed + OverlongCellReason() << QStringLiteral("読込") << QString();
+    // A file dropped on the window gives what 読込 gives for its name.
+    for (const bool drop : { false, true }) {
+        const auto rowName = [drop](const QString &name) -> QString {
+            return (drop ? QStringLiteral("dropped: ") : QStringLiteral("読込: ")) + name;
+        };
+
+        const QString limit = joined(
+            { "データの項目数は１０個以下", "データ数は３５０個以下", "としてください。" });
+        if (!drop)
+            QTest::newRow(qPrintable(rowName(QStringLiteral("chooser cancelled"))))
+                << QByteArray() << true << QString() << QString() << QString() << drop;
+        // The reason in Japanese, whatever the system's language.
+        const QString openFailed = QStringLiteral("ファイル %1 を\n開けませんでした！！！\n");
+        QTest::newRow(qPrintable(rowName(QStringLiteral("no such file"))))
+            << QByteArray() << false << openFailed + FailureReason(FailureCause::NotFound)
+            << QStringLiteral("読込") << QString() << drop;
+        QTest::newRow(qPrintable(rowName(QStringLiteral("353 rows"))))
+            << QByteArray(" 12 \r\n 353 \r\n") << false << limit << QStringLiteral("相関データ")
+            << QString() << drop;
+        QTest::newRow(qPrintable(rowName(QStringLiteral("13 columns"))))
+            << QByteArray("13\r\n5\r\n") << false << limit << QStringLiteral("相関データ")
+            << QString() << drop;
+        QTest::newRow(qPrintable(rowName(QStringLiteral("zero rows"))))
+            << QByteArray(" 12 \r\n 0 \r\n") << false << QString() << QString() << QString()
+            << drop;
+        QTest::newRow(qPrintable(rowName(QStringLiteral("not a number"))))
+            << QByteArray("abc\r\n5\r\n") << false << QString() << QString() << QString() << drop;
+        // Neither waits nor fills the memory: the open-failure message with its
+        // reason.
+        for (const QString &kind : { QStringLiteral("fifo"), QStringLiteral("link to a fifo"),
+                 QStringLiteral("link to /dev/zero") })
+            QTest::newRow(qPrintable(rowName(kind)))
+                << QByteArray() << false << openFailed + FailureReason(FailureCause::NotRegularFile)
+                << QStringLiteral("読込") << kind << drop;
+        QTest::newRow(qPrintable(rowName(QStringLiteral("over the cap"))))
+            << QByteArray() << false << openFailed + FailureReason(FailureCause::OverCap)
+            << QStringLiteral("読込") << QStringLiteral("over the cap") << drop;
+        QTest::newRow(qPrintable(rowName(QStringLiteral("a link to itself"))))
+            << QByteArray() << false << openFailed + FailureReason(FailureCause::LinkLoop)
+            << QStringLiteral("読込") << QStringLiteral("link loop") << drop;
+        // A cell no real file has: refused before the grid lays it out.
+        const QByteArray titles("  \xef\xbc\xbc\t         No\t1\r\n  No\t\t\r\n");
+        QTest::newRow(qPrintable(rowName(QStringLiteral("a cell of 32 768 characters"))))
+            << QByteArray(" 3 \r\n 3 \r\n") + titles + "   1\t95/07/27\t" + QByteArray(32768, '9')
+                + "\r\n"
+            << false << openFailed + FailureReason(FailureCause::OverlongCell)
+            << QStringLiteral("読込") << QString() << drop;
+        QTest::newRow(qPrintable(rowName(QStringLiteral("a cell of 16 MB"))))
+            << QByteArray(" 3 \r\n 3 \r\n") + titles + "   1\t95/07/27\t"
+                + QByteArray(16 * 1000 * 1000, 'x') + "\r\n"
+            << false << openFailed + FailureReason(FailureCause::OverlongCell)
+            << QStringLiteral("読込") << QString() << drop;
+        QTest::newRow(qPrintable(rowName(QStringLiteral("a long cell in a line beyond the table"))))
+            << QByteArray(" 3 \r\n 3 \r\n") + titles + "   1\t95/07/27\t80\r\n"
+                + QByteArray(40000, 'x') + "\r\n"
+            << false << openFailed + FailureReason(FailureCause::OverlongCell)
+            << QStringLiteral("読込") << QString() << drop;
+    }
 }
 
 void TestRYRelSet::loadProblems()
@@ -1473,6 +1490,7 @@ void TestRYRelSet::loadProblems()
     QFETCH(QString, message);
     QFETCH(QString, title);
     QFETCH(QString, special);
+    QFETCH(bool, drop);
     ModalScript script;
     Window window;
     RYRelSet &dialog = *window;
@@ -1492,10 +1510,14 @@ void TestRYRelSet::loadProblems()
         QVERIFY2(file.write(content) == content.size(), qPrintable(file.errorString()));
     }
     SeenMessage shown;
-    script.expect<Getfile>(test::choose(cancel ? QString() : path));
+    if (!drop)
+        script.expect<Getfile>(test::choose(cancel ? QString() : path));
     if (!message.isEmpty())
         script.expect<QMessageBox>(test::answer(QMessageBox::Ok, &shown));
-    dialog.cmndRead->click();
+    if (drop)
+        QVERIFY(dropFiles(dialog.txtName, { path })); // passed on, not taken as a name
+    else
+        dialog.cmndRead->click();
     // Without a message the script lets none come.
     QVERIFY(script.done());
 
@@ -1506,6 +1528,7 @@ void TestRYRelSet::loadProblems()
         QCOMPARE(shown.title, title);
         QCOMPARE(shown.icon, QMessageBox::Warning);
     }
+    QCOMPARE(dialog.txtName->text(), OwnName);
     QCOMPARE(dialog.table().tableText(), before);
     QCOMPARE(dialog.table().Rows(), 12);
     QCOMPARE(dialog.size(), size);
@@ -1584,7 +1607,8 @@ void TestRYRelSet::importWithoutHalfRoundFile()
     QVERIFY(message.seen);
     QCOMPARE(message.text,
         QStringLiteral("ファイル ") + dir
-            + QStringLiteral("/Qesti.Dat を\n開けませんでした！！！\n") + FailureReason(ENOENT));
+            + QStringLiteral("/Qesti.Dat を\n開けませんでした！！！\n")
+            + FailureReason(FailureCause::NotFound));
     QCOMPARE(message.title, QStringLiteral("読込"));
     QCOMPARE(message.icon, QMessageBox::Warning);
     QCOMPARE(dialog.table().Rows(), 2);

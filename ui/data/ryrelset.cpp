@@ -1,5 +1,6 @@
 #include "ui/data/ryrelset.h"
 
+#include "core/messages.h"
 #include "core/pointtables.h"
 #include "core/sharedstate.h"
 #include "files/correlationfile.h"
@@ -46,15 +47,6 @@ const QString CopyTableText = QStringLiteral("表をコピー");
 QString lines(const QStringList &parts)
 {
     return parts.join(u'\n');
-}
-
-QString confirmText()
-{
-    return lines({ QStringLiteral("このまま、グラフを表示しますか？"), QString(),
-        QStringLiteral("データを「登録」していないときは、グラフ"),
-        QStringLiteral("を表示する前に「登録」してください。「登"),
-        QStringLiteral("録」しないと、せっかく作成したデータが消"),
-        QStringLiteral("えてしまいます。") });
 }
 
 // Which of a text box's standard menu entries action is: "edit-paste",
@@ -236,15 +228,15 @@ void RYRelSet::loadCorrelationFile()
 
 void RYRelSet::loadCorrelationFile(const QString &name)
 {
-    const CorrelationLoadResult loaded = LoadCorrelationFile(name);
-    if (!loaded.ok) {
-        showMessage(this, OpenFailedMessage(name, loaded.error), cmndRead->text(),
+    const Result<CorrelationFileContents> loaded = LoadCorrelationFile(name);
+    if (!loaded) {
+        showMessage(this, OpenFailedMessage(name, loaded.reason()), cmndRead->text(),
             MessageIcon::Exclamation);
         return;
     }
-    pnlItemNum = loaded.itemNumText;
-    pnlDataNum = loaded.dataNumText;
-    loadTable(loaded.nCols, loaded.nRows, loaded.tableText);
+    pnlItemNum = loaded->itemNumText;
+    pnlDataNum = loaded->dataNumText;
+    loadTable(loaded->nCols, loaded->nRows, loaded->tableText);
 }
 
 void RYRelSet::importScoreFiles()
@@ -257,22 +249,20 @@ void RYRelSet::importScoreFiles()
 
 void RYRelSet::importScoreFiles(const QString &name)
 {
-    ScoreImportResult imported;
-    {
+    const Result<ScoreImport> imported = [&] {
         BusyPointer busy;
-        imported = ImportScoreFiles(name);
-    }
-    if (!imported.ok()) {
-        showMessage(
-            this, ScoreImportMessage(imported.problem), cmndRead->text(), MessageIcon::Exclamation);
+        return ImportScoreFiles(name);
+    }();
+    if (!imported) {
+        showMessage(this, imported.reason(), cmndRead->text(), MessageIcon::Exclamation);
         return;
     }
-    pnlItemNum = QString::number(imported.nCols);
-    pnlDataNum = QString::number(imported.rounds);
-    loadTable(imported.nCols, imported.nRows, imported.tableText);
+    pnlItemNum = QString::number(imported->nCols);
+    pnlDataNum = QString::number(imported->rounds);
+    loadTable(imported->nCols, imported->nRows, imported->tableText);
     // Without Qesti.Dat no round has a value: say why, once the table is in.
-    if (!imported.warning.isEmpty())
-        showMessage(this, imported.warning, cmndRead->text(), MessageIcon::Exclamation);
+    if (!imported->warning.isEmpty())
+        showMessage(this, imported->warning, cmndRead->text(), MessageIcon::Exclamation);
 }
 
 void RYRelSet::loadTable(int nCols, int nRows, const QString &text)
@@ -315,15 +305,15 @@ void RYRelSet::saveFile()
     if (name.isEmpty())
         return;
     m_table.makePlain();
-    const SaveResult saved = SaveCorrelationFile(name, m_table);
+    const Result<void> saved = SaveCorrelationFile(name, m_table);
     // A save always leaves one fixed row, whatever the toggle shows.
     m_table.setOneFixedRow();
     grdRel->reload();
     placeEditor(false);
-    if (saved.ok)
+    if (saved)
         showMessage(this, SavedMessage(name), CorrelationDataTitle(), MessageIcon::Information);
     else
-        showMessage(this, SaveFailedMessage(name, saved.error), CorrelationDataTitle(),
+        showMessage(this, SaveFailedMessage(name, saved.reason()), CorrelationDataTitle(),
             MessageIcon::Exclamation);
 }
 
@@ -354,7 +344,7 @@ void RYRelSet::toggleTitle()
 
 void RYRelSet::confirm()
 {
-    if (showMessage(this, confirmText(), ConfirmTitle, MessageIcon::Question,
+    if (showMessage(this, ChartOfUnsavedDataQuestion(), ConfirmTitle, MessageIcon::Question,
             QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)
         return;
@@ -719,8 +709,11 @@ void RYRelSet::loadDropped(const QList<QUrl> &urls)
     case DropOutcome::NotFiles:
         return;
     case DropOutcome::SeveralFiles:
+        showMessage(this, SeveralFilesDroppedMessage(), cmndRead->text(), MessageIcon::Exclamation);
+        return;
     case DropOutcome::Folder:
-        showMessage(this, DropRefusedMessage(drop), cmndRead->text(), MessageIcon::Exclamation);
+        showMessage(
+            this, FolderDroppedMessage(drop.path), cmndRead->text(), MessageIcon::Exclamation);
         return;
     case DropOutcome::OneFile:
         break;

@@ -1,5 +1,6 @@
 #include "ui/shell/rytmo.h"
 
+#include "core/messages.h"
 #include "core/settings.h"
 #include "ui/charts/biobio.h"
 #include "ui/charts/bioset.h"
@@ -133,7 +134,7 @@ void Rytmo::reportStartProblems()
     for (const QString &message : state.unfinishedRewrites)
         showMessage(this, message, Caption, MessageIcon::Exclamation);
     state.unfinishedRewrites.clear();
-    if (!state.settingsUnreadable.isEmpty())
+    if (state.settingsUnreadable)
         showMessage(this, SettingsUnreadableMessage(state), Caption, MessageIcon::Exclamation);
 }
 
@@ -141,8 +142,7 @@ bool Rytmo::NameCheck()
 {
     if (!state.settings.UserName.isEmpty() && !state.settings.UserBirthDate.isEmpty())
         return true;
-    showMessage(this, QStringLiteral("氏名と生年月日を入力してください。\n\n☆［環境］で入力します"),
-        Caption, MessageIcon::Exclamation);
+    showMessage(this, NoNameOrBirthDateMessage(), Caption, MessageIcon::Exclamation);
     return false;
 }
 
