@@ -10,7 +10,8 @@
 //
 // The base owns the output pair cmndOut ("ﾌｧｲﾙ", "印刷") with their hints;
 // each hands the chart to ChartOut under the window's caption and the
-// window repaints itself afterwards.
+// window repaints itself afterwards. A chart window's interface is its
+// making and exec(), through openChart; its controls are its own.
 
 #include <QDialog>
 
@@ -32,9 +33,6 @@ template <class Data> struct ChartData
 class ChartWindow : public QDialog
 {
     Q_OBJECT
-public:
-    std::array<HintButton *, 2> cmndOut {}; // "ﾌｧｲﾙ", "印刷"
-
 protected:
     ChartWindow(SharedState &state, const QString &caption, QWidget *parent);
 
@@ -44,6 +42,7 @@ protected:
     virtual ChartView *outputChart() const = 0;
 
     SharedState &m_state;
+    std::array<HintButton *, 2> cmndOut {}; // "ﾌｧｲﾙ", "印刷"
 
 private:
     const QString m_caption;

@@ -9,6 +9,9 @@
 // scrolls. The fixed column needs no such help: the grid never scrolls
 // sideways. Title cells - the fixed rows and column - are drawn grey and can
 // never become current.
+//
+// Its interface: the calls below, by which the window tells it what changed
+// and asks where a cell is; its two views are its own.
 
 #include <QFrame>
 
@@ -24,9 +27,6 @@ class CorrelationGrid : public QFrame
     Q_OBJECT
 public:
     explicit CorrelationGrid(const CorrelationTable &table, QWidget *parent = nullptr);
-
-    QTableView *fixedView = nullptr; // the fixed rows only
-    QTableView *dataView = nullptr; // the rows below them; scrolls vertically
 
     // The table's size, its fixed rows or many of its cells changed. The first
     // scrolling row in view stays in view where it still exists; then the
@@ -68,6 +68,9 @@ private:
     QModelIndex indexOf(int row, int col) const;
 
     const CorrelationTable &m_table;
+    QTableView *fixedView = nullptr; // the fixed rows only; objectName "fixedRows"
+    // The rows below them; scrolls vertically. objectName "dataRows".
+    QTableView *dataView = nullptr;
     Model *m_model = nullptr; // every row, for dataView
     Model *m_fixedModel = nullptr; // the fixed rows, for fixedView
     bool m_syncing = false;

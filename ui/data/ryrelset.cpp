@@ -68,15 +68,10 @@ RYRelSet::RYRelSet(SharedState &state, QWidget *parent)
     setClientSizeTwips(this, 6000, 3315);
     setBackColour(this, QColor(192, 192, 192));
 
-    auto *person = placed<PersonFrame>(this, "Frame2", 120, 120, 4695, 1335, QStringLiteral("参照"),
-        PersonFrame::Names { "Label1", "txtName", "Label2", "txtBirthDay", "cmndGetName" });
-    person->pickPersonOnClick(m_state);
-    Frame2 = person;
-    Label1 = person->nameLabel;
-    Label2 = person->birthDayLabel;
-    txtName = person->txtName;
-    txtBirthDay = person->txtBirthDay;
-    cmndGetName = person->button;
+    placePersonFrame(this, 120, 120, QStringLiteral("参照"), { Frame2, "Frame2" },
+        { Label1, "Label1" }, { txtName, "txtName" }, { Label2, "Label2" },
+        { txtBirthDay, "txtBirthDay" }, { cmndGetName, "cmndGetName" });
+    pickPersonOnClick(m_state, cmndGetName, txtName, txtBirthDay);
 
     cmndOK = placed<HintButton>(this, "cmndOK", 4920, 120, 855, 435, QStringLiteral("ＯＫ"));
     cmndEnd = placed<HintButton>(this, "cmndEnd", 4920, 660, 855, 435, QStringLiteral("Cancel"));
@@ -336,7 +331,7 @@ std::optional<CorrelationRequest> askCorrelation(SharedState &state, QWidget *pa
     if (dialog.pnlItemNum.isEmpty())
         return std::nullopt;
     // The point tables hold all the chart needs of the table.
-    return CorrelationRequest { state.SubjectName, state.SubjectBirthDate, dialog.builtTables() };
+    return CorrelationRequest { state.SubjectName, state.SubjectBirthDate, dialog.m_built };
 }
 
 void RYRelSet::cellPicked(int row, int col)

@@ -17,6 +17,9 @@
 // Esc does not close the window: it would drop a table typed by hand without
 // a word. askCorrelation is the opener: the one place that reads the
 // window's outcome.
+//
+// Its interface: askCorrelation, the table and the values it hands over;
+// the controls are its own.
 
 #include "core/correlationtable.h"
 #include "core/pointtables.h"
@@ -58,6 +61,48 @@ public:
     explicit RYRelSet(SharedState &state, QWidget *parent = nullptr);
     ~RYRelSet() override;
 
+    const CorrelationTable &table() const { return m_table; }
+
+    // pnlItemNum. Empty: no confirmed table (also after Cancel). After OK
+    // the column count; after a file load line 1 of the file, after an
+    // import "12".
+    const QString &itemNum() const { return pnlItemNum; }
+    // pnlDataNum: line 2 of the last file loaded, or the number of rounds
+    // imported.
+    const QString &dataNum() const { return pnlDataNum; }
+    // ReadMode, what the read button reads: 0 a correlation data file, 1
+    // the score files.
+    int readMode() const { return ReadMode; }
+
+public Q_SLOTS:
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    friend std::optional<CorrelationRequest> askCorrelation(SharedState &state, QWidget *parent);
+
+    void inputTable();
+    void readFile();
+    void loadCorrelationFile();
+    void importScoreFiles();
+    void loadTable(int nCols, int nRows, const QString &text);
+    void showSetUpTable();
+    void enableTableButtons();
+    void saveFile();
+    void addRow();
+    void deleteRow();
+    void toggleTitle();
+    void confirm();
+    void cellPicked(int row, int col);
+    void commitEditor();
+    // Moves the editor over the current cell; with takeText it also takes
+    // the cell's text (dropping what was typed), selects it and gets the
+    // focus. The editor hides while its cell is scrolled out of view.
+    void placeEditor(bool takeText);
+
     QGroupBox *Frame2 = nullptr;
     QLabel *Label1 = nullptr;
     QLabel *Label2 = nullptr;
@@ -82,47 +127,13 @@ public:
     // The cell editor over the current cell; only Enter stores its text.
     QLineEdit *txtInput = nullptr;
 
-    // Empty: no confirmed table (also after Cancel). After OK the column
-    // count; after a file load line 1 of the file, after an import "12".
     QString pnlItemNum;
-    // Line 2 of the last file loaded, or the number of rounds imported.
     QString pnlDataNum;
-    // What the read button reads: 0 a correlation data file, 1 the score files.
     int ReadMode = 0;
-
-    const CorrelationTable &table() const { return m_table; }
-    // What OK built from the table; NoEvents and empty before.
-    const PointTablesResult &builtTables() const { return m_built; }
-
-public Q_SLOTS:
-    void reject() override;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-
-private:
-    void inputTable();
-    void readFile();
-    void loadCorrelationFile();
-    void importScoreFiles();
-    void loadTable(int nCols, int nRows, const QString &text);
-    void showSetUpTable();
-    void enableTableButtons();
-    void saveFile();
-    void addRow();
-    void deleteRow();
-    void toggleTitle();
-    void confirm();
-    void cellPicked(int row, int col);
-    void commitEditor();
-    // Moves the editor over the current cell; with takeText it also takes
-    // the cell's text (dropping what was typed), selects it and gets the
-    // focus. The editor hides while its cell is scrolled out of view.
-    void placeEditor(bool takeText);
 
     SharedState &m_state;
     CorrelationTable m_table;
+    // What OK built from the table; NoEvents and empty before.
     PointTablesResult m_built;
     // The grid shows m_table, so it is owned here, after the table: members
     // go before the window's children, and in reverse order, so the grid is

@@ -5,6 +5,9 @@
 // chart feature is a chain of modal windows run from a run...Chain() method;
 // the main menu is inert while a chain runs. Closing it ends the program
 // without saving anything: only the dialogs' OK buttons write the settings.
+//
+// Its interface: the name check, the chains and the picture buttons'
+// actions that its buttons run; the buttons and the busy panel are its own.
 
 #include "core/paths.h"
 #include "core/sharedstate.h"
@@ -50,8 +53,14 @@ public:
     // installation when it is not beside it.
     static QString manualPath(const QString &programDir, PathStyle style = NativePathStyle());
 
-    SharedState &state;
-    OnWay busyPanel;
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    SharedState &m_state;
+    // Shown while a chart is computed; objectName "OnWay".
+    OnWay m_busyPanel;
 
     HintButton *cmndBio = nullptr;
     HintButton *cmndRel = nullptr;
@@ -62,11 +71,6 @@ public:
     HintButton *cmndVer = nullptr;
     QLabel *Label1 = nullptr;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-
-private:
     // For every window of the program, which all open from here.
     CompositionGuard m_compositions;
     bool m_centred = false;
