@@ -9,8 +9,10 @@
 #include "ui/shell/onway.h"
 #include "ui/shell/rytmo.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -422,23 +424,52 @@ void TestMainMenu::hints()
 
 void TestMainMenu::manualPathInCaption_data()
 {
+    // Folders under the test's own; a manual lies beside the program, in the
+    // share/rytmo of an installation, or in both.
     QTest::addColumn<QString>("programDir");
-    QTest::addColumn<bool>("windows");
+    QTest::addColumn<bool>("beside");
+    QTest::addColumn<bool>("shared");
     QTest::addColumn<QString>("path");
-
-    QTest::newRow("root") << "/" << false << "/Rytmo.Doc";
-    QTest::newRow("directory") << "/opt/rytmo" << false << "/opt/rytmo/Rytmo.Doc";
-    QTest::newRow("directory ending in /") << "/opt/rytmo/" << false << "/opt/rytmo/Rytmo.Doc";
-    QTest::newRow("drive root") << "C:\\" << true << "C:\\Rytmo.Doc";
-    QTest::newRow("drive directory") << "C:\\RYTMO" << true << "C:\\RYTMO\\Rytmo.Doc";
+    QTest::newRow("beside") << "bin" << true << false << "bin/Rytmo.Doc";
+    QTest::newRow("beside, folder ending in /") << "bin/" << true << false << "bin/Rytmo.Doc";
+    QTest::newRow("both: the one beside") << "bin" << true << true << "bin/Rytmo.Doc";
+    QTest::newRow("installed") << "bin" << false << true << "share/rytmo/Rytmo.Doc";
 }
 
 void TestMainMenu::manualPathInCaption()
 {
     QFETCH(QString, programDir);
-    QFETCH(bool, windows);
+    QFETCH(bool, beside);
+    QFETCH(bool, shared);
     QFETCH(QString, path);
-    QCOMPARE(Rytmo::manualPath(programDir, windows ? PathStyle::Windows : PathStyle::Posix), path);
+
+    ModalScript script;
+    ProgramDir program;
+    for (const auto &[wanted, name] : { std::pair { beside, QStringLiteral("bin/Rytmo.Doc") },
+             std::pair { shared, QStringLiteral("share/rytmo/Rytmo.Doc") } }) {
+        QVERIFY(QDir().mkpath(QFileInfo(program.path(name)).path()));
+        // Each file says which it is.
+        if (wanted)
+            QVERIFY(WriteTextLines(program.path(name), { name }).ok);
+    }
+    program.state.programDir = program.path(programDir);
+    Rytmo menu(program.state);
+    menu.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+
+    QString caption;
+    QString shown;
+    script.expect<DocFile>([&](DocFile &viewer) {
+        caption = viewer.windowTitle();
+        auto *text = control<QPlainTextEdit>(viewer, "Text1");
+        QTRY_VERIFY(!text->toPlainText().isEmpty());
+        shown = text->toPlainText();
+        control<QAction>(viewer, "DocEnd")->trigger();
+    });
+    QTest::mouseClick(control<HintButton>(menu, "cmndGrtng"), Qt::LeftButton);
+    QCOMPARE(caption, program.path(path));
+    QVERIFY(script.done());
+    QCOMPARE(shown, path + u'\n');
 }
 
 void TestMainMenu::manualButtonOpensViewerOnManualPath()

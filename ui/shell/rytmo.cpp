@@ -1,5 +1,6 @@
 #include "ui/shell/rytmo.h"
 
+#include "core/paths.h"
 #include "core/settings.h"
 #include "ui/charts/biobio.h"
 #include "ui/charts/bioset.h"
@@ -192,14 +193,9 @@ void Rytmo::runSettings()
     repaint();
 }
 
-QString Rytmo::manualPath(const QString &programDir, PathStyle style)
-{
-    return ManualFilePath(programDir, style);
-}
-
 void Rytmo::showManual()
 {
-    DocFile viewer(manualPath(m_state.programDir), this);
+    DocFile viewer(ManualFilePath(m_state.programDir), this);
     viewer.exec();
     update();
 }

@@ -9,7 +9,6 @@
 // Its interface: the name check, the chains and the picture buttons'
 // actions that its buttons run; the buttons and the busy panel are its own.
 
-#include "core/paths.h"
 #include "core/sharedstate.h"
 #include "ui/kit/compositionguard.h"
 #include "ui/shell/onway.h"
@@ -48,10 +47,6 @@ public:
     // The picture buttons' actions.
     void showManual();
     void showVersion();
-
-    // The manual beside the program, or in share/rytmo of a system
-    // installation when it is not beside it.
-    static QString manualPath(const QString &programDir, PathStyle style = NativePathStyle());
 
 protected:
     void showEvent(QShowEvent *event) override;
