@@ -113,6 +113,94 @@ void CorrelationTable::input()
     m_current = { 1, 2 };
 }
 
+bool IsCellBlockText(const QString &text)
+{
+    return text.contains(u'\t') || text.contains(u'\n') || text.contains(u'\r');
+}
+
+QList<QStringList> CellBlock(const QString &text)
+{
+    QList<QStringList> rows;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    while (start < n) {
+        qsizetype end = start;
+        while (end < n && text[end] != u'\r' && text[end] != u'\n')
+            ++end;
+        rows.append(text.mid(start, end - start).split(u'\t'));
+        if (end < n && text[end] == u'\r' && end + 1 < n && text[end + 1] == u'\n')
+            ++end;
+        start = end + 1;
+    }
+    return rows;
+}
+
+QString PasteTooLargeMessage(int blockRows, int blockCols, BlockRoom room)
+{
+    return QStringLiteral("貼り付ける表（%1 行 %2 列）が大きすぎます。")
+               .arg(blockRows)
+               .arg(blockCols)
+        + u'\n'
+        + QStringLiteral("このセルからは %1 行 %2 列まで貼り付けられます。")
+              .arg(room.rows)
+              .arg(room.cols);
+}
+
+QString PasteCellTooLongMessage()
+{
+    return QStringLiteral("%1 文字を超える長さのセルは貼り付けられません。")
+        .arg(CorrelationTable::MaxCellLength);
+}
+
+QString CorrelationTable::blockText(CellPos a, CellPos b) const
+{
+    QString text;
+    for (int r = std::min(a.row, b.row); r <= std::max(a.row, b.row); ++r) {
+        QStringList cells;
+        for (int c = std::min(a.col, b.col); c <= std::max(a.col, b.col); ++c)
+            cells.append(cell(r, c));
+        text += cells.join(u'\t') + u'\n';
+    }
+    return text;
+}
+
+BlockRoom CorrelationTable::pasteRoom() const
+{
+    if (m_rows == 0 || m_cols == 0)
+        return {};
+    return { std::max(m_rows, MaxAddedRows) - m_current.row, m_cols - m_current.col };
+}
+
+PasteOutcome CorrelationTable::pasteBlock(const QList<QStringList> &block)
+{
+    if (m_rows == 0 || m_cols == 0)
+        return PasteOutcome::NotACell;
+    qsizetype width = 0;
+    for (const QStringList &row : block) {
+        width = std::max(width, row.size());
+        for (const QString &text : row) {
+            if (text.size() > MaxCellLength)
+                return PasteOutcome::CellTooLong;
+        }
+    }
+    const BlockRoom room = pasteRoom();
+    if (block.size() > room.rows || width > room.cols)
+        return PasteOutcome::TooLarge;
+    const int rowsNeeded = m_current.row + int(block.size());
+    if (rowsNeeded > m_rows) {
+        while (m_rows < rowsNeeded) {
+            m_cells.append(QStringList(m_cols));
+            ++m_rows;
+        }
+        renumber();
+    }
+    for (qsizetype i = 0; i < block.size(); ++i) {
+        for (qsizetype j = 0; j < block[i].size(); ++j)
+            setCell(m_current.row + int(i), m_current.col + int(j), block[i][j]);
+    }
+    return PasteOutcome::Done;
+}
+
 QString CorrelationTable::tableText() const
 {
     QStringList lines;

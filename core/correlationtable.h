@@ -41,6 +41,35 @@ struct CellPos
     friend bool operator==(const CellPos &, const CellPos &) = default;
 };
 
+// Text on the clipboard is a block of cells, as a spreadsheet copies them,
+// when it holds a tab or a line break; other text goes into the cell editor.
+bool IsCellBlockText(const QString &text);
+
+// The cells of block text: rows end at CR LF, LF or CR (a line end at the
+// very end starts no row), cells are separated by tabs. Rows may differ in
+// length; an empty text is no row.
+QList<QStringList> CellBlock(const QString &text);
+
+// How many rows and columns a block may have from a cell.
+struct BlockRoom
+{
+    int rows = 0;
+    int cols = 0;
+};
+
+enum class PasteOutcome {
+    Done,
+    TooLarge, // past the last column or the add button's row limit: PasteTooLargeMessage
+    CellTooLong, // a cell longer than the cell editor holds: PasteCellTooLongMessage
+    NotACell, // no current cell (an empty table)
+};
+
+// "貼り付ける表（R 行 C 列）が大きすぎます。" and, on a line of its own,
+// "このセルからは N 行 M 列まで貼り付けられます。"
+QString PasteTooLargeMessage(int blockRows, int blockCols, BlockRoom room);
+// "32767 文字を超える長さのセルは貼り付けられません。"
+QString PasteCellTooLongMessage();
+
 enum class SetupOutcome {
     Done,
     RefusedWithMessage, // too big: the window shows CorrelationLimitMessage()
@@ -100,6 +129,21 @@ public:
     // Rows joined by CR, cells by tab, no CR after the last row. Independent
     // of the fixed rows.
     QString tableText() const;
+
+    // The cells of the rectangle with corners a and b (inside the table) as
+    // a spreadsheet reads them: cells separated by tabs, each row ended by LF.
+    QString blockText(CellPos a, CellPos b) const;
+
+    // The rows and columns a block pasted at the current cell may have: up to
+    // the last column, and up to the add button's limit of rows (rows beyond
+    // the table are added).
+    BlockRoom pasteRoom() const;
+    // A paste of block at the current cell, one block cell per table cell
+    // from there, as a spreadsheet pastes. Rows beyond the table are added at
+    // its end, empty, and column 0 renumbered, as the add button numbers them.
+    // Refused, with nothing changed, when the block does not fit pasteRoom()
+    // or a cell is longer than MaxCellLength. The current cell stays.
+    PasteOutcome pasteBlock(const QList<QStringList> &block);
 
     CellPos currentCell() const { return m_current; }
     // A click on a cell: false (and no change) for a cell outside the table or

@@ -35,6 +35,7 @@ CorrelationTable inputTable(int names)
 } // namespace
 
 Q_DECLARE_METATYPE(rytmo::SetupOutcome)
+Q_DECLARE_METATYPE(rytmo::PasteOutcome)
 
 class TestCorrelationTable : public QObject
 {
@@ -68,6 +69,12 @@ private Q_SLOTS:
     void currentCellClicks();
     void geometry_data();
     void geometry();
+    void cellBlock_data();
+    void cellBlock();
+    void blockText();
+    void pasteBlock_data();
+    void pasteBlock();
+    void pasteRefusals();
 };
 
 void TestCorrelationTable::messages()
@@ -78,6 +85,11 @@ void TestCorrelationTable::messages()
     QCOMPARE(RowNumberText(1), QStringLiteral("   1"));
     QCOMPARE(RowNumberText(350), QStringLiteral(" 350"));
     QCOMPARE(RowNumberText(1999), QStringLiteral("1999"));
+    QCOMPARE(PasteTooLargeMessage(5, 3, { 4, 2 }),
+        QStringLiteral("貼り付ける表（5 行 3 列）が大きすぎます。\n"
+                       "このセルからは 4 行 2 列まで貼り付けられます。"));
+    QCOMPARE(PasteCellTooLongMessage(),
+        QStringLiteral("32767 文字を超える長さのセルは貼り付けられません。"));
 }
 
 void TestCorrelationTable::input()
@@ -555,6 +567,141 @@ void TestCorrelationTable::geometry()
     QCOMPARE(g.tableHeight, tableHeight);
     QCOMPARE(g.windowWidth, windowWidth);
     QCOMPARE(g.windowHeight, windowHeight);
+}
+
+void TestCorrelationTable::cellBlock_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("block");
+    QTest::addColumn<QString>("rows"); // rows joined by "|", cells by ","
+    QTest::newRow("plain text") << QStringLiteral("95/07/12") << false << "95/07/12";
+    QTest::newRow("empty") << QString() << false << "";
+    QTest::newRow("CR LF rows, last one ended")
+        << QStringLiteral("a\tb\r\nc\td\r\n") << true << "a,b|c,d";
+    QTest::newRow("LF rows, last one not ended")
+        << QStringLiteral("a\tb\nc\td") << true << "a,b|c,d";
+    QTest::newRow("CR rows") << QStringLiteral("a\rb\r") << true << "a|b";
+    QTest::newRow("one row with a tab") << QStringLiteral("a\tb") << true << "a,b";
+    QTest::newRow("empty cells keep their place") << QStringLiteral("\tb\t\n\n") << true << ",b,|";
+    QTest::newRow("rows of their own lengths")
+        << QStringLiteral("a\nb\tc\td\n") << true << "a|b,c,d";
+    QTest::newRow("LF CR is two line ends") << QStringLiteral("a\n\rb") << true << "a||b";
+}
+
+void TestCorrelationTable::cellBlock()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, block);
+    QFETCH(QString, rows);
+    QCOMPARE(IsCellBlockText(text), block);
+    if (!block)
+        return;
+    QStringList joined;
+    for (const QStringList &row : CellBlock(text))
+        joined.append(row.join(u','));
+    QCOMPARE(joined.join(u'|'), rows);
+}
+
+void TestCorrelationTable::blockText()
+{
+    const CorrelationTable t = inputTable(3);
+    // Corners in any order give the same rectangle; every row ends in LF.
+    const QString expected = QStringLiteral("E2\tE3\n2-2\t2-3\n");
+    QCOMPARE(t.blockText({ 1, 2 }, { 2, 3 }), expected);
+    QCOMPARE(t.blockText({ 2, 3 }, { 1, 2 }), expected);
+    // What a spreadsheet copies back pastes as the same cells.
+    QCOMPARE(CellBlock(t.blockText({ 0, 0 }, { 11, 11 })).size(), 12);
+    QCOMPARE(CellBlock(t.blockText({ 0, 0 }, { 11, 11 }))[3][1], t.cell(3, 1));
+}
+
+void TestCorrelationTable::pasteBlock_data()
+{
+    QTest::addColumn<int>("rows"); // rows of the table before (12, or grown by adds)
+    QTest::addColumn<int>("atRow");
+    QTest::addColumn<int>("atCol");
+    QTest::addColumn<int>("blockRows");
+    QTest::addColumn<int>("blockCols");
+    QTest::addColumn<PasteOutcome>("outcome");
+    QTest::addColumn<int>("rowsAfter");
+    QTest::newRow("2x2 inside") << 12 << 2 << 2 << 2 << 2 << PasteOutcome::Done << 12;
+    QTest::newRow("event names and values") << 12 << 1 << 2 << 3 << 10 << PasteOutcome::Done << 12;
+    QTest::newRow("up to the last column") << 12 << 5 << 10 << 1 << 2 << PasteOutcome::Done << 12;
+    QTest::newRow("past the last column")
+        << 12 << 5 << 10 << 1 << 3 << PasteOutcome::TooLarge << 12;
+    QTest::newRow("rows beyond the table are added")
+        << 12 << 10 << 1 << 5 << 2 << PasteOutcome::Done << 15;
+    QTest::newRow("up to the add limit")
+        << 12 << 11 << 1 << 1989 << 1 << PasteOutcome::Done << 2000;
+    QTest::newRow("past the add limit")
+        << 12 << 11 << 1 << 1990 << 1 << PasteOutcome::TooLarge << 12;
+    QTest::newRow("a table grown to the limit")
+        << 2000 << 1999 << 1 << 1 << 1 << PasteOutcome::Done << 2000;
+}
+
+void TestCorrelationTable::pasteBlock()
+{
+    QFETCH(int, rows);
+    QFETCH(int, atRow);
+    QFETCH(int, atCol);
+    QFETCH(int, blockRows);
+    QFETCH(int, blockCols);
+    QFETCH(PasteOutcome, outcome);
+    QFETCH(int, rowsAfter);
+
+    CorrelationTable t = inputTable(10);
+    QVERIFY(t.setCurrentCell(2, 1));
+    while (t.Rows() < rows)
+        QVERIFY(t.addRow());
+    QVERIFY(t.setCurrentCell(atRow, atCol));
+    QList<QStringList> block;
+    for (int i = 0; i < blockRows; ++i) {
+        QStringList row;
+        for (int j = 0; j < blockCols; ++j)
+            row.append(QStringLiteral("p%1.%2").arg(i).arg(j));
+        block.append(row);
+    }
+    const CorrelationTable before = t;
+    QCOMPARE(t.pasteBlock(block), outcome);
+    QCOMPARE(t.Rows(), rowsAfter);
+    QCOMPARE(t.Cols(), before.Cols());
+    QCOMPARE(t.currentCell(), (CellPos { atRow, atCol }));
+    for (int r = 0; r < t.Rows(); ++r) {
+        for (int c = 0; c < t.Cols(); ++c) {
+            const bool inBlock = outcome == PasteOutcome::Done && r >= atRow
+                && r < atRow + blockRows && c >= atCol && c < atCol + blockCols;
+            QString expected;
+            if (inBlock)
+                expected = QStringLiteral("p%1.%2").arg(r - atRow).arg(c - atCol);
+            else if (c == 0 && r >= 2)
+                expected = RowNumberText(r - 1);
+            else if (r < before.Rows())
+                expected = before.cell(r, c);
+            QVERIFY2(t.cell(r, c) == expected,
+                qPrintable(QStringLiteral("(%1, %2): %3, not %4")
+                               .arg(r)
+                               .arg(c)
+                               .arg(t.cell(r, c), expected)));
+        }
+    }
+}
+
+void TestCorrelationTable::pasteRefusals()
+{
+    // A cell the editor could not hold: nothing of the block is pasted.
+    CorrelationTable t = inputTable(2);
+    QVERIFY(t.setCurrentCell(2, 2));
+    const CorrelationTable before = t;
+    const QString longest(CorrelationTable::MaxCellLength, u'x');
+    QCOMPARE(t.pasteBlock({ { QStringLiteral("a"), longest } }), PasteOutcome::Done);
+    QCOMPARE(t.cell(2, 3), longest);
+    t = before;
+    QCOMPARE(t.pasteBlock({ { QStringLiteral("a"), longest + u'x' } }), PasteOutcome::CellTooLong);
+    QCOMPARE(t.tableText(), before.tableText());
+
+    // An empty table has no cell to paste at.
+    CorrelationTable empty;
+    QCOMPARE(empty.pasteBlock({ { QStringLiteral("a") } }), PasteOutcome::NotACell);
+    QCOMPARE(empty.Rows(), 0);
 }
 
 QTEST_APPLESS_MAIN(TestCorrelationTable)

@@ -11,11 +11,13 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QImage>
 #include <QImageWriter>
+#include <QMimeData>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
@@ -303,15 +305,7 @@ OutputResult saveChartBitmap(const QImage &image, const QString &path)
         result.error = QStringLiteral("グラフの画像がありません。");
         return result;
     }
-    // BMP has no alpha: what is transparent is written as on white paper.
-    QImage opaque = image;
-    if (image.hasAlphaChannel()) {
-        opaque = QImage(image.size(), QImage::Format_RGB32);
-        opaque.setDevicePixelRatio(image.devicePixelRatio());
-        opaque.fill(Qt::white);
-        QPainter painter(&opaque);
-        painter.drawImage(QPointF(0, 0), image);
-    }
+    const QImage opaque = bitmapPixels(image);
     // Encoded in memory, then written by the atomic save that checks every
     // write: a buffered QSaveFile loses the error of its last flush and would
     // commit a cut-off bitmap on a disk that fills up at the very end.
@@ -330,6 +324,28 @@ OutputResult saveChartBitmap(const QImage &image, const QString &path)
     }
     result.ok = true;
     return result;
+}
+
+QImage bitmapPixels(const QImage &image)
+{
+    if (!image.hasAlphaChannel())
+        return image;
+    QImage opaque(image.size(), QImage::Format_RGB32);
+    opaque.setDevicePixelRatio(image.devicePixelRatio());
+    opaque.fill(Qt::white);
+    QPainter painter(&opaque);
+    painter.drawImage(QPointF(0, 0), image);
+    return opaque;
+}
+
+void copyChart(const ChartView &chart)
+{
+    const QImage image = bitmapPixels(chart.heldImage());
+    if (image.isNull())
+        return;
+    auto *data = new QMimeData;
+    data->setImageData(image);
+    QGuiApplication::clipboard()->setMimeData(data);
 }
 
 OutputResult printChart(QPdfWriter &page, const ChartView &chart, ChartStyle style)

@@ -45,6 +45,15 @@ struct OutputResult
 // Writes image as BMP at path, atomically: on failure no file is left.
 OutputResult saveChartBitmap(const QImage &image, const QString &path);
 
+// The pixels a bitmap file of image holds: BMP has no alpha, so what is
+// transparent is as on white paper.
+QImage bitmapPixels(const QImage &image);
+
+// Puts the chart on the clipboard as an image, the same pixels as its
+// bitmap file (PNG, BMP and the other image types the platform offers).
+// Copying shows no message, as in other programs.
+void copyChart(const ChartView &chart);
+
 // One page: the chart scaled to fit the page within its margins, keeping
 // the shape it has on screen.
 OutputResult printChart(QPdfWriter &page, const ChartView &chart, ChartStyle style);

@@ -1,9 +1,14 @@
 #include "ui/charts/chartwindow.h"
 
 #include "ui/charts/chartout.h"
+#include "ui/charts/chartview.h"
 #include "ui/kit/controls.h"
 #include "ui/kit/hintbutton.h"
 #include "ui/kit/messagebox.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QShortcut>
 
 namespace rytmo {
 
@@ -13,6 +18,28 @@ ChartWindow::ChartWindow(SharedState &state, const QString &caption, QWidget *pa
     , m_caption(caption)
 {
     setWindowTitle(caption);
+    // A text box with the focus keeps Ctrl+C for its own selection.
+    auto *copy = new QShortcut(QKeySequence::Copy, this);
+    connect(copy, &QShortcut::activated, this, [this] {
+        if (const ChartView *chart = outputChart())
+            copyChart(*chart);
+    });
+}
+
+void ChartWindow::contextMenuEvent(QContextMenuEvent *event)
+{
+    // Only the chart and what lies on it has the menu; a right click on a
+    // button shows its hint instead.
+    ChartView *chart = outputChart();
+    if (!chart || !chart->isVisible()
+        || !chart->rect().contains(chart->mapFrom(this, event->pos()))) {
+        QDialog::contextMenuEvent(event);
+        return;
+    }
+    QMenu menu(this);
+    menu.addAction(QStringLiteral("コピー"), this, [chart] { copyChart(*chart); });
+    menu.exec(event->globalPos());
+    update();
 }
 
 void ChartWindow::placeOutputButtons(int top)

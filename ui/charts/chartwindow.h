@@ -10,8 +10,10 @@
 //
 // The base owns the output pair cmndOut ("ﾌｧｲﾙ", "印刷") with their hints;
 // each hands the chart to ChartOut under the window's caption and the
-// window repaints itself afterwards. A chart window's interface is its
-// making and exec(), through openChart; its controls are its own.
+// window repaints itself afterwards. Ctrl+C, and コピー of the menu a right
+// click on the chart opens, put the chart on the clipboard (copyChart). A
+// chart window's interface is its making and exec(), through openChart; its
+// controls are its own.
 
 #include <QDialog>
 
@@ -40,6 +42,8 @@ protected:
     // out outputChart().
     void placeOutputButtons(int top);
     virtual ChartView *outputChart() const = 0;
+
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
     SharedState &m_state;
     std::array<HintButton *, 2> cmndOut {}; // "ﾌｧｲﾙ", "印刷"
