@@ -9,8 +9,7 @@
 // names the first that cannot be read; the window is built from what it
 // returns.
 //
-// Its interface: openChart builds and runs it; it tells the day it shows.
-// The controls are its own.
+// Interface: made and run by openChart; shownDay(). The controls are its own.
 
 #include "ui/charts/boboset.h"
 #include "ui/charts/chartwindow.h"

@@ -5,8 +5,7 @@
 // in PrinterMode (memory only) and leaves "0" or "1" in Responce; Cancel,
 // Esc and the close box leave Responce empty and PrinterMode as it was.
 //
-// Its interface: askPrintStyle, and Responce as it stands; the controls are
-// its own.
+// Interface: askPrintStyle; responce(). The controls are its own.
 
 #include "ui/charts/chartrenderer.h"
 

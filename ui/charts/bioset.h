@@ -6,7 +6,7 @@
 // "no chart". An empty txtBioDate at OK means the same. askBiorhythm is that
 // opener: the one place that reads the dialog's outcome.
 //
-// Its interface: askBiorhythm, and the view shown; the controls are its own.
+// Interface: askBiorhythm; view(). The controls are its own.
 
 #include <QDialog>
 #include <QString>

@@ -7,7 +7,7 @@
 // as "no chart"; so does an empty birth date after OK. askTwoPersons is that
 // opener: the one place that reads the fields.
 //
-// Its interface is askTwoPersons; the controls are its own.
+// Interface: askTwoPersons. The controls are its own.
 
 #include <QDialog>
 #include <QString>

@@ -11,9 +11,9 @@
 // The base owns the output pair cmndOut ("ﾌｧｲﾙ", "印刷") with their hints;
 // each hands the chart to ChartOut under the window's caption and the
 // window repaints itself afterwards. Ctrl+C, and コピー of the menu a right
-// click on the chart opens, put the chart on the clipboard (copyChart). A
-// chart window's interface is its making and exec(), through openChart; its
-// controls are its own.
+// click on the chart opens, put the chart on the clipboard (copyChart).
+//
+// Interface of a chart window: made and run by openChart. Its controls are its own.
 
 #include <QDialog>
 

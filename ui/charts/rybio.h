@@ -4,7 +4,7 @@
 // prepareBiorhythm reads both dates or says which cannot be read; the window
 // is built from what it returns and reads and writes no shared value.
 //
-// Its interface: openChart builds and runs it; the controls are its own.
+// Interface: made and run by openChart. The controls are its own.
 
 #include "ui/charts/bioset.h"
 #include "ui/charts/chartwindow.h"

@@ -9,8 +9,7 @@
 // A table without event names or without dated records gives a window that
 // says so and offers only 終了.
 //
-// Its interface: openChart builds and runs it; it tells what it was built
-// from and which cycle it shows. The controls are its own.
+// Interface: made and run by openChart; outcome(), pointTables(), shownCycle().
 
 #include "core/pointtables.h"
 

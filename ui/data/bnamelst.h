@@ -13,8 +13,7 @@
 // person list in memory as it was, so that memory and file agree and the
 // user can retry or cancel.
 //
-// Its interface: askPerson (personpicker.h) and the list box's lines; the
-// controls are its own.
+// Interface: askPerson (personpicker.h); lines(). The controls are its own.
 
 #include "core/sharedstate.h"
 #include "ui/data/personpicker.h"

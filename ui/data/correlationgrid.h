@@ -10,8 +10,7 @@
 // sideways. Title cells - the fixed rows and column - are drawn grey and can
 // never become current.
 //
-// Its interface: the calls below, by which the window tells it what changed
-// and asks where a cell is; its two views are its own.
+// Interface: what changed, and where a cell is drawn. Its two views are its own.
 
 #include <QFrame>
 

@@ -8,8 +8,7 @@
 // FullPath exactly as it stands at OK (a file, a pattern or whatever was
 // typed), or an empty text on Cancel, Esc or the close box.
 //
-// Its interface: ChooseFile, and the directory, pattern and files it
-// shows; the controls are its own.
+// Interface: ChooseFile; start(), directory(), pattern(), fileNames(), chosenPath().
 
 #include <QDialog>
 

@@ -18,8 +18,7 @@
 // a word. askCorrelation is the opener: the one place that reads the
 // window's outcome.
 //
-// Its interface: askCorrelation, the table and the values it hands over;
-// the controls are its own.
+// Interface: askCorrelation; table(), itemNum(), dataNum(), readMode().
 
 #include "core/correlationtable.h"
 #include "core/pointtables.h"

@@ -8,7 +8,7 @@
 // stays open with what was typed; the shared values stay as they were.
 // Cancel, Esc and the close box write nothing and have nothing to undo.
 //
-// Its interface: making it and exec(); the controls are its own.
+// Interface: made and run by the main menu's 環境. The controls are its own.
 
 #include "core/sharedstate.h"
 

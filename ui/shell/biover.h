@@ -3,7 +3,7 @@
 // The version box. The opener fills the caption and the three value labels
 // before it opens the box; OK closes it.
 //
-// Its interface: setProgram, and the caption; the controls are its own.
+// Interface: setProgram() and the caption. The controls are its own.
 
 #include <QDialog>
 

@@ -5,8 +5,7 @@
 // active, so the text always matches the file. Edits in the text area are
 // never saved.
 //
-// Its interface: making it with the path, exec(), and the reading of the
-// file; the controls are its own.
+// Interface: made with the path and run; loadFile(). The controls are its own.
 
 #include <QDialog>
 #include <QStringList>

@@ -5,7 +5,7 @@
 // when the chart window is ready or there is nothing to chart. Closing it
 // when it is already closed does nothing.
 //
-// Its interface: showBusy and close(); the panel is its own.
+// Interface: showBusy(), close(). The panel is its own.
 
 #include <QWidget>
 

@@ -6,8 +6,7 @@
 // the main menu is inert while a chain runs. Closing it ends the program
 // without saving anything: only the dialogs' OK buttons write the settings.
 //
-// Its interface: the name check, the chains and the picture buttons'
-// actions that its buttons run; the buttons and the busy panel are its own.
+// Interface: NameCheck, the chains, the picture buttons' actions. The controls are its own.
 
 #include "core/sharedstate.h"
 #include "ui/kit/compositionguard.h"
