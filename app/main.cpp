@@ -1,3 +1,4 @@
+#include "core/messages.h"
 #include "core/paths.h"
 #include "core/rewrite.h"
 #include "core/sharedstate.h"

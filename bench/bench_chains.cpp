@@ -254,7 +254,7 @@ int main(int argc, char **argv)
     state.settings.UserName = QStringLiteral("鈴木");
     state.settings.UserBirthDate = QStringLiteral("60/01/01");
     const QString tablePath = dir.filePath(QStringLiteral("bench.txt"));
-    if (!SaveCorrelationFile(tablePath, correlationTable(350)).ok) {
+    if (!SaveCorrelationFile(tablePath, correlationTable(350)).ok()) {
         std::printf("cannot write %s\n", qPrintable(tablePath));
         return 1;
     }

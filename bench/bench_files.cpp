@@ -105,23 +105,25 @@ void makeTableFile(const QString &dir, int rows)
         for (int c = 2; c < 12; ++c)
             table.setCell(r, c, QString::number(50 + (r * 7 + c * 3) % 50));
     }
-    SaveCorrelationFile(dir + QStringLiteral("/table.dat"), table);
+    // A file that could not be written fails the load that reads it.
+    (void)SaveCorrelationFile(dir + QStringLiteral("/table.dat"), table);
 }
 
 int importScores(const QString &dir)
 {
-    const ScoreImportResult result
+    const Result<ScoreImport> result
         = ImportScoreFiles(dir + QStringLiteral("/*.dat"), PathStyle::Posix);
     CorrelationTable table;
-    table.LoadTableText(result.nCols, result.nRows, result.tableText);
+    table.LoadTableText(result->nCols, result->nRows, result->tableText);
     return table.Rows();
 }
 
 int loadTable(const QString &dir)
 {
-    const CorrelationLoadResult load = LoadCorrelationFile(dir + QStringLiteral("/table.dat"));
+    const Result<CorrelationFileContents> load
+        = LoadCorrelationFile(dir + QStringLiteral("/table.dat"));
     CorrelationTable table;
-    table.LoadTableText(load.nCols, load.nRows, load.tableText);
+    table.LoadTableText(load->nCols, load->nRows, load->tableText);
     return table.Rows();
 }
 

@@ -237,7 +237,7 @@ int main(int argc, char **argv)
 
     const BiorhythmRequest monthRequest { SubjectName, SubjectBirthDate, QStringLiteral("95/07/01"),
         1 };
-    RYBio month(state, *prepareBiorhythm(monthRequest).data, nullptr);
+    RYBio month(state, prepareBiorhythm(monthRequest).value(), nullptr);
     const ChartView *monthChart = control<ChartView>(month, "Graph1");
     compareChart("month chart", monthChart->model(), monthChart->size());
 

@@ -11,12 +11,6 @@ QString CorrelationDataTitle()
     return QStringLiteral("相関データ");
 }
 
-QString CorrelationLimitMessage()
-{
-    return QStringLiteral("データの項目数は１０個以下") + u'\n'
-        + QStringLiteral("データ数は３５０個以下") + u'\n' + QStringLiteral("としてください。");
-}
-
 QString TwoTitleRowsCaption()
 {
     return QStringLiteral("２行");
@@ -133,23 +127,6 @@ QList<QStringList> CellBlock(const QString &text)
         start = end + 1;
     }
     return rows;
-}
-
-QString PasteTooLargeMessage(int blockRows, int blockCols, BlockRoom room)
-{
-    return QStringLiteral("貼り付ける表（%1 行 %2 列）が大きすぎます。")
-               .arg(blockRows)
-               .arg(blockCols)
-        + u'\n'
-        + QStringLiteral("このセルからは %1 行 %2 列まで貼り付けられます。")
-              .arg(room.rows)
-              .arg(room.cols);
-}
-
-QString PasteCellTooLongMessage()
-{
-    return QStringLiteral("%1 文字を超える長さのセルは貼り付けられません。")
-        .arg(CorrelationTable::MaxCellLength);
 }
 
 QString CorrelationTable::blockText(CellPos a, CellPos b) const

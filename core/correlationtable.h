@@ -14,6 +14,10 @@
 // copies Rows()/Cols(), the cells, the fixed rows and the current cell into
 // its widgets. Everything that can be decided without a widget is decided
 // here, including the window and table sizes of a set-up (SetupGeometry).
+// Its messages (CorrelationLimitMessage, PasteTooLargeMessage,
+// PasteCellTooLongMessage) are in core/messages.h.
+
+#include "core/messages.h"
 
 #include <QList>
 #include <QString>
@@ -23,9 +27,6 @@ namespace rytmo {
 
 // Title of the limit message and of the data-file messages.
 QString CorrelationDataTitle(); // "相関データ"
-// The limit message of a set-up or load that is too big:
-// "データの項目数は１０個以下\nデータ数は３５０個以下\nとしてください。"
-QString CorrelationLimitMessage();
 
 // Captions of the title toggle: each names the mode a click switches to.
 QString TwoTitleRowsCaption(); // "２行"
@@ -63,12 +64,6 @@ enum class PasteOutcome {
     CellTooLong, // a cell longer than the cell editor holds: PasteCellTooLongMessage
     NotACell, // no current cell (an empty table)
 };
-
-// "貼り付ける表（R 行 C 列）が大きすぎます。" and, on a line of its own,
-// "このセルからは N 行 M 列まで貼り付けられます。"
-QString PasteTooLargeMessage(int blockRows, int blockCols, BlockRoom room);
-// "32767 文字を超える長さのセルは貼り付けられません。"
-QString PasteCellTooLongMessage();
 
 enum class SetupOutcome {
     Done,

@@ -154,10 +154,4 @@ qint64 DaysSinceBirth(QDate birth, QDate day)
     return birth.daysTo(day);
 }
 
-QString UnreadableDateText(const QString &label, const QString &text, const QString &kind)
-{
-    return label + u'「' + text + QStringLiteral("」は") + kind
-        + QStringLiteral("として読めません。");
-}
-
 } // namespace rytmo

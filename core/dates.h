@@ -10,7 +10,10 @@
 // as their half-width forms, "・" and "･" as "/"; so do the dashes an input
 // method types for "-": U+2212 (minus sign), U+2010-U+2015, "ー" and "ｰ".
 // Blanks around the text are ignored; anything else that is not a real
-// calendar day fails.
+// calendar day fails. The refusal of a text that is not a date is
+// UnreadableDateText (core/messages.h).
+
+#include "core/messages.h"
 
 #include <QDate>
 #include <QString>
@@ -40,12 +43,5 @@ QString FormatMonth(QDate date);
 // Calendar days from birth to day: 0 on the birthday, negative before it.
 // 0 when either date is invalid, so parse with ParseDate first.
 qint64 DaysSinceBirth(QDate birth, QDate day);
-
-// The one refusal of a text that is not a date: label names the field with
-// its particle, kind what the text should be ("年月" for a month).
-// UnreadableDateText("生年月日の", "xx") is "生年月日の「xx」は日付として読めません。";
-// a record is "データ No.2 の日付" (no particle before the quote).
-QString UnreadableDateText(
-    const QString &label, const QString &text, const QString &kind = QStringLiteral("日付"));
 
 } // namespace rytmo

@@ -1,143 +1,27 @@
 #include "core/fileaccess.h"
 
+#include "core/paths.h"
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
 
 #ifdef Q_OS_UNIX
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#else
+#include <QTemporaryDir>
 #endif
 
 namespace rytmo {
 
-namespace {
-
-struct KnownCause
-{
-    int error;
-    const char16_t *reason;
-};
-
-// Every cause a file or folder name can meet on the way to its bytes:
-// opening, reading, writing, reserving room, syncing, renaming, making a
-// folder. None keeps the system's English.
-const KnownCause KnownCauses[] = {
-    { EACCES, u"アクセス権がありません。" },
-    { EPERM, u"アクセス権がありません。" },
-    { ENOSPC, u"ディスクの空きが足りません。" },
-#ifdef EDQUOT
-    { EDQUOT, u"ディスクの空きが足りません。" },
-#endif
-    { ENOENT, u"ファイルまたはディレクトリが見つかりません。" },
-    { EROFS, u"読み取り専用のファイルシステムです。" },
-    { EISDIR, u"ファイルではなくディレクトリです。" },
-    { EFBIG, u"ファイルが大きすぎます。" },
-    { ENOTDIR, u"パスの途中にディレクトリでないものがあります。" },
-    { ENAMETOOLONG, u"ファイル名が長すぎます。" },
-    { ELOOP, u"シンボリックリンクが循環しているか、たどる段数が多すぎます。" },
-    { NotRegularFileError, u"通常のファイルではありません。" },
-    { OverSizeCapError, u"ファイルが大きすぎて読み込めません。" },
-    { ETXTBSY, u"ファイルは実行中のプログラムが使っています。" },
-    { EEXIST, u"同じ名前のファイルがすでにあります。" },
-    { EBUSY, u"ファイルまたはデバイスが使用中です。" },
-    { EMLINK, u"リンクの数が多すぎます。" },
-    { EXDEV, u"別のファイルシステムへは移せません。" },
-    { ENOTEMPTY, u"ディレクトリが空ではありません。" },
-    { EIO, u"ディスクの読み書きでエラーが起きました。" },
-    { ENXIO, u"デバイスが見つかりません。" },
-    { ENODEV, u"デバイスが見つかりません。" },
-#ifdef ENOMEDIUM
-    { ENOMEDIUM, u"ドライブにメディアが入っていません。" },
-#endif
-    { ESPIPE, u"通常のファイルではありません。" },
-    { EINVAL, u"このファイル名かこの操作は、ファイルシステムが受け付けません。" },
-    { EOPNOTSUPP, u"この操作は、ファイルシステムが受け付けません。" },
-#if defined(ENOTSUP) && ENOTSUP != EOPNOTSUPP
-    { ENOTSUP, u"この操作は、ファイルシステムが受け付けません。" },
-#endif
-    { EOVERFLOW, u"ファイルが大きすぎて扱えません。" },
-    { EAGAIN, u"ファイルがほかのプログラムに使われています。しばらくしてからやり直してください。" },
-#if EWOULDBLOCK != EAGAIN
-    { EWOULDBLOCK,
-        u"ファイルがほかのプログラムに使われています。しばらくしてからやり直してください。" },
-#endif
-    { ENOLCK, u"ファイルをロックできません。" },
-    { EDEADLK, u"ファイルをロックできません。" },
-    { EINTR, u"操作が中断されました。" },
-    { EMFILE, u"開いているファイルが多すぎます。" },
-    { ENFILE, u"開いているファイルが多すぎます。" },
-    { ENOMEM, u"メモリが足りません。" },
-    { ESTALE, u"ネットワーク上のファイルが使えなくなりました。" },
-#ifdef ENOTCONN
-    { ENOTCONN, u"ファイルのある場所との接続が切れています。" },
-#endif
-    { ETIMEDOUT, u"ファイルのある場所から応答がありません。" },
-    { EHOSTDOWN, u"ファイルのある場所から応答がありません。" },
-    { ENETDOWN, u"ファイルのある場所から応答がありません。" },
-#ifdef EREMOTEIO
-    { EREMOTEIO, u"ファイルのある場所で読み書きのエラーが起きました。" },
-#endif
-#ifdef EUCLEAN
-    { EUCLEAN, u"ファイルシステムが壊れています。" },
-#endif
-    { EPIPE, u"書き込み先が閉じられました。" },
-    { EBADF, u"ファイルを扱えませんでした。" },
-    { EFAULT, u"ファイルを扱えませんでした。" },
-};
-
-// The highest errno a name for it is looked up by; Linux stops at 133.
-constexpr int HighestErrno = 200;
-
-const char16_t *knownReason(int error)
-{
-    for (const KnownCause &cause : KnownCauses) {
-        if (cause.error == error)
-            return cause.reason;
-    }
-    return nullptr;
-}
-
-FileBytes failed(int error)
-{
-    FileBytes result;
-    result.error = FailureReason(error);
-    return result;
-}
-
-} // namespace
-
-QString FailureReason(int error)
-{
-    if (const char16_t *reason = knownReason(error))
-        return QString::fromUtf16(reason);
-    // Rarer still: said in our words with the system's number, which a
-    // helper can look up.
-    return QStringLiteral("ファイルを扱えませんでした（システムのエラー番号 %1）。").arg(error);
-}
-
-QString FailureReason(const QFileDevice &file)
-{
-    // Qt words a failed system call as the system's text for its errno.
-    const QString text = file.errorString();
-    for (const KnownCause &cause : KnownCauses) {
-        if (cause.error > 0 && text.contains(qt_error_string(cause.error)))
-            return QString::fromUtf16(cause.reason);
-    }
-    for (int error = 1; error <= HighestErrno; ++error) {
-        const QString system = qt_error_string(error);
-        if (!system.startsWith(u"Unknown error") && text.contains(system))
-            return FailureReason(error);
-    }
-    // A text of Qt's own, with no errno behind it.
-    return QStringLiteral("ファイルを扱えませんでした。");
-}
-
 #ifdef Q_OS_UNIX
 
-FileBytes ReadFileBytes(const QString &path, qint64 cap)
+Result<QByteArray> ReadFileBytes(const QString &path, qint64 cap)
 {
     const QByteArray name = QFile::encodeName(path);
     // Non-blocking, so a FIFO without a writer opens at once (and is then
@@ -147,30 +31,26 @@ FileBytes ReadFileBytes(const QString &path, qint64 cap)
         fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
-        return failed(errno);
+        return SystemFailure(errno);
 
-    FileBytes result;
-    struct stat st;
-    if (::fstat(fd, &st) != 0) {
-        result = failed(errno);
-    } else if (S_ISDIR(st.st_mode)) {
-        result = failed(EISDIR);
-    } else if (!S_ISREG(st.st_mode)) {
-        result = failed(NotRegularFileError);
-    } else if (st.st_size > cap) {
-        result = failed(OverSizeCapError);
-    } else {
+    Result<QByteArray> result = [&]() -> Result<QByteArray> {
+        struct stat st;
+        if (::fstat(fd, &st) != 0)
+            return SystemFailure(errno);
+        if (S_ISDIR(st.st_mode))
+            return Failure(FailureCause::IsDirectory);
+        if (!S_ISREG(st.st_mode))
+            return Failure(FailureCause::NotRegularFile);
+        if (st.st_size > cap)
+            return Failure(FailureCause::OverCap);
         // The size is only a hint (a file may grow, /proc files say 0):
         // read to the end, but never past the cap.
         QByteArray bytes;
         bytes.reserve(qsizetype(st.st_size) + 1);
         constexpr qsizetype Chunk = 64 * 1024;
-        result.ok = true;
         for (;;) {
-            if (bytes.size() > cap) {
-                result = failed(OverSizeCapError);
-                break;
-            }
+            if (bytes.size() > cap)
+                return Failure(FailureCause::OverCap);
             // The whole file at the first read, as its size says.
             const qsizetype at = bytes.size();
             const qsizetype want
@@ -181,47 +61,73 @@ FileBytes ReadFileBytes(const QString &path, qint64 cap)
                 bytes.resize(at);
                 continue;
             }
-            if (n < 0) {
-                result = failed(errno);
-                break;
-            }
+            if (n < 0)
+                return SystemFailure(errno);
             bytes.resize(at + n);
             if (n == 0)
-                break;
+                return bytes;
         }
-        if (result.ok)
-            result.bytes = std::move(bytes);
-    }
+    }();
     ::close(fd);
     return result;
 }
 
+Result<QString> MakeScratchFolder()
+{
+    QString folder = qEnvironmentVariable("TMPDIR");
+    if (folder.isEmpty())
+        folder = QStringLiteral("/tmp");
+    QByteArray name = QFile::encodeName(JoinPath(folder, QStringLiteral("rytmo-XXXXXX")));
+    if (!::mkdtemp(name.data()))
+        return SystemFailure(errno);
+    return QFile::decodeName(name);
+}
+
+bool WriteAt(int fd, const char *bytes, qint64 size, qint64 offset)
+{
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd, bytes, size_t(size), off_t(offset));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        bytes += n;
+        size -= n;
+        offset += n;
+    }
+    return true;
+}
+
 #else
 
-FileBytes ReadFileBytes(const QString &path, qint64 cap)
+Result<QByteArray> ReadFileBytes(const QString &path, qint64 cap)
 {
     const QFileInfo info(path);
     if (info.isDir())
-        return failed(EISDIR);
+        return Failure(FailureCause::IsDirectory);
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        FileBytes result;
-        result.error = FailureReason(file);
-        return result;
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        return FileDeviceFailure(file);
     if (!info.isFile() || file.isSequential())
-        return failed(NotRegularFileError);
-    FileBytes result;
-    result.bytes = file.read(cap + 1);
-    if (file.error() != QFileDevice::NoError) {
-        result.bytes.clear();
-        result.error = FailureReason(file);
-        return result;
-    }
-    if (result.bytes.size() > cap)
-        return failed(OverSizeCapError);
-    result.ok = true;
-    return result;
+        return Failure(FailureCause::NotRegularFile);
+    QByteArray bytes = file.read(cap + 1);
+    if (file.error() != QFileDevice::NoError)
+        return FileDeviceFailure(file);
+    if (bytes.size() > cap)
+        return Failure(FailureCause::OverCap);
+    return bytes;
+}
+
+Result<QString> MakeScratchFolder()
+{
+    QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/rytmo-XXXXXX"));
+    if (!folder.isValid())
+        return Failure(FailureCause::NotHandled);
+    folder.setAutoRemove(false);
+    return folder.path();
 }
 
 #endif

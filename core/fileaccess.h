@@ -1,17 +1,18 @@
 #pragma once
 
-// The one way every reader opens a file, and the one place that says in
-// Japanese why a file could not be read or written.
+// The one way every reader opens a file.
 //
 // A reader takes only a regular file no longer than its cap: a FIFO, a
 // device, a directory or a file larger than any the program writes takes
 // the reader's failure path instead of hanging it or filling the memory.
-// docs/ lists what each reader accepts and refuses.
+// docs/ lists what each reader accepts and refuses. A refusal is a
+// Failure (core/failure.h): NotRegularFile, IsDirectory, OverCap, or the
+// errno of the call that failed.
+
+#include "core/failure.h"
 
 #include <QByteArray>
 #include <QString>
-
-class QFileDevice;
 
 namespace rytmo {
 
@@ -33,31 +34,22 @@ constexpr qint64 FullRoundFileCap = 16 * 1024 * 1024;
 // Qesti.Dat: 570 bytes a half round, some 117 000 halves.
 constexpr qint64 HalfRoundFileCap = 64 * 1024 * 1024;
 
-// Causes of a failure that are no errno of the system's.
-constexpr int NotRegularFileError = -1; // a FIFO, a device, a socket
-constexpr int OverSizeCapError = -2; // a regular file longer than the reader's cap
-
-// The reason line of a failure message, always in Japanese: a sentence of
-// its own for every cause a path can meet (no permission, disk full, not
-// found, a link loop, a read-only file system, a directory, too large, not
-// a regular file, over the cap, ...), and for any other errno a sentence
-// with its number. error is an errno value or one of the two above.
-QString FailureReason(int error);
-// The same for a failed QFile or QSaveFile: the cause is found from the
-// system text the device reports; a text of Qt's own gives a sentence
-// without a cause.
-QString FailureReason(const QFileDevice &file);
-
-struct FileBytes
-{
-    bool ok = false;
-    QString error; // the reason, for a message, when !ok
-    QByteArray bytes;
-};
-
 // All bytes of the regular file at path, if it holds at most cap bytes.
 // The open never waits (a FIFO with no writer opens at once and is then
 // refused) and reads stop at the cap, whatever the file claims its size is.
-FileBytes ReadFileBytes(const QString &path, qint64 cap);
+Result<QByteArray> ReadFileBytes(const QString &path, qint64 cap);
+
+// A new folder, for the user alone, in the folder for temporary files
+// ($TMPDIR, else /tmp): for files that live only as long as one task, such
+// as the page handed to the print system. The caller removes it. A TMPDIR
+// that names no folder fails (QDir::tempPath() would give an empty path,
+// and the folder would be made in the root or the current folder).
+Result<QString> MakeScratchFolder();
+
+#ifdef Q_OS_UNIX
+// Writes all of bytes at offset of the open file fd, through short writes
+// and interruptions. errno is set when false.
+bool WriteAt(int fd, const char *bytes, qint64 size, qint64 offset);
+#endif
 
 } // namespace rytmo

@@ -77,11 +77,6 @@ bool IsPatternName(const QString &path, PathStyle style)
     return name.contains(u'*') || name.contains(u'?');
 }
 
-QString PatternNameReason()
-{
-    return QStringLiteral("ファイル名に * や ? は使えません。ファイルを選んでください。");
-}
-
 bool IsWritableDirectory(const QString &dir)
 {
     const QFileInfo info(dir);

@@ -38,12 +38,9 @@ qsizetype FileNameStart(const QString &path, PathStyle style = NativePathStyle()
 
 // True when the file name of path holds "*" or "?": the pattern the file
 // chooser's path box still shows when OK is pressed without picking a file.
-// Such a name is never created, written or read; its directory part may
-// still be used.
+// Such a name is never created, written or read (FailureCause::PatternName);
+// its directory part may still be used.
 bool IsPatternName(const QString &path, PathStyle style = NativePathStyle());
-
-// The reason line of the failure message for such a name.
-QString PatternNameReason();
 
 // True when dir is an existing directory this process may create files in.
 bool IsWritableDirectory(const QString &dir);

@@ -154,14 +154,4 @@ PointTablesResult BuildPointTables(const CorrelationTable &table, const QString 
     return result;
 }
 
-QString UnreadableDateMessage(const PointTablesResult &result)
-{
-    // A record is named by its running number, as the data window shows it.
-    const QString what = result.badDateRow < 0
-        ? QStringLiteral("生年月日の")
-        : QStringLiteral("データ No.%1 の日付").arg(result.badDateRow - 1);
-    return UnreadableDateText(what, result.badDateText)
-        + QStringLiteral("\n相関図は表示できません。");
-}
-
 } // namespace rytmo

@@ -65,11 +65,7 @@ struct PointTablesResult
 // ignored. NoEvents is decided before NoRecords. Then the birth date and each
 // record date (in row order) must be dates; the first that is not gives
 // BadDate, so the chart window can refuse with a message before drawing.
+// The refusal of a BadDate result is UnreadableDateMessage (core/messages.h).
 PointTablesResult BuildPointTables(const CorrelationTable &table, const QString &birthDateText);
-
-// The refusal of a BadDate result, naming the field and its text:
-// "データ No.2 の日付「95/13/01」は日付として読めません。\n相関図は表示できません。"
-// for a record (its running number), "生年月日の「xx」は…" for the birth date.
-QString UnreadableDateMessage(const PointTablesResult &result);
 
 } // namespace rytmo

@@ -95,26 +95,6 @@ bool parseJournal(const QByteArray &data, Journal *journal)
 
 #ifdef Q_OS_UNIX
 
-// Writes all of bytes at offset, through short writes and interruptions.
-// errno is set when false.
-bool writeAt(int fd, const char *bytes, qint64 size, qint64 offset)
-{
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd, bytes, size_t(size), off_t(offset));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = EIO;
-            return false;
-        }
-        bytes += n;
-        size -= n;
-        offset += n;
-    }
-    return true;
-}
-
 // The file's new contents from its start, over the old ones: reserved
 // first, so that a size limit or a full disk stops it before a byte
 // changes (where the old file is then left as it was), then written, cut
@@ -137,11 +117,11 @@ int rewriteFile(int fd, const QByteArray &bytes, qint64 oldSize, bool *touched)
     }
     *touched = true;
     const qint64 half = size / 2;
-    if (!writeAt(fd, bytes.constData(), half, 0))
+    if (!WriteAt(fd, bytes.constData(), half, 0))
         return errno;
     if (qEnvironmentVariableIsSet(StopInRewriteVariable))
         ::raise(SIGSTOP);
-    if (!writeAt(fd, bytes.constData() + half, size - half, half))
+    if (!WriteAt(fd, bytes.constData() + half, size - half, half))
         return errno;
     if (::ftruncate(fd, off_t(size)) != 0)
         return errno;
@@ -185,7 +165,7 @@ int writeJournal(const QString &dir, const QString &name, const Journal &journal
         return errno;
     const QByteArray bytes = journalBytes(journal);
     int error = 0;
-    if (!writeAt(fd, bytes.constData(), bytes.size(), 0) || ::fsync(fd) != 0)
+    if (!WriteAt(fd, bytes.constData(), bytes.size(), 0) || ::fsync(fd) != 0)
         error = errno;
     ::close(fd);
     if (error == 0 && ::rename(part.constData(), final.constData()) != 0)
@@ -203,70 +183,53 @@ QString journalName(quint64 device, quint64 inode)
     return QStringLiteral("%1-%2").arg(device).arg(inode) + JournalSuffix;
 }
 
-QString journalFailure(const QString &dir, int error)
-{
-    return QStringLiteral("書き換え途中の控えを ") + QDir::toNativeSeparators(dir)
-        + QStringLiteral(" に書き込めませんでした。\n") + FailureReason(error);
-}
-
 #endif
 
 } // namespace
 
 #ifdef Q_OS_UNIX
 
-SaveResult RewriteInPlace(const QString &path, const QByteArray &bytes)
+Result<void> RewriteInPlace(const QString &path, const QByteArray &bytes)
 {
-    SaveResult result;
     const QString dir = UserStateDir();
-    if (dir.isEmpty()) {
-        result.error = QStringLiteral("書き換え途中の控えを置くフォルダがありません"
-                                      "（ホームディレクトリが分かりません）。");
-        return result;
-    }
+    if (dir.isEmpty())
+        return Failure(FailureCause::NoHomeFolder, NoJournalFolderReason());
     Journal journal;
     journal.path = QFile::encodeName(path);
     journal.bytes = bytes;
     const int fd = openForRewrite(journal.path);
-    if (fd < 0) {
-        result.error = FailureReason(errno);
-        return result;
-    }
+    if (fd < 0)
+        return SystemFailure(errno);
     struct stat st;
     if (::fstat(fd, &st) != 0) {
-        result.error = FailureReason(errno);
+        const Failure failure = SystemFailure(errno);
         ::close(fd);
-        return result;
+        return failure;
     }
     if (!S_ISREG(st.st_mode)) {
-        result.error = FailureReason(NotRegularFileError);
         ::close(fd);
-        return result;
+        return Failure(FailureCause::NotRegularFile);
     }
     journal.device = quint64(st.st_dev);
     journal.inode = quint64(st.st_ino);
     const QString name = journalName(journal.device, journal.inode);
     if (const int error = writeJournal(dir, name, journal)) {
-        result.error = journalFailure(dir, error);
         ::close(fd);
-        return result;
+        const Failure failure = SystemFailure(error);
+        return Failure(failure.cause, JournalNotWrittenReason(dir, failure));
     }
     bool touched = false;
     const int error = rewriteFile(fd, bytes, st.st_size, &touched);
     ::close(fd);
     if (error != 0 && touched) {
         // The journal stays: the next start writes the new contents whole.
-        result.error
-            = FailureReason(error) + QStringLiteral("\n書き換えは次に起動したときに終えます。");
-        return result;
+        const Failure failure = SystemFailure(error);
+        return Failure(failure.cause, RewriteLeftForNextStartReason(failure));
     }
     QFile::remove(dir + u'/' + name);
-    if (error != 0) {
-        result.error = FailureReason(error);
-        return result;
-    }
-    result.ok = true;
-    return result;
+    if (error != 0)
+        return SystemFailure(error);
+    return {};
 }
 
 QList<UnfinishedRewrite> FinishInterruptedRewrites()
@@ -293,13 +256,14 @@ QList<UnfinishedRewrite> FinishInterruptedRewrites()
         const QString path = QFile::decodeName(journal.path);
         const int fd = openForRewrite(journal.path);
         if (fd < 0) {
+            const int error = errno;
             // The file gone from its folder: nothing to finish. Its folder
             // gone too may be a drive not mounted now: the journal waits.
-            if (errno == ENOENT && QFileInfo(path).absoluteDir().exists()) {
+            if (error == ENOENT && QFileInfo(path).absoluteDir().exists()) {
                 folder.remove(name);
                 continue;
             }
-            unfinished.append({ path, FailureReason(errno), journalPath });
+            unfinished.append({ path, SystemFailure(error), journalPath });
             continue;
         }
         struct stat st;
@@ -315,7 +279,7 @@ QList<UnfinishedRewrite> FinishInterruptedRewrites()
         const int error = rewriteFile(fd, journal.bytes, st.st_size, &touched);
         ::close(fd);
         if (error != 0) {
-            unfinished.append({ path, FailureReason(error), journalPath });
+            unfinished.append({ path, SystemFailure(error), journalPath });
             continue;
         }
         folder.remove(name);
@@ -325,11 +289,9 @@ QList<UnfinishedRewrite> FinishInterruptedRewrites()
 
 #else
 
-SaveResult RewriteInPlace(const QString &, const QByteArray &)
+Result<void> RewriteInPlace(const QString &, const QByteArray &)
 {
-    SaveResult result;
-    result.error = FailureReason(EACCES);
-    return result;
+    return Failure(FailureCause::NoPermission);
 }
 
 QList<UnfinishedRewrite> FinishInterruptedRewrites()
@@ -338,13 +300,5 @@ QList<UnfinishedRewrite> FinishInterruptedRewrites()
 }
 
 #endif
-
-QString UnfinishedRewriteMessage(const UnfinishedRewrite &rewrite)
-{
-    return QStringLiteral("ファイル ") + QDir::toNativeSeparators(rewrite.path)
-        + QStringLiteral(" の前回の書き換えを終えられませんでした。\n") + rewrite.reason
-        + QStringLiteral("\n書き換える内容は ") + QDir::toNativeSeparators(rewrite.journal)
-        + QStringLiteral(" に残してあります。");
-}
 
 } // namespace rytmo

@@ -31,14 +31,14 @@ inline constexpr char StopInRewriteVariable[] = "RYTMO_TEST_STOP_IN_REWRITE";
 // Rewrites the regular file at path in place with bytes, journalled as
 // above. On failure the result says why; a failure before the file was
 // touched (no journal, no room, a size limit) leaves it as it was.
-SaveResult RewriteInPlace(const QString &path, const QByteArray &bytes);
+Result<void> RewriteInPlace(const QString &path, const QByteArray &bytes);
 
 // A rewrite that could not be finished: the file, why, and the journal
 // that keeps the new contents for the next try.
 struct UnfinishedRewrite
 {
     QString path;
-    QString reason;
+    Failure failure;
     QString journal;
 };
 
@@ -47,9 +47,8 @@ struct UnfinishedRewrite
 // been replaced by another file since, is only removed; one whose file
 // cannot be written now, or whose folder is not there (a drive not
 // mounted), is kept and reported.
+// The start-up message about one of them is UnfinishedRewriteMessage
+// (core/messages.h).
 QList<UnfinishedRewrite> FinishInterruptedRewrites();
-
-// The start-up message about one of them.
-QString UnfinishedRewriteMessage(const UnfinishedRewrite &rewrite);
 
 } // namespace rytmo

@@ -6,8 +6,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <cerrno>
-
 namespace rytmo {
 
 namespace {
@@ -60,16 +58,16 @@ void ReadSettings(SharedState &state)
     Settings &settings = state.settings;
     settings.PersonList = QStringList { QString() };
     state.SettingsPath = SettingsFilePath(state);
-    state.settingsUnreadable.clear();
+    state.settingsUnreadable.reset();
     if (state.SettingsPath.isEmpty())
         return;
 
     // A FIFO, a device or an oversized file reads as missing, and is marked
     // so that no save replaces it.
-    const TextResult file = ReadTextFile(state.SettingsPath, SettingsFileCap);
-    if (!file.ok) {
-        if (file.error != FailureReason(ENOENT))
-            state.settingsUnreadable = file.error;
+    const Result<QString> file = ReadTextFile(state.SettingsPath, SettingsFileCap);
+    if (!file) {
+        if (file.failure().cause != FailureCause::NotFound)
+            state.settingsUnreadable = file.failure();
         return;
     }
 
@@ -78,7 +76,7 @@ void ReadSettings(SharedState &state)
     settings.DataDir.clear();
 
     int personCount = 0;
-    ForEachLine(file.text, [&](QStringView view) {
+    ForEachLine(*file, [&](QStringView view) {
         if (view.isEmpty())
             return; // no key
         const QString line = view.toString();
@@ -145,67 +143,29 @@ bool PersonListFits(const Settings &settings, const QStringList &entries)
     return SettingsFileBytes(trial, trial.personSlotCount()).size() <= SettingsFileCap;
 }
 
-SaveResult WriteSettings(SharedState &state, const Settings &settings, int slotCount)
+Result<void> WriteSettings(SharedState &state, const Settings &settings, int slotCount)
 {
-    SaveResult result;
     state.SettingsPath = SettingsFilePath(state);
-    if (state.SettingsPath.isEmpty()) {
-        result.error = QStringLiteral("設定ファイルを置くフォルダがありません"
-                                      "（ホームディレクトリが分かりません）。");
-        return result;
-    }
+    if (state.SettingsPath.isEmpty())
+        return Failure(FailureCause::NoHomeFolder, NoSettingsFolderReason());
     // What is there but cannot be read stays: it may hold what the user
     // has no other copy of.
-    const FileBytes old = ReadFileBytes(state.SettingsPath, SettingsFileCap);
-    state.settingsUnreadable = old.ok || old.error == FailureReason(ENOENT) ? QString() : old.error;
-    if (!state.settingsUnreadable.isEmpty()) {
-        result.error = state.settingsUnreadable + u'\n' + KeptUnreadableText();
-        return result;
-    }
+    const Result<QByteArray> old = ReadFileBytes(state.SettingsPath, SettingsFileCap);
+    if (old || old.failure().cause == FailureCause::NotFound)
+        state.settingsUnreadable.reset();
+    else
+        state.settingsUnreadable = old.failure();
+    if (state.settingsUnreadable)
+        return Failure(FailureCause::KeptUnreadable,
+            state.settingsUnreadable->reason + u'\n' + KeptUnreadableText());
     // Nor does a save write what its reader would refuse.
     const QByteArray bytes = SettingsFileBytes(settings, slotCount);
-    if (bytes.size() > SettingsFileCap) {
-        result.error = SettingsTooLargeText();
-        return result;
-    }
+    if (bytes.size() > SettingsFileCap)
+        return Failure(FailureCause::OverCap, SettingsTooLargeText());
     // The per-user folder does not exist before the first save.
     if (state.SettingsPath != JoinPath(state.programDir, SettingsFileName))
         QDir().mkpath(state.userSettingsDir);
     return SaveBytes(state.SettingsPath, bytes);
-}
-
-QString KeptUnreadableText()
-{
-    return QStringLiteral("読み込めない設定ファイルは上書きしません。");
-}
-
-QString SettingsTooLargeText()
-{
-    return QStringLiteral("設定ファイルが読み込める大きさ（4 MiB）を超えてしまいます。");
-}
-
-QString SettingsUnreadableMessage(const SharedState &state)
-{
-    return QStringLiteral("設定ファイル ") + QDir::toNativeSeparators(state.SettingsPath)
-        + QStringLiteral(" を読み込めませんでした。\n") + state.settingsUnreadable
-        + QStringLiteral("\nこのファイルを直すか移すまで、設定は保存しません。");
-}
-
-QString PersonListFullMessage()
-{
-    return QStringLiteral("これ以上は登録できません。\n") + SettingsTooLargeText();
-}
-
-QString ValueTooLongMessage(const QString &field)
-{
-    return field
-        + QStringLiteral("が長すぎます。\n%1 文字以内で入力してください。").arg(SettingsValueMax);
-}
-
-QString SettingsNotWrittenMessage(const SharedState &state, const SaveResult &saved)
-{
-    return QStringLiteral("設定ファイル ") + QDir::toNativeSeparators(state.SettingsPath)
-        + QStringLiteral(" に書き込めませんでした。\n") + saved.error;
 }
 
 } // namespace rytmo

@@ -43,8 +43,9 @@ void ReadSettings(SharedState &state);
 // left out. state.settings is not touched: a dialog writes its copy and makes it the shared one
 // once it is written. On failure the old file stays whole and the result says why. Refused, with
 // nothing written: a file that is there but cannot be read (it is never overwritten;
-// settingsUnreadable says why), and a text longer than the reader's cap.
-SaveResult WriteSettings(SharedState &state, const Settings &settings, int slotCount);
+// settingsUnreadable says why), and a text longer than the reader's cap. The messages about the
+// file are in core/messages.h.
+Result<void> WriteSettings(SharedState &state, const Settings &settings, int slotCount);
 
 // The bytes WriteSettings writes.
 QByteArray SettingsFileBytes(const Settings &settings, int slotCount);
@@ -53,27 +54,8 @@ QByteArray SettingsFileBytes(const Settings &settings, int slotCount);
 // person list.
 bool PersonListFits(const Settings &settings, const QStringList &entries);
 
-// Reason lines of a refused save: the file there cannot be read; the new
-// one would be over the cap.
-QString KeptUnreadableText();
-QString SettingsTooLargeText();
-
-// The start-up message about a settings file that is there but cannot be
-// read: the file, the reason, and that nothing is saved meanwhile.
-QString SettingsUnreadableMessage(const SharedState &state);
-
-// 追加 of a person the file would no longer hold.
-QString PersonListFullMessage();
-
-// OK with a value over SettingsValueMax in the field named field.
-QString ValueTooLongMessage(const QString &field);
-
 // The settings text as lines, for WriteSettings and its tests. A line break
 // inside a value is written as a blank, so each value stays on its line.
 QStringList SettingsLines(const Settings &settings, int slotCount);
-
-// The message of an OK whose WriteSettings failed: the file (as the system
-// writes paths) and the reason, the same in every window that saves.
-QString SettingsNotWrittenMessage(const SharedState &state, const SaveResult &saved);
 
 } // namespace rytmo

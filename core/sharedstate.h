@@ -3,6 +3,7 @@
 // The values every window shares for the whole run. One object is made in
 // main() and handed by reference to each window; there are no globals.
 
+#include "core/failure.h"
 #include "core/paths.h"
 
 #include <QDate>
@@ -10,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace rytmo {
 
@@ -48,9 +50,9 @@ public:
     // Set by ReadSettings.
     QString SettingsPath;
     // Why the settings file that is there could not be read (over the cap,
-    // not a regular file, no permission, ...); empty when it was read or
+    // not a regular file, no permission, ...); none when it was read or
     // there is none. Such a file is never overwritten.
-    QString settingsUnreadable;
+    std::optional<Failure> settingsUnreadable;
 
     // The directory the program file lives in (a temporary one in tests).
     QString programDir;

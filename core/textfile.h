@@ -13,6 +13,7 @@
 // (core/rewrite.h), so that it too ends up old or new, never cut off.
 
 #include "core/fileaccess.h"
+#include "core/messages.h"
 
 #include <QByteArray>
 #include <QString>
@@ -20,28 +21,6 @@
 #include <QStringView>
 
 namespace rytmo {
-
-struct ReadResult
-{
-    bool ok = false;
-    QString error; // the reason, for a message, when !ok
-    QStringList lines;
-};
-
-// A whole text file, decoded.
-struct TextResult
-{
-    bool ok = false;
-    QString error; // the reason, for a message, when !ok
-    QString text;
-};
-
-struct SaveResult
-{
-    bool ok = false;
-    QString error; // the reason, for a message, when !ok
-    explicit operator bool() const { return ok; }
-};
 
 // A BOM means UTF-8 (damaged sequences become U+FFFD); otherwise valid
 // UTF-8 that is not plain ASCII is UTF-8, and everything else CP932.
@@ -81,17 +60,20 @@ qsizetype Cp932Length(const QString &text);
 
 // The decoded text of a regular file of at most cap bytes (ReadFileBytes).
 // A path whose file name is a pattern (IsPatternName) is refused unread.
-TextResult ReadTextFile(const QString &path, qint64 cap);
+Result<QString> ReadTextFile(const QString &path, qint64 cap);
 
 // ReadTextFile split into lines, for short files.
-ReadResult ReadTextLines(const QString &path, qint64 cap = SettingsFileCap);
+Result<QStringList> ReadTextLines(const QString &path, qint64 cap = SettingsFileCap);
 
 // Writes every line followed by CR LF.
-SaveResult WriteTextLines(const QString &path, const QStringList &lines);
+Result<void> WriteTextLines(const QString &path, const QStringList &lines);
 
-// Atomic write of raw bytes (QSaveFile); in place, journalled, only in a
-// folder that forbids new files (RewriteInPlace). A path whose file name is a pattern
-// (IsPatternName) is refused: nothing is created or written. The error is a FailureReason.
-SaveResult SaveBytes(const QString &path, const QByteArray &bytes);
+// Atomic write of raw bytes: a new file beside the old one, written whole
+// and synced, then renamed over it (the old file's permissions kept, a
+// link followed to the file it names); in place, journalled, only in a
+// folder that forbids new files (RewriteInPlace). A path whose file name is
+// a pattern (IsPatternName), a directory and anything but a regular file are
+// refused: nothing is created or written.
+Result<void> SaveBytes(const QString &path, const QByteArray &bytes);
 
 } // namespace rytmo

@@ -50,52 +50,38 @@ bool holdsOverlongCell(QStringView text)
 
 } // namespace
 
-SaveResult SaveCorrelationFile(const QString &path, const CorrelationTable &table)
+Result<void> SaveCorrelationFile(const QString &path, const CorrelationTable &table)
 {
     const QString text = CountLine(table.Cols()) + u"\r\n" + CountLine(table.Rows()) + u"\r\n"
         + CrToCrLf(table.tableText()) + u"\r\n";
     // What a load would refuse is not written.
-    if (holdsOverlongCell(text)) {
-        SaveResult result;
-        result.error = OverlongCellReason();
-        return result;
-    }
+    if (holdsOverlongCell(text))
+        return Failure(FailureCause::OverlongCell);
     return SaveBytes(path, EncodeText(text));
 }
 
-QString OverlongCellReason()
+Result<CorrelationFileContents> LoadCorrelationFile(const QString &path)
 {
-    return QStringLiteral("%1 文字を超える長さのセルがあります。")
-        .arg(CorrelationTable::MaxCellLength);
-}
-
-CorrelationLoadResult LoadCorrelationFile(const QString &path)
-{
-    CorrelationLoadResult result;
-    const TextResult read = ReadTextFile(path, CorrelationFileCap);
-    if (!read.ok) {
-        result.error = read.error;
-        return result;
-    }
-    if (holdsOverlongCell(read.text)) {
-        result.error = OverlongCellReason();
-        return result;
-    }
-    result.ok = true;
-    result.tableText.reserve(read.text.size());
+    const Result<QString> read = ReadTextFile(path, CorrelationFileCap);
+    if (!read)
+        return read.failure();
+    if (holdsOverlongCell(*read))
+        return Failure(FailureCause::OverlongCell);
+    CorrelationFileContents contents;
+    contents.tableText.reserve(read->size());
     qsizetype lineNo = 0;
-    ForEachLine(read.text, [&](QStringView line) {
+    ForEachLine(*read, [&](QStringView line) {
         if (lineNo == 0)
-            result.itemNumText = line.toString();
+            contents.itemNumText = line.toString();
         else if (lineNo == 1)
-            result.dataNumText = line.toString();
+            contents.dataNumText = line.toString();
         else
-            result.tableText += line + u'\r';
+            contents.tableText += line + u'\r';
         ++lineNo;
     });
-    result.nCols = ParseCountLine(result.itemNumText);
-    result.nRows = ParseCountLine(result.dataNumText);
-    return result;
+    contents.nCols = ParseCountLine(contents.itemNumText);
+    contents.nRows = ParseCountLine(contents.dataNumText);
+    return contents;
 }
 
 QString SaveChooserTitle()
@@ -106,30 +92,6 @@ QString SaveChooserTitle()
 QString LoadChooserTitle()
 {
     return QStringLiteral("相関データファイル名（読込）");
-}
-
-QString SavedMessage(const QString &name)
-{
-    return QStringLiteral("ファイル ") + name + QStringLiteral(" に") + u'\n'
-        + QStringLiteral("格納しました。");
-}
-
-QString SaveFailedMessage(const QString &name, const QString &reason)
-{
-    QString text = QStringLiteral("ファイル ") + name + QStringLiteral(" に") + u'\n'
-        + QStringLiteral("格納できませんでした！！！");
-    if (!reason.isEmpty())
-        text += u'\n' + reason;
-    return text;
-}
-
-QString OpenFailedMessage(const QString &name, const QString &reason)
-{
-    QString text = QStringLiteral("ファイル ") + name + QStringLiteral(" を") + u'\n'
-        + QStringLiteral("開けませんでした！！！");
-    if (!reason.isEmpty())
-        text += u'\n' + reason;
-    return text;
 }
 
 } // namespace rytmo

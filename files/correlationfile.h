@@ -7,7 +7,8 @@
 // or UTF-8 with any line ends. docs/correlation-data-file.md describes it.
 //
 // These functions only read and write; the data window chooses the file,
-// shows the messages below and hands a load to CorrelationTable::LoadTableText,
+// shows the messages (SavedMessage, SaveFailedMessage, OpenFailedMessage in
+// core/messages.h) and hands a load to CorrelationTable::LoadTableText,
 // which applies the size limits.
 
 #include "core/correlationtable.h"
@@ -25,16 +26,14 @@ QString CountLine(int n);
 int ParseCountLine(const QString &line);
 
 // Writes the whole table atomically: the old file stays whole when anything
-// fails (no room, no such directory, no permission), and ok is true only when
+// fails (no room, no such directory, no permission), and it succeeds only when
 // every byte was written and the new file took the old one's place. A table
 // with a cell longer than CorrelationTable::MaxCellLength, which no load would
-// take, is refused unwritten (OverlongCellReason()).
-SaveResult SaveCorrelationFile(const QString &path, const CorrelationTable &table);
+// take, is refused unwritten (FailureCause::OverlongCell).
+Result<void> SaveCorrelationFile(const QString &path, const CorrelationTable &table);
 
-struct CorrelationLoadResult
+struct CorrelationFileContents
 {
-    bool ok = false; // false: the file could not be opened or read
-    QString error; // the reason, when !ok
     QString itemNumText; // line 1 as it stands (the window keeps it)
     QString dataNumText; // line 2 as it stands
     int nCols = 0; // ParseCountLine of line 1 (0 when missing)
@@ -44,25 +43,11 @@ struct CorrelationLoadResult
 };
 
 // A file with a cell longer than CorrelationTable::MaxCellLength is refused
-// like one that cannot be read (ok false, OverlongCellReason()).
-CorrelationLoadResult LoadCorrelationFile(const QString &path);
-
-// The reason line of that refusal.
-QString OverlongCellReason();
+// like one that cannot be read (FailureCause::OverlongCell).
+Result<CorrelationFileContents> LoadCorrelationFile(const QString &path);
 
 // Titles of the file chooser for a save and a load (pattern "*.*").
 QString SaveChooserTitle(); // "相関データファイル名（登録）"
 QString LoadChooserTitle(); // "相関データファイル名（読込）"
-
-// The window's messages; name is the file name as the user chose it. A
-// reason, when given, is added on a line of its own.
-// After a save, with the title CorrelationDataTitle(): "ファイル " + name +
-// " に\n格納しました。" (information) or "... に\n格納できませんでした！！！"
-// (a failure; an exclamation icon suits it). After a failed open, with the
-// read button's caption "読込" as title and an exclamation icon:
-// "ファイル " + name + " を\n開けませんでした！！！".
-QString SavedMessage(const QString &name);
-QString SaveFailedMessage(const QString &name, const QString &reason = {});
-QString OpenFailedMessage(const QString &name, const QString &reason = {});
 
 } // namespace rytmo

@@ -231,51 +231,36 @@ double ScoreFieldNumber(QByteArrayView field)
     return negative ? -value : value;
 }
 
-QString ScoreImportMessage(ScoreImportProblem problem)
+Result<ScoreImport> ImportScoreFiles(const QString &chosenName, PathStyle style)
 {
-    switch (problem) {
-    case ScoreImportProblem::BadDirectory:
-        return QStringLiteral("ディレクトリの指定が変です？？？");
-    case ScoreImportProblem::NoData:
-        return QStringLiteral("ファイルが無いか、データがありません");
-    case ScoreImportProblem::None:
-        break;
-    }
-    return {};
-}
-
-ScoreImportResult ImportScoreFiles(const QString &chosenName, PathStyle style)
-{
-    ScoreImportResult result;
     const auto dir = ScoreDirectory(chosenName, style);
-    if (!dir) {
-        result.problem = ScoreImportProblem::BadDirectory;
-        return result;
-    }
+    if (!dir)
+        return Failure(FailureCause::BadScoreDirectory);
 
     // Each file is read once, whole; neither is ever longer than its cap.
-    const FileBytes fullRounds
+    const Result<QByteArray> fullRounds
         = ReadFileBytes(findInDirectory(*dir, FullRoundFileName()), FullRoundFileCap);
-    const qint64 fullRoundCount = fullRounds.bytes.size() / FullRoundRecordSize;
-    if (!fullRounds.ok || fullRoundCount == 0) {
-        result.problem = ScoreImportProblem::NoData;
-        return result;
-    }
+    const qint64 fullRoundCount = fullRounds ? fullRounds->size() / FullRoundRecordSize : 0;
+    if (fullRoundCount == 0)
+        return Failure(FailureCause::NoScoreData);
 
+    ScoreImport result;
     const QString halfRoundPath = findInDirectory(*dir, HalfRoundFileName());
-    FileBytes halfRoundBytes = ReadFileBytes(halfRoundPath, HalfRoundFileCap);
-    if (!halfRoundBytes.ok) {
-        result.halfRoundError = halfRoundBytes.error;
-        result.warning = OpenFailedMessage(halfRoundPath, halfRoundBytes.error);
-    }
-    const HalfRounds halves(halfRoundBytes.bytes);
-    halfRoundBytes = {};
+    // Only the sums are kept, not the records.
+    const HalfRounds halves = [&] {
+        const Result<QByteArray> bytes = ReadFileBytes(halfRoundPath, HalfRoundFileCap);
+        if (bytes)
+            return HalfRounds(*bytes);
+        result.halfRoundFailure = bytes.failure();
+        result.warning = OpenFailedMessage(halfRoundPath, bytes.reason());
+        return HalfRounds(QByteArrayView());
+    }();
 
     QString text = titleRows();
     QStringDecoder decoder("windows-31j");
     for (qint64 i = 0; i < fullRoundCount; ++i) {
         const QByteArrayView record
-            = QByteArrayView(fullRounds.bytes).sliced(i * FullRoundRecordSize, FullRoundRecordSize);
+            = QByteArrayView(*fullRounds).sliced(i * FullRoundRecordSize, FullRoundRecordSize);
         const FullRound round = parseFullRound(record);
         if (round.status == 1 || round.halfCount <= 0)
             continue;

@@ -7,11 +7,12 @@
 // a round of 72. docs/score-files.md describes the records.
 //
 // The data window chooses a file in the score directory, calls
-// ImportScoreFiles, shows ScoreImportMessage() when the result is not ok,
+// ImportScoreFiles, shows the failure's reason when there is no import,
 // and otherwise hands nCols, nRows and tableText to
 // CorrelationTable::LoadTableText (which refuses more than 350 rounds with
 // its limit message).
 
+#include "core/failure.h"
 #include "core/paths.h"
 
 #include <QByteArrayView>
@@ -42,21 +43,8 @@ std::optional<QString> ScoreDirectory(const QString &name, PathStyle style = Nat
 // the first other byte. No digits give 0.
 double ScoreFieldNumber(QByteArrayView field);
 
-enum class ScoreImportProblem {
-    None,
-    BadDirectory, // the chosen name has no directory part
-    NoData, // no Vorna.Dat, an unreadable one, or not one whole record
-};
-
-// "ディレクトリの指定が変です？？？" / "ファイルが無いか、データがありません"; the
-// window shows it with an exclamation icon under the read button's caption.
-QString ScoreImportMessage(ScoreImportProblem problem);
-
-struct ScoreImportResult
+struct ScoreImport
 {
-    ScoreImportProblem problem = ScoreImportProblem::None;
-    bool ok() const { return problem == ScoreImportProblem::None; }
-
     // N, the imported rounds (the data window's row count). Counting stops
     // at 351, one more than the table takes: the limit message is certain.
     int rounds = 0;
@@ -65,7 +53,8 @@ struct ScoreImportResult
     // The two title rows, then one "N\tdate\tscore\tputts\tOB\tpenalties" row
     // per round; every row ends in CR.
     QString tableText;
-    QString halfRoundError; // why Qesti.Dat could not be read (then no round yields a row)
+    // Why Qesti.Dat could not be read (then no round yields a row).
+    std::optional<Failure> halfRoundFailure;
     // When Qesti.Dat could not be read: the open-failure message naming it,
     // for the window to show after it has loaded the table.
     QString warning;
@@ -81,6 +70,13 @@ struct ScoreImportResult
 // row when its status is 1, its half count is 0 or less, its first-half
 // number is below 1, or its field-1 sum is 0. A part record at the end of
 // either file is not a record.
-ScoreImportResult ImportScoreFiles(const QString &chosenName, PathStyle style = NativePathStyle());
+//
+// No import: BadScoreDirectory when the chosen name has no directory part,
+// NoScoreData for no Vorna.Dat, an unreadable one, or not one whole record.
+// The window shows the reason ("ディレクトリの指定が変です？？？" /
+// "ファイルが無いか、データがありません") with an exclamation icon under the
+// read button's caption.
+Result<ScoreImport> ImportScoreFiles(
+    const QString &chosenName, PathStyle style = NativePathStyle());
 
 } // namespace rytmo

@@ -52,12 +52,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     fuzz::writeFile(path, bytes);
 
-    const CorrelationLoadResult load = LoadCorrelationFile(path);
-    FUZZ_CHECK(load.ok, load.error);
-    FUZZ_CHECK(load.nCols == ParseCountLine(load.itemNumText), load.itemNumText);
-    FUZZ_CHECK(load.nRows == ParseCountLine(load.dataNumText), load.dataNumText);
-    FUZZ_CHECK(load.tableText.isEmpty() || load.tableText.endsWith(u'\r'), load.tableText);
-    FUZZ_CHECK(!load.tableText.contains(u'\n'), load.tableText);
+    const Result<CorrelationFileContents> load = LoadCorrelationFile(path);
+    FUZZ_CHECK(load.ok(), load.reason());
+    FUZZ_CHECK(load->nCols == ParseCountLine(load->itemNumText), load->itemNumText);
+    FUZZ_CHECK(load->nRows == ParseCountLine(load->dataNumText), load->dataNumText);
+    FUZZ_CHECK(load->tableText.isEmpty() || load->tableText.endsWith(u'\r'), load->tableText);
+    FUZZ_CHECK(!load->tableText.contains(u'\n'), load->tableText);
 
     // A table that was there before: a refused load must leave it alone.
     CorrelationTable table;
@@ -65,10 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     table.setCell(5, 5, QStringLiteral("kept"));
     const QString before = table.tableText();
 
-    const SetupOutcome outcome = table.LoadTableText(load.nCols, load.nRows, load.tableText);
+    const SetupOutcome outcome = table.LoadTableText(load->nCols, load->nRows, load->tableText);
     const bool tooBig
-        = load.nCols > CorrelationTable::MaxCols || load.nRows > CorrelationTable::MaxRows;
-    const bool tooSmall = load.nCols < 1 || load.nRows < 1;
+        = load->nCols > CorrelationTable::MaxCols || load->nRows > CorrelationTable::MaxRows;
+    const bool tooSmall = load->nCols < 1 || load->nRows < 1;
     if (tooBig) {
         FUZZ_CHECK(outcome == SetupOutcome::RefusedWithMessage, describe(table));
     } else if (tooSmall) {
@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     }
 
-    FUZZ_CHECK(table.Rows() == load.nRows && table.Cols() == load.nCols, describe(table));
+    FUZZ_CHECK(table.Rows() == load->nRows && table.Cols() == load->nCols, describe(table));
     const CellPos current = table.currentCell();
     FUZZ_CHECK(current.row >= 0 && current.row < table.Rows() && current.col >= 0
             && current.col < table.Cols(),
@@ -90,8 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     // Cells the text reaches hold its pieces; the others what the set-up
     // left there (the former table's data cells, fresh titles).
-    const QList<QStringList> expected = expectedCells(load.nCols, load.nRows, load.tableText);
-    const QStringList lines = textLines(load.tableText);
+    const QList<QStringList> expected = expectedCells(load->nCols, load->nRows, load->tableText);
+    const QStringList lines = textLines(load->tableText);
     for (int r = 0; r < table.Rows(); ++r) {
         const int reached = r < lines.size() ? int(lines.at(r).split(u'\t').size()) : 0;
         for (int c = 0; c < table.Cols() && c < reached; ++c)
@@ -101,15 +101,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     // Save and load back: the same table, cell for cell.
     const QString copyPath = fuzz::scratchDir() + QStringLiteral("/copy.dat");
-    const SaveResult saved = SaveCorrelationFile(copyPath, table);
-    FUZZ_CHECK(saved.ok, saved.error);
-    const CorrelationLoadResult back = LoadCorrelationFile(copyPath);
-    FUZZ_CHECK(back.ok, back.error);
-    FUZZ_CHECK(back.itemNumText == CountLine(table.Cols()), back.itemNumText);
-    FUZZ_CHECK(back.dataNumText == CountLine(table.Rows()), back.dataNumText);
+    const Result<void> saved = SaveCorrelationFile(copyPath, table);
+    FUZZ_CHECK(saved.ok(), saved.reason());
+    const Result<CorrelationFileContents> back = LoadCorrelationFile(copyPath);
+    FUZZ_CHECK(back.ok(), back.reason());
+    FUZZ_CHECK(back->itemNumText == CountLine(table.Cols()), back->itemNumText);
+    FUZZ_CHECK(back->dataNumText == CountLine(table.Rows()), back->dataNumText);
     CorrelationTable copy;
-    FUZZ_CHECK(copy.LoadTableText(back.nCols, back.nRows, back.tableText) == SetupOutcome::Done,
-        back.itemNumText + u'/' + back.dataNumText);
+    FUZZ_CHECK(copy.LoadTableText(back->nCols, back->nRows, back->tableText) == SetupOutcome::Done,
+        back->itemNumText + u'/' + back->dataNumText);
     FUZZ_CHECK(copy.tableText() == table.tableText(),
         table.tableText() + u"\n  read back as\n  " + copy.tableText());
     return 0;

@@ -24,25 +24,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     fuzz::writeFile(dir + QStringLiteral("/Vorna.Dat"), full);
     fuzz::writeFile(dir + QStringLiteral("/Qesti.Dat"), half);
 
-    const ScoreImportResult result
+    const Result<ScoreImport> result
         = ImportScoreFiles(dir + QStringLiteral("/*.dat"), PathStyle::Posix);
     const qsizetype fullRounds = full.size() / FullRoundRecordSize;
     if (fullRounds == 0) {
-        FUZZ_CHECK(result.problem == ScoreImportProblem::NoData, QString::number(full.size()));
+        FUZZ_CHECK(!result && result.failure().cause == FailureCause::NoScoreData,
+            QString::number(full.size()));
         return 0;
     }
-    FUZZ_CHECK(result.ok(), ScoreImportMessage(result.problem));
-    FUZZ_CHECK(result.rounds >= 0 && result.rounds <= fullRounds, QString::number(result.rounds));
+    FUZZ_CHECK(result.ok(), result.reason());
     FUZZ_CHECK(
-        result.nCols == 12 && result.nRows == result.rounds + 2, QString::number(result.nRows));
+        result->rounds >= 0 && result->rounds <= fullRounds, QString::number(result->rounds));
+    FUZZ_CHECK(
+        result->nCols == 12 && result->nRows == result->rounds + 2, QString::number(result->nRows));
     // Rounds may share halves, but none can be read without one.
     FUZZ_CHECK(
-        result.rounds == 0 || half.size() >= HalfRoundRecordSize, QString::number(result.rounds));
+        result->rounds == 0 || half.size() >= HalfRoundRecordSize, QString::number(result->rounds));
 
-    FUZZ_CHECK(result.tableText.endsWith(u'\r'), result.tableText);
-    QStringList rows = result.tableText.split(u'\r');
+    FUZZ_CHECK(result->tableText.endsWith(u'\r'), result->tableText);
+    QStringList rows = result->tableText.split(u'\r');
     rows.removeLast();
-    FUZZ_CHECK(rows.size() == result.nRows, result.tableText);
+    FUZZ_CHECK(rows.size() == result->nRows, result->tableText);
     for (int r = 2; r < rows.size(); ++r) {
         const QStringList cells = rows.at(r).split(u'\t');
         FUZZ_CHECK(cells.size() == 6, rows.at(r));
@@ -58,12 +60,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     // What the data window then does with it.
     CorrelationTable table;
-    const SetupOutcome outcome = table.LoadTableText(result.nCols, result.nRows, result.tableText);
-    if (result.nRows > CorrelationTable::MaxRows) {
-        FUZZ_CHECK(outcome == SetupOutcome::RefusedWithMessage, QString::number(result.nRows));
+    const SetupOutcome outcome
+        = table.LoadTableText(result->nCols, result->nRows, result->tableText);
+    if (result->nRows > CorrelationTable::MaxRows) {
+        FUZZ_CHECK(outcome == SetupOutcome::RefusedWithMessage, QString::number(result->nRows));
         return 0;
     }
-    FUZZ_CHECK(outcome == SetupOutcome::Done, QString::number(result.nRows));
+    FUZZ_CHECK(outcome == SetupOutcome::Done, QString::number(result->nRows));
     for (int r = 2; r < table.Rows(); ++r) {
         const QStringList cells = rows.at(r).split(u'\t');
         for (int c = 0; c < 6; ++c)

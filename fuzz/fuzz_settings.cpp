@@ -66,8 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (const QString &entry : std::as_const(state.settings.PersonList))
         FUZZ_CHECK(oneLine(entry), entry);
 
-    const SaveResult saved = WriteSettings(state, state.settings, state.settings.personSlotCount());
-    FUZZ_CHECK(saved.ok, saved.error);
+    const Result<void> saved
+        = WriteSettings(state, state.settings, state.settings.personSlotCount());
+    FUZZ_CHECK(saved.ok(), saved.reason());
 
     SharedState again;
     again.programDir = dir;

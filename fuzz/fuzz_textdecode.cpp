@@ -46,8 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // The file reader is decode + split of the file's bytes.
     const QString path = fuzz::scratchDir() + QStringLiteral("/manual.doc");
     fuzz::writeFile(path, bytes);
-    const ReadResult read = ReadTextLines(path);
-    FUZZ_CHECK(read.ok, read.error);
-    FUZZ_CHECK(read.lines == lines, text);
+    const Result<QStringList> read = ReadTextLines(path);
+    FUZZ_CHECK(read.ok(), read.reason());
+    FUZZ_CHECK(*read == lines, text);
     return 0;
 }

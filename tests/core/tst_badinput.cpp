@@ -153,8 +153,9 @@ void TestBadInput::hugeSettings()
         u"人" + QString::number(count) + u"                 60/01/01  ");
 
     const QStringList before = state.settings.PersonList;
-    const SaveResult saved = WriteSettings(state, state.settings, state.settings.personSlotCount());
-    QVERIFY2(saved.ok, qPrintable(saved.error));
+    const Result<void> saved
+        = WriteSettings(state, state.settings, state.settings.personSlotCount());
+    QVERIFY2(saved.ok(), qPrintable(saved.reason()));
     SharedState again;
     again.programDir = dir.path();
     ReadSettings(again);
@@ -199,16 +200,16 @@ void TestBadInput::textLines()
     const QString path = dir.filePath(ManualFileName);
     QVERIFY(writeAll(path, bytes));
 
-    const ReadResult read = ReadTextLines(path);
-    QVERIFY2(read.ok, qPrintable(read.error));
-    QCOMPARE(read.lines.size(), qsizetype(lineCount));
-    for (const QString &line : read.lines)
+    const Result<QStringList> read = ReadTextLines(path);
+    QVERIFY2(read.ok(), qPrintable(read.reason()));
+    QCOMPARE(read->size(), qsizetype(lineCount));
+    for (const QString &line : *read)
         QVERIFY(!line.contains(u'\r') && !line.contains(u'\n'));
     QFETCH(QString, lastLine);
     if (lineCount > 0) {
-        QTEST(read.lines.first(), "firstLine");
+        QTEST(read->first(), "firstLine");
         if (!lastLine.isNull())
-            QCOMPARE(read.lines.last(), lastLine);
+            QCOMPARE(read->last(), lastLine);
     }
 }
 
@@ -245,30 +246,30 @@ void TestBadInput::writtenTextReadsBack()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("data.txt"));
-    QVERIFY(WriteTextLines(path, { text }).ok);
-    const ReadResult read = ReadTextLines(path);
-    QVERIFY(read.ok);
-    QCOMPARE(read.lines.join(u'\n'), SplitLines(text + u"\r\n").join(u'\n'));
+    QVERIFY(WriteTextLines(path, { text }).ok());
+    const Result<QStringList> read = ReadTextLines(path);
+    QVERIFY(read.ok());
+    QCOMPARE(read->join(u'\n'), SplitLines(text + u"\r\n").join(u'\n'));
 }
 
 void TestBadInput::refusedFiles_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<int>("cause");
+    QTest::addColumn<FailureCause>("cause");
     // Neither wait for a writer nor read without end: each is refused at
     // once, with its reason.
-    QTest::newRow("fifo") << "fifo" << NotRegularFileError;
-    QTest::newRow("link to a fifo") << "link to a fifo" << NotRegularFileError;
-    QTest::newRow("link to /dev/zero") << "link to /dev/zero" << NotRegularFileError;
-    QTest::newRow("directory") << "directory" << EISDIR;
-    QTest::newRow("over the cap") << "over the cap" << OverSizeCapError;
-    QTest::newRow("missing") << "missing" << ENOENT;
+    QTest::newRow("fifo") << "fifo" << FailureCause::NotRegularFile;
+    QTest::newRow("link to a fifo") << "link to a fifo" << FailureCause::NotRegularFile;
+    QTest::newRow("link to /dev/zero") << "link to /dev/zero" << FailureCause::NotRegularFile;
+    QTest::newRow("directory") << "directory" << FailureCause::IsDirectory;
+    QTest::newRow("over the cap") << "over the cap" << FailureCause::OverCap;
+    QTest::newRow("missing") << "missing" << FailureCause::NotFound;
 }
 
 void TestBadInput::refusedFiles()
 {
     QFETCH(QString, kind);
-    QFETCH(int, cause);
+    QFETCH(FailureCause, cause);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("file.txt"));
@@ -276,26 +277,24 @@ void TestBadInput::refusedFiles()
     if (kind != u"missing")
         QVERIFY(test::makeSpecialFile(path, kind, cap));
 
-    const TextResult text = ReadTextFile(path, cap);
-    QVERIFY(!text.ok);
-    QVERIFY(text.text.isEmpty());
-    QCOMPARE(text.error, FailureReason(cause));
-    const FileBytes bytes = ReadFileBytes(path, cap);
-    QVERIFY(!bytes.ok);
-    QVERIFY(bytes.bytes.isEmpty());
-    QCOMPARE(bytes.error, FailureReason(cause));
+    const Result<QString> text = ReadTextFile(path, cap);
+    QVERIFY(!text.ok());
+    QCOMPARE(text.failure(), Failure(cause));
+    const Result<QByteArray> bytes = ReadFileBytes(path, cap);
+    QVERIFY(!bytes.ok());
+    QCOMPARE(bytes.failure(), Failure(cause));
 }
 
 void TestBadInput::settingsFileRefused_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<int>("cause");
-    const int causes[] = { NotRegularFileError, NotRegularFileError, NotRegularFileError, EISDIR,
-        OverSizeCapError };
+    QTest::addColumn<FailureCause>("cause");
+    const FailureCause causes[] = { FailureCause::NotRegularFile, FailureCause::NotRegularFile,
+        FailureCause::NotRegularFile, FailureCause::IsDirectory, FailureCause::OverCap };
     int i = 0;
     for (const QString &kind : test::specialFileKinds())
         QTest::newRow(qPrintable(kind)) << kind << causes[i++];
-    QTest::newRow("link to itself") << QStringLiteral("link loop") << ELOOP;
+    QTest::newRow("link to itself") << QStringLiteral("link loop") << FailureCause::LinkLoop;
 }
 
 void TestBadInput::settingsFileRefused()
@@ -304,7 +303,7 @@ void TestBadInput::settingsFileRefused()
     // read, nothing changed, and no wait. It says why, and no save
     // replaces it: it may be the only copy of a user's settings.
     QFETCH(QString, kind);
-    QFETCH(int, cause);
+    QFETCH(FailureCause, cause);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(SettingsFileName);
@@ -329,16 +328,18 @@ void TestBadInput::settingsFileRefused()
     QCOMPARE(state.settings.UserName, QStringLiteral("山田"));
     QCOMPARE(state.settings.DataDir, QStringLiteral("/data/"));
     QCOMPARE(state.settings.PersonList, QStringList { QString() });
-    QCOMPARE(state.settingsUnreadable, FailureReason(cause));
+    QCOMPARE(state.settingsUnreadable, Failure(cause));
     QVERIFY(SettingsUnreadableMessage(state).contains(path));
 
     state.settings.UserName = QStringLiteral("佐藤");
-    const SaveResult saved = WriteSettings(state, state.settings, state.settings.personSlotCount());
-    QVERIFY(!saved.ok);
-    QCOMPARE(saved.error, FailureReason(cause) + u'\n' + KeptUnreadableText());
+    const Result<void> saved
+        = WriteSettings(state, state.settings, state.settings.personSlotCount());
+    QVERIFY(!saved.ok());
+    QCOMPARE(saved.failure().cause, FailureCause::KeptUnreadable);
+    QCOMPARE(saved.reason(), FailureReason(cause) + u'\n' + KeptUnreadableText());
     QCOMPARE(onDisk(), before);
     if (kind == u"over the cap")
-        QCOMPARE(ReadFileBytes(path, SettingsFileCap + 1).bytes.left(1), QByteArray("x"));
+        QCOMPARE(ReadFileBytes(path, SettingsFileCap + 1)->left(1), QByteArray("x"));
 }
 
 void TestBadInput::missingSettingsAreNoProblem()
@@ -348,8 +349,8 @@ void TestBadInput::missingSettingsAreNoProblem()
     SharedState state;
     state.programDir = dir.path();
     ReadSettings(state);
-    QVERIFY(state.settingsUnreadable.isEmpty());
-    QVERIFY(WriteSettings(state, state.settings, 1).ok);
+    QVERIFY(!state.settingsUnreadable);
+    QVERIFY(WriteSettings(state, state.settings, 1).ok());
 }
 
 void TestBadInput::noSaveOverTheCap()
@@ -373,14 +374,14 @@ void TestBadInput::noSaveOverTheCap()
     QVERIFY(!PersonListFits(state.settings, { fits, QStringLiteral("b") }));
 
     state.settings.PersonList = { fits + u'a' };
-    const SaveResult over = WriteSettings(state, state.settings, 1);
-    QVERIFY(!over.ok);
-    QCOMPARE(over.error, SettingsTooLargeText());
+    const Result<void> over = WriteSettings(state, state.settings, 1);
+    QVERIFY(!over.ok());
+    QCOMPARE(over.failure(), Failure(FailureCause::OverCap, SettingsTooLargeText()));
     QCOMPARE(readAll(path), sj(KeyLines));
 
     state.settings.PersonList = { fits };
-    const SaveResult at = WriteSettings(state, state.settings, 1);
-    QVERIFY2(at.ok, qPrintable(at.error));
+    const Result<void> at = WriteSettings(state, state.settings, 1);
+    QVERIFY2(at.ok(), qPrintable(at.reason()));
     QCOMPARE(QFileInfo(path).size(), SettingsFileCap);
     SharedState read;
     read.programDir = dir.path();
@@ -401,14 +402,14 @@ void TestBadInput::fileAtTheCap()
     state.programDir = dir.path();
     ReadSettings(state);
     QCOMPARE(state.settings.UserName, QStringLiteral("山田"));
-    QCOMPARE(ReadFileBytes(path, SettingsFileCap).bytes, bytes);
+    QCOMPARE(ReadFileBytes(path, SettingsFileCap).value(), bytes);
 
     QVERIFY(writeAll(path, bytes + '\n'));
     SharedState over;
     over.programDir = dir.path();
     ReadSettings(over);
     QVERIFY(over.settings.UserName.isEmpty());
-    QCOMPARE(ReadFileBytes(path, SettingsFileCap).error, FailureReason(OverSizeCapError));
+    QCOMPARE(ReadFileBytes(path, SettingsFileCap).failure(), Failure(FailureCause::OverCap));
 }
 
 void TestBadInput::lineEndsCostNoStringEach()

@@ -2,7 +2,9 @@
 // the system's language; the system's number where we have no words.
 // Also the real faults of each kind, as the readers and the saver meet them.
 
+#include "core/failure.h"
 #include "core/fileaccess.h"
+#include "core/messages.h"
 #include "core/textfile.h"
 
 #include <QDir>
@@ -24,6 +26,8 @@ class TestFileAccess : public QObject
 private Q_SLOTS:
     void reasons_data();
     void reasons();
+    void ownCauses_data();
+    void ownCauses();
     void everyErrnoInJapanese();
     void faults_data();
     void faults();
@@ -48,10 +52,7 @@ void TestFileAccess::reasons_data()
     QTest::newRow("ENOTDIR") << ENOTDIR
                              << QStringLiteral("パスの途中にディレクトリでないものがあります。");
     QTest::newRow("ENAMETOOLONG") << ENAMETOOLONG << QStringLiteral("ファイル名が長すぎます。");
-    QTest::newRow("not a regular file")
-        << NotRegularFileError << QStringLiteral("通常のファイルではありません。");
-    QTest::newRow("over the cap") << OverSizeCapError
-                                  << QStringLiteral("ファイルが大きすぎて読み込めません。");
+    QTest::newRow("ESPIPE") << ESPIPE << QStringLiteral("通常のファイルではありません。");
     QTest::newRow("ELOOP") << ELOOP
                            << QStringLiteral(
                                   "シンボリックリンクが循環しているか、たどる段数が多すぎます。");
@@ -67,7 +68,30 @@ void TestFileAccess::reasons()
 {
     QFETCH(int, error);
     QFETCH(QString, reason);
-    QCOMPARE(FailureReason(error), reason);
+    QCOMPARE(SystemFailure(error).reason, reason);
+}
+
+// The program's own refusals have their sentences too.
+void TestFileAccess::ownCauses_data()
+{
+    QTest::addColumn<FailureCause>("cause");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("not a regular file")
+        << FailureCause::NotRegularFile << QStringLiteral("通常のファイルではありません。");
+    QTest::newRow("over the cap") << FailureCause::OverCap
+                                  << QStringLiteral("ファイルが大きすぎて読み込めません。");
+    QTest::newRow("a pattern for a name")
+        << FailureCause::PatternName
+        << QStringLiteral("ファイル名に * や ? は使えません。ファイルを選んでください。");
+    QTest::newRow("a cell too long")
+        << FailureCause::OverlongCell << QStringLiteral("32767 文字を超える長さのセルがあります。");
+}
+
+void TestFileAccess::ownCauses()
+{
+    QFETCH(FailureCause, cause);
+    QFETCH(QString, reason);
+    QCOMPARE(Failure(cause).reason, reason);
 }
 
 void TestFileAccess::everyErrnoInJapanese()
@@ -75,7 +99,7 @@ void TestFileAccess::everyErrnoInJapanese()
     // No English from the system, whatever errno a path met: no Latin
     // letter in any reason.
     for (int error = 1; error <= 133; ++error) {
-        const QString reason = FailureReason(error);
+        const QString reason = SystemFailure(error).reason;
         QVERIFY2(!reason.isEmpty(), qPrintable(QString::number(error)));
         for (const QChar c : reason)
             QVERIFY2(!((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')),
@@ -86,50 +110,58 @@ void TestFileAccess::everyErrnoInJapanese()
 void TestFileAccess::faults_data()
 {
     QTest::addColumn<QString>("fault");
-    QTest::addColumn<int>("cause");
+    QTest::addColumn<FailureCause>("cause");
 
-    QTest::newRow("read: no such file") << "read missing" << ENOENT;
-    QTest::newRow("read: a directory") << "read directory" << EISDIR;
-    QTest::newRow("read: a path through a file") << "read through file" << ENOTDIR;
-    QTest::newRow("read: a symbolic link loop") << "read loop" << ELOOP;
-    QTest::newRow("save: through a symbolic link loop") << "save loop" << ELOOP;
-    QTest::newRow("save: no such directory") << "save missing dir" << ENOENT;
-    QTest::newRow("save: onto a directory") << "save onto directory" << EISDIR;
-    QTest::newRow("save: a read-only file") << "save read-only" << EACCES;
-    QTest::newRow("save: over the file-size limit") << "save size limit" << EFBIG;
-    QTest::newRow("write: disk full (/dev/full)") << "write full" << ENOSPC;
+    QTest::newRow("read: no such file") << "read missing" << FailureCause::NotFound;
+    QTest::newRow("read: a directory") << "read directory" << FailureCause::IsDirectory;
+    QTest::newRow("read: a path through a file")
+        << "read through file" << FailureCause::NotDirectory;
+    QTest::newRow("read: a symbolic link loop") << "read loop" << FailureCause::LinkLoop;
+    QTest::newRow("save: through a symbolic link loop") << "save loop" << FailureCause::LinkLoop;
+    QTest::newRow("save: no such directory") << "save missing dir" << FailureCause::NotFound;
+    QTest::newRow("save: onto a directory") << "save onto directory" << FailureCause::IsDirectory;
+    QTest::newRow("save: a read-only file") << "save read-only" << FailureCause::NoPermission;
+    QTest::newRow("save: over the file-size limit")
+        << "save size limit" << FailureCause::FileTooLarge;
+    QTest::newRow("write: disk full (/dev/full)") << "write full" << FailureCause::DiskFull;
 }
 
 void TestFileAccess::faults()
 {
     QFETCH(QString, fault);
-    QFETCH(int, cause);
+    QFETCH(FailureCause, cause);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString file = dir.filePath(QStringLiteral("file.txt"));
-    QVERIFY(SaveBytes(file, "old\r\n").ok);
+    QVERIFY(SaveBytes(file, "old\r\n").ok());
 
-    QString reason;
+    std::optional<Failure> failure;
+    const auto failed = [&](const auto &result) {
+        if (!result.ok())
+            failure = result.failure();
+    };
     if (fault == u"read missing") {
-        reason = ReadTextFile(dir.filePath(QStringLiteral("none.txt")), 100).error;
+        failed(ReadTextFile(dir.filePath(QStringLiteral("none.txt")), 100));
     } else if (fault == u"read directory") {
-        reason = ReadTextFile(dir.path(), 100).error;
+        failed(ReadTextFile(dir.path(), 100));
     } else if (fault == u"read through file") {
-        reason = ReadTextFile(file + QStringLiteral("/x"), 100).error;
+        failed(ReadTextFile(file + QStringLiteral("/x"), 100));
     } else if (fault == u"read loop" || fault == u"save loop") {
         const QString loop = dir.filePath(QStringLiteral("loop"));
         QVERIFY(QFile::link(loop, loop));
-        reason = fault == u"read loop" ? ReadTextFile(loop, 100).error
-                                       : SaveBytes(loop + QStringLiteral("/out.txt"), "x").error;
+        if (fault == u"read loop")
+            failed(ReadTextFile(loop, 100));
+        else
+            failed(SaveBytes(loop + QStringLiteral("/out.txt"), "x"));
     } else if (fault == u"save missing dir") {
-        reason = SaveBytes(dir.filePath(QStringLiteral("none/out.txt")), "x").error;
+        failed(SaveBytes(dir.filePath(QStringLiteral("none/out.txt")), "x"));
     } else if (fault == u"save onto directory") {
-        reason = SaveBytes(dir.path(), "x").error;
+        failed(SaveBytes(dir.path(), "x"));
     } else if (fault == u"save read-only") {
         if (geteuid() == 0)
             QSKIP("root may write a read-only file");
         QVERIFY(QFile::setPermissions(file, QFile::ReadOwner));
-        reason = SaveBytes(file, "x").error;
+        failed(SaveBytes(file, "x"));
     } else if (fault == u"save size limit") {
         struct rlimit saved;
         QVERIFY(getrlimit(RLIMIT_FSIZE, &saved) == 0);
@@ -137,7 +169,7 @@ void TestFileAccess::faults()
         struct rlimit small = saved;
         small.rlim_cur = 100;
         QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
-        reason = SaveBytes(file, QByteArray(1000, 'x')).error;
+        failed(SaveBytes(file, QByteArray(1000, 'x')));
         setrlimit(RLIMIT_FSIZE, &saved);
         std::signal(SIGXFSZ, oldHandler);
     } else if (fault == u"write full") {
@@ -145,9 +177,11 @@ void TestFileAccess::faults()
         if (!full.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
             QSKIP("no /dev/full");
         QCOMPARE(full.write("x", 1), qint64(-1));
-        reason = FailureReason(full);
+        failure = FileDeviceFailure(full);
     }
-    QCOMPARE(reason, FailureReason(cause));
+    QVERIFY2(failure, "no failure");
+    QCOMPARE(failure->cause, cause);
+    QCOMPARE(failure->reason, FailureReason(cause));
 }
 
 QTEST_APPLESS_MAIN(TestFileAccess)

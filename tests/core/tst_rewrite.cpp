@@ -138,8 +138,8 @@ void TestRewrite::rewrites()
     QVERIFY(writeAll(m_path, pattern('a', oldSize)));
     struct stat before = {};
     QCOMPARE(stat(QFile::encodeName(m_path).constData(), &before), 0);
-    const SaveResult saved = RewriteInPlace(m_path, pattern('A', newSize));
-    QVERIFY2(saved.ok, qPrintable(saved.error));
+    const Result<void> saved = RewriteInPlace(m_path, pattern('A', newSize));
+    QVERIFY2(saved.ok(), qPrintable(saved.reason()));
     QCOMPARE(readAll(m_path), pattern('A', newSize));
     struct stat after = {};
     QCOMPARE(stat(QFile::encodeName(m_path).constData(), &after), 0);
@@ -161,7 +161,7 @@ void TestRewrite::killedRewriteFinishedAtNextStart()
     const QByteArray contents = pattern('A', newSize);
     QVERIFY(writeAll(m_path, old));
 
-    QVERIFY(killedInTheMiddle([&] { RewriteInPlace(m_path, contents); }));
+    QVERIFY(killedInTheMiddle([&] { (void)RewriteInPlace(m_path, contents); }));
     QCOMPARE(journalFiles().size(), 1);
     const QByteArray cutOff = readAll(m_path);
     if (newSize > 1 && oldSize > 0)
@@ -180,7 +180,7 @@ void TestRewrite::killedFinishFinishedAtTheNext()
     // one after.
     const QByteArray contents = pattern('A', 8000);
     QVERIFY(writeAll(m_path, pattern('a', 6000)));
-    QVERIFY(killedInTheMiddle([&] { RewriteInPlace(m_path, contents); }));
+    QVERIFY(killedInTheMiddle([&] { (void)RewriteInPlace(m_path, contents); }));
     QVERIFY(killedInTheMiddle([&] { FinishInterruptedRewrites(); }));
     QCOMPARE(journalFiles().size(), 1);
     QVERIFY(FinishInterruptedRewrites().isEmpty());
@@ -202,7 +202,7 @@ void TestRewrite::journalOutlivingItsFile()
     // Such a journal is dropped, and no file is written from it.
     QFETCH(QString, change);
     QVERIFY(writeAll(m_path, pattern('a', 4000)));
-    QVERIFY(killedInTheMiddle([&] { RewriteInPlace(m_path, pattern('A', 4000)); }));
+    QVERIFY(killedInTheMiddle([&] { (void)RewriteInPlace(m_path, pattern('A', 4000)); }));
     const QStringList files = journalFiles();
     QCOMPARE(files.size(), 1);
     const QString journal = journals() + u'/' + files.first();
@@ -246,7 +246,7 @@ void TestRewrite::unwritableFileKeepsItsJournal()
     QVERIFY(QDir().mkdir(folder));
     m_path = folder + QStringLiteral("/Rytmo.ini");
     QVERIFY(writeAll(m_path, pattern('a', 4000)));
-    QVERIFY(killedInTheMiddle([&] { RewriteInPlace(m_path, pattern('A', 4000)); }));
+    QVERIFY(killedInTheMiddle([&] { (void)RewriteInPlace(m_path, pattern('A', 4000)); }));
     const QString journal = journals() + u'/' + journalFiles().first();
     if (folderGone) {
         QVERIFY(QDir(folder).removeRecursively());
@@ -255,10 +255,10 @@ void TestRewrite::unwritableFileKeepsItsJournal()
         QVERIFY(QDir().mkdir(m_path));
     }
     const QList<UnfinishedRewrite> unfinished = FinishInterruptedRewrites();
-    const int cause = folderGone ? ENOENT : EISDIR;
+    const FailureCause cause = folderGone ? FailureCause::NotFound : FailureCause::IsDirectory;
     QCOMPARE(unfinished.size(), 1);
     QCOMPARE(unfinished.first().path, m_path);
-    QCOMPARE(unfinished.first().reason, FailureReason(cause));
+    QCOMPARE(unfinished.first().failure, Failure(cause));
     QCOMPARE(unfinished.first().journal, journal);
     QCOMPARE(UnfinishedRewriteMessage(unfinished.first()),
         QStringLiteral("ファイル ") + m_path
@@ -278,11 +278,12 @@ void TestRewrite::sizeLimitLeavesOldFile()
         std::signal(SIGXFSZ, SIG_IGN);
         struct rlimit limit = { 4096, 4096 };
         setrlimit(RLIMIT_FSIZE, &limit);
-        const SaveResult saved = RewriteInPlace(m_path, pattern('A', 20000));
-        return QByteArray(saved.ok ? "1" : "0") + saved.error.toUtf8();
+        const Result<void> saved = RewriteInPlace(m_path, pattern('A', 20000));
+        return QByteArray(saved.ok() ? "1" : "0") + saved.reason().toUtf8();
     });
     QVERIFY(answer.startsWith('0'));
-    QVERIFY2(QString::fromUtf8(answer.mid(1)).endsWith(FailureReason(EFBIG)), answer.constData());
+    QVERIFY2(QString::fromUtf8(answer.mid(1)).endsWith(FailureReason(FailureCause::FileTooLarge)),
+        answer.constData());
     QCOMPARE(readAll(m_path), old);
     QCOMPARE(journalFiles(), QStringList());
 }

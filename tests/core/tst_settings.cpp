@@ -165,16 +165,16 @@ void TestSettings::settingsLocation()
     // the same format; nothing lands in the other place.
     state.settings.UserName = QStringLiteral("山田");
     state.settings.PersonList = { QStringLiteral("佐藤") };
-    const SaveResult saved = WriteSettings(state, state.settings, 1);
+    const Result<void> saved = WriteSettings(state, state.settings, 1);
     if (settingsIn == u"none") {
-        QVERIFY(!saved.ok);
-        QCOMPARE(saved.error,
+        QVERIFY(!saved.ok());
+        QCOMPARE(saved.reason(),
             QStringLiteral(
                 "設定ファイルを置くフォルダがありません（ホームディレクトリが分かりません）。"));
         QVERIFY2(!QFileInfo::exists(beside), "a settings file was written beside the program");
         return;
     }
-    QVERIFY2(saved.ok, qPrintable(saved.error));
+    QVERIFY2(saved.ok(), qPrintable(saved.reason()));
     QCOMPARE(state.SettingsPath, expected);
     QCOMPARE(readAll(expected),
         sj(QStringLiteral("氏名= 山田\r\n生年月日= \r\nDataDir= \r\nPrinter= \r\nName= 佐藤\r\n")));
@@ -208,8 +208,8 @@ void TestSettings::writeExactBytes()
     state.settings.DataDir = QStringLiteral("/d/");
     state.settings.PrinterMode = QStringLiteral("モノクロ");
     state.settings.PersonList = { QStringLiteral("ﾃｽﾄ "), QString() };
-    const SaveResult result = WriteSettings(state, state.settings, 2);
-    QVERIFY2(result.ok, qPrintable(result.error));
+    const Result<void> result = WriteSettings(state, state.settings, 2);
+    QVERIFY2(result.ok(), qPrintable(result.reason()));
     QCOMPARE(state.SettingsPath, dir.filePath(QStringLiteral("Rytmo.ini")));
     // CP932 (two bytes per full-width character, one per half-width kana),
     // "key= value", CR LF after every line, the empty slot left out.
@@ -289,8 +289,8 @@ void TestSettings::writeLines()
     state.settings.PersonList = persons;
     QCOMPARE(SettingsLines(state.settings, slotCount), lines);
 
-    const SaveResult result = WriteSettings(state, state.settings, slotCount);
-    QVERIFY2(result.ok, qPrintable(result.error));
+    const Result<void> result = WriteSettings(state, state.settings, slotCount);
+    QVERIFY2(result.ok(), qPrintable(result.reason()));
     const QByteArray bytes = readAll(dir.filePath(QStringLiteral("Rytmo.ini")));
     QVERIFY2(!bytes.startsWith(Bom), "CP932 text was written as UTF-8");
     bool decoded = false;
@@ -329,8 +329,8 @@ void TestSettings::writeUtf8WhenCp932CannotHold()
     state.settings.UserBirthDate = QStringLiteral("60/01/01");
     state.settings.PrinterMode = QStringLiteral("カラー");
     state.settings.PersonList = { entry };
-    const SaveResult result = WriteSettings(state, state.settings, 1);
-    QVERIFY2(result.ok, qPrintable(result.error));
+    const Result<void> result = WriteSettings(state, state.settings, 1);
+    QVERIFY2(result.ok(), qPrintable(result.reason()));
 
     const QByteArray bytes = readAll(state.SettingsPath);
     QVERIFY2(bytes.startsWith(Bom), bytes.left(16).toHex(' ').constData());
@@ -359,7 +359,7 @@ void TestSettings::writeKeepsEachValueOnItsLine()
     state.settings.UserBirthDate = QStringLiteral("60/01/01\nPrinter= カラー");
     state.settings.PrinterMode = QStringLiteral("モノクロ");
     state.settings.PersonList = { QStringLiteral("B\rC") };
-    QVERIFY(WriteSettings(state, state.settings, 1).ok);
+    QVERIFY(WriteSettings(state, state.settings, 1).ok());
 
     const QStringList lines = crLfLines(fromSj(readAll(state.SettingsPath)));
     QCOMPARE(lines,
@@ -383,7 +383,7 @@ void TestSettings::writeLeavesNoTemporaryFile()
     QVERIFY(writeAll(dir.filePath(QStringLiteral("Rytmo.ini")), "old"));
     for (int i = 0; i < 3; ++i) {
         state.settings.UserName = QString::number(i);
-        QVERIFY(WriteSettings(state, state.settings, 1).ok);
+        QVERIFY(WriteSettings(state, state.settings, 1).ok());
     }
     QCOMPARE(QDir(dir.path())
                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
@@ -430,13 +430,13 @@ void TestSettings::writeFailureKeepsOldFile()
         state.programDir = oldFile;
     }
 
-    const SaveResult result = WriteSettings(state, state.settings, 1);
+    const Result<void> result = WriteSettings(state, state.settings, 1);
     if (readOnlyDirectory)
         QFile::setPermissions(
             QFileInfo(oldFile).path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QVERIFY2(!result.ok, "a failed save was reported as success");
+    QVERIFY2(!result.ok(), "a failed save was reported as success");
     QVERIFY(!result);
-    QVERIFY2(!result.error.isEmpty(), "no reason given");
+    QVERIFY2(!result.reason().isEmpty(), "no reason given");
     QCOMPARE(readAll(oldFile), oldBytes);
 }
 
@@ -676,7 +676,7 @@ void TestSettings::roundTrip()
     state.settings.DataDir = u"/home/yamada/データ" + sep();
     state.settings.PrinterMode = QStringLiteral("モノクロ");
     state.settings.PersonList = persons;
-    QVERIFY(WriteSettings(state, state.settings, state.settings.personSlotCount()).ok);
+    QVERIFY(WriteSettings(state, state.settings, state.settings.personSlotCount()).ok());
 
     SharedState back;
     back.programDir = dir.path();
@@ -689,7 +689,7 @@ void TestSettings::roundTrip()
 
     // Writing what was read gives the same file again.
     const QByteArray first = readAll(state.SettingsPath);
-    QVERIFY(WriteSettings(back, back.settings, back.settings.personSlotCount()).ok);
+    QVERIFY(WriteSettings(back, back.settings, back.settings.personSlotCount()).ok());
     QCOMPARE(readAll(state.SettingsPath), first);
 }
 
@@ -715,7 +715,7 @@ void TestSettings::readThenWriteKeepsDataDir()
     state.programDir = dir.path();
     ReadSettings(state);
     QCOMPARE(state.settings.DataDir, dataDir);
-    QVERIFY(WriteSettings(state, state.settings, state.settings.personSlotCount()).ok);
+    QVERIFY(WriteSettings(state, state.settings, state.settings.personSlotCount()).ok());
     QCOMPARE(readAll(state.SettingsPath), content);
 }
 

@@ -55,6 +55,8 @@ private Q_SLOTS:
     void patternNameNeverTouched();
     void saveNeverReplacesAFifo_data();
     void saveNeverReplacesAFifo();
+    void saveKeepsWhatTheFileIs_data();
+    void saveKeepsWhatTheFileIs();
     void rewriteWhereNoNewFileMayBeMade_data();
     void rewriteWhereNoNewFileMayBeMade();
 };
@@ -162,10 +164,9 @@ void TestTextFile::readMissingFile()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const ReadResult result = ReadTextLines(dir.filePath(QStringLiteral("none.txt")));
-    QVERIFY(!result.ok);
-    QVERIFY(!result.error.isEmpty());
-    QVERIFY(result.lines.isEmpty());
+    const Result<QStringList> result = ReadTextLines(dir.filePath(QStringLiteral("none.txt")));
+    QVERIFY(!result.ok());
+    QCOMPARE(result.failure().cause, FailureCause::NotFound);
 }
 
 void TestTextFile::writeLines()
@@ -173,22 +174,22 @@ void TestTextFile::writeLines()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("out.txt"));
-    const SaveResult result
+    const Result<void> result
         = WriteTextLines(path, { QStringLiteral("山田"), QString(), QStringLiteral("a") });
-    QVERIFY2(result.ok, qPrintable(result.error));
+    QVERIFY2(result.ok(), qPrintable(result.reason()));
     QCOMPARE(readAll(path), sj(QStringLiteral("山田\r\n\r\na\r\n")));
-    const ReadResult back = ReadTextLines(path);
-    QVERIFY(back.ok);
-    QCOMPARE(back.lines, (QStringList { QStringLiteral("山田"), QString(), QStringLiteral("a") }));
+    const Result<QStringList> back = ReadTextLines(path);
+    QVERIFY(back.ok());
+    QCOMPARE(*back, (QStringList { QStringLiteral("山田"), QString(), QStringLiteral("a") }));
 }
 
 void TestTextFile::saveIntoMissingDirectoryFails()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const SaveResult result = SaveBytes(dir.filePath(QStringLiteral("missing/out.txt")), "x");
-    QVERIFY(!result.ok);
-    QVERIFY(!result.error.isEmpty());
+    const Result<void> result = SaveBytes(dir.filePath(QStringLiteral("missing/out.txt")), "x");
+    QVERIFY(!result.ok());
+    QVERIFY(!result.reason().isEmpty());
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("missing"))));
 }
 
@@ -201,7 +202,7 @@ void TestTextFile::shortWriteKeepsOldFile()
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("Rytmo.ini"));
     const QByteArray old("old contents\r\n");
-    QVERIFY(SaveBytes(path, old).ok);
+    QVERIFY(SaveBytes(path, old).ok());
 
     struct rlimit saved;
     QVERIFY(getrlimit(RLIMIT_FSIZE, &saved) == 0);
@@ -209,12 +210,12 @@ void TestTextFile::shortWriteKeepsOldFile()
     struct rlimit small = saved;
     small.rlim_cur = 100;
     QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
-    const SaveResult result = SaveBytes(path, QByteArray(1000, 'x'));
+    const Result<void> result = SaveBytes(path, QByteArray(1000, 'x'));
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
 
-    QVERIFY(!result.ok);
-    QVERIFY(!result.error.isEmpty());
+    QVERIFY(!result.ok());
+    QVERIFY(!result.reason().isEmpty());
     QCOMPARE(readAll(path), old);
 #else
     QSKIP("needs a file-size limit");
@@ -245,18 +246,17 @@ void TestTextFile::patternNameNeverTouched()
     }
     const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden);
 
-    const SaveResult saved = SaveBytes(path, "new\r\n");
-    QVERIFY(!saved.ok);
-    QCOMPARE(saved.error, PatternNameReason());
-    const SaveResult lines = WriteTextLines(path, { QStringLiteral("new") });
-    QVERIFY(!lines.ok);
+    const Result<void> saved = SaveBytes(path, "new\r\n");
+    QVERIFY(!saved.ok());
+    QCOMPARE(saved.failure().cause, FailureCause::PatternName);
+    const Result<void> lines = WriteTextLines(path, { QStringLiteral("new") });
+    QVERIFY(!lines.ok());
     QCOMPARE(readAll(path), old);
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden), before);
 
-    const ReadResult read = ReadTextLines(path);
-    QVERIFY(!read.ok);
-    QCOMPARE(read.error, PatternNameReason());
-    QVERIFY(read.lines.isEmpty());
+    const Result<QStringList> read = ReadTextLines(path);
+    QVERIFY(!read.ok());
+    QCOMPARE(read.failure().cause, FailureCause::PatternName);
 }
 
 void TestTextFile::saveNeverReplacesAFifo_data()
@@ -279,11 +279,58 @@ void TestTextFile::saveNeverReplacesAFifo()
     if (throughLink)
         QVERIFY(QFile::link(fifo, path));
 
-    const SaveResult saved = SaveBytes(path, "x\r\n");
-    QVERIFY(!saved.ok);
-    QCOMPARE(saved.error, FailureReason(NotRegularFileError));
+    const Result<void> saved = SaveBytes(path, "x\r\n");
+    QVERIFY(!saved.ok());
+    QCOMPARE(saved.failure().cause, FailureCause::NotRegularFile);
     QVERIFY(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
     QCOMPARE(QFileInfo(path).isSymLink(), throughLink);
+}
+
+void TestTextFile::saveKeepsWhatTheFileIs_data()
+{
+    QTest::addColumn<QString>("old"); // "none", "file" or "link"
+    QTest::addColumn<int>("mode"); // of the old file
+    QTest::newRow("a new file") << "none" << 0;
+    QTest::newRow("a file for its owner alone") << "file" << 0600;
+    QTest::newRow("a file others may read") << "file" << 0644;
+    QTest::newRow("a link to a file in another folder") << "link" << 0640;
+}
+
+// A save replaces the file with one that has the old one's permissions
+// (a new file the user's umask), follows a link to the file it names and
+// leaves the link, and leaves nothing else behind in either folder.
+void TestTextFile::saveKeepsWhatTheFileIs()
+{
+    QFETCH(QString, old);
+    QFETCH(int, mode);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("here")) && QDir(dir.path()).mkdir("there"));
+    const QString path = dir.filePath(QStringLiteral("here/Rytmo.ini"));
+    const QString file = old == u"link" ? dir.filePath(QStringLiteral("there/Rytmo.ini")) : path;
+    if (old != u"none") {
+        QVERIFY(SaveBytes(file, "old\r\n").ok());
+        QCOMPARE(chmod(QFile::encodeName(file).constData(), mode_t(mode)), 0);
+    }
+    if (old == u"link")
+        QVERIFY(QFile::link(QStringLiteral("../there/Rytmo.ini"), path));
+    const mode_t mask = umask(0);
+    umask(mask);
+
+    const Result<void> saved = SaveBytes(path, "new\r\n");
+    QVERIFY2(saved.ok(), qPrintable(saved.reason()));
+    QCOMPARE(readAll(file), QByteArray("new\r\n"));
+    struct stat st;
+    QCOMPARE(lstat(QFile::encodeName(file).constData(), &st), 0);
+    QVERIFY(S_ISREG(st.st_mode));
+    QCOMPARE(int(st.st_mode & 0777), old == u"none" ? int(0666 & ~mask) : mode);
+    QCOMPARE(QFileInfo(path).isSymLink(), old == u"link");
+    const auto names = [&](const char *folder) {
+        return QDir(dir.filePath(QString::fromLatin1(folder)))
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
+    };
+    QCOMPARE(names("here"), QStringList { "Rytmo.ini" });
+    QCOMPARE(names("there"), old == u"link" ? QStringList { "Rytmo.ini" } : QStringList());
 }
 
 void TestTextFile::rewriteWhereNoNewFileMayBeMade_data()
@@ -328,7 +375,7 @@ void TestTextFile::rewriteWhereNoNewFileMayBeMade()
     const QString path = folder + QStringLiteral("/table.dat");
     const QByteArray old("old table\r\n");
     if (oldFile != 0) {
-        QVERIFY(SaveBytes(path, old).ok);
+        QVERIFY(SaveBytes(path, old).ok());
         QCOMPARE(chown(QFile::encodeName(path).constData(), uid, gid), 0);
         QCOMPARE(chmod(QFile::encodeName(path).constData(), oldFile == 1 ? 0644 : 0444), 0);
     }
@@ -347,15 +394,15 @@ void TestTextFile::rewriteWhereNoNewFileMayBeMade()
     bool saved = false;
     QString error;
     if (!root) {
-        const SaveResult result = SaveBytes(path, contents);
-        saved = result.ok;
-        error = result.error;
+        const Result<void> result = SaveBytes(path, contents);
+        saved = result.ok();
+        error = result.reason();
     } else {
         const QByteArray answer = test::answerFromChild([&]() -> QByteArray {
             if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0)
                 return QByteArray();
-            const SaveResult result = SaveBytes(path, contents);
-            return QByteArray(result.ok ? "1" : "0") + result.error.toUtf8();
+            const Result<void> result = SaveBytes(path, contents);
+            return QByteArray(result.ok() ? "1" : "0") + result.reason().toUtf8();
         });
         QVERIFY2(!answer.isEmpty(), "the save as nobody did not run");
         saved = answer.startsWith('1');
@@ -374,7 +421,7 @@ void TestTextFile::rewriteWhereNoNewFileMayBeMade()
                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
         QStringList());
     if (!ok) {
-        QCOMPARE(error, FailureReason(EACCES));
+        QCOMPARE(error, FailureReason(FailureCause::NoPermission));
         QCOMPARE(readAll(path), oldFile != 0 ? old : QByteArray());
         QCOMPARE(QFile::exists(path), oldFile != 0);
         return;

@@ -177,9 +177,9 @@ void TestBadFiles::correlationFile()
     table.input();
     table.setCell(11, 11, QStringLiteral("former"));
 
-    const CorrelationLoadResult load = LoadCorrelationFile(path);
-    QVERIFY2(load.ok, qPrintable(load.error));
-    QCOMPARE(table.LoadTableText(load.nCols, load.nRows, load.tableText), outcome);
+    const Result<CorrelationFileContents> load = LoadCorrelationFile(path);
+    QVERIFY2(load.ok(), qPrintable(load.reason()));
+    QCOMPARE(table.LoadTableText(load->nCols, load->nRows, load->tableText), outcome);
     QCOMPARE(table.Rows(), rows);
     QCOMPARE(table.Cols(), cols);
     QTEST(table.cell(rows - 1, cols - 1), "lastCell");
@@ -194,50 +194,46 @@ void TestBadFiles::scoreFiles_data()
 {
     QTest::addColumn<QByteArray>("vorna");
     QTest::addColumn<QByteArray>("qesti"); // a null array: no Qesti.Dat at all
-    QTest::addColumn<ScoreImportProblem>("problem");
+    QTest::addColumn<bool>("imported"); // false: no score data
     QTest::addColumn<int>("rounds");
 
     const QByteArray half = halfRound();
     const QByteArray good = fullRound(2, 0, "95/07/27", 1);
     const QByteArray twoHalves = half + half;
 
-    QTest::newRow("empty Vorna.Dat")
-        << QByteArray("") << twoHalves << ScoreImportProblem::NoData << 0;
-    QTest::newRow("Vorna.Dat shorter than a record")
-        << good.left(217) << twoHalves << ScoreImportProblem::NoData << 0;
-    QTest::newRow("no Qesti.Dat: no round has its halves")
-        << good << QByteArray() << ScoreImportProblem::None << 0;
+    QTest::newRow("empty Vorna.Dat") << QByteArray("") << twoHalves << false << 0;
+    QTest::newRow("Vorna.Dat shorter than a record") << good.left(217) << twoHalves << false << 0;
+    QTest::newRow("no Qesti.Dat: no round has its halves") << good << QByteArray() << true << 0;
     // A half that is not there adds nothing: the first half alone, 45 over 36.
     QTest::newRow("Qesti.Dat cut inside the second half: the first makes the round")
-        << good << twoHalves.chopped(1) << ScoreImportProblem::None << 1;
+        << good << twoHalves.chopped(1) << true << 1;
     QTest::newRow("half count lies: 32767 halves, the two there make the round")
-        << fullRound(32767, 0, "95/07/27", 1) << twoHalves << ScoreImportProblem::None << 1;
+        << fullRound(32767, 0, "95/07/27", 1) << twoHalves << true << 1;
     QTest::newRow("negative half count")
-        << fullRound(-2, 0, "95/07/27", 1) << twoHalves << ScoreImportProblem::None << 0;
-    QTest::newRow("first half 0") << fullRound(2, 0, "95/07/27", 0) << twoHalves
-                                  << ScoreImportProblem::None << 0;
+        << fullRound(-2, 0, "95/07/27", 1) << twoHalves << true << 0;
+    QTest::newRow("first half 0") << fullRound(2, 0, "95/07/27", 0) << twoHalves << true << 0;
     QTest::newRow("first half negative")
-        << fullRound(2, 0, "95/07/27", -5) << twoHalves << ScoreImportProblem::None << 0;
+        << fullRound(2, 0, "95/07/27", -5) << twoHalves << true << 0;
     QTest::newRow("first half at the top of the range")
-        << fullRound(2, 0, "95/07/27", 0x7FFFFFFF) << twoHalves << ScoreImportProblem::None << 0;
+        << fullRound(2, 0, "95/07/27", 0x7FFFFFFF) << twoHalves << true << 0;
     QTest::newRow("records of 0xFF bytes")
         << QByteArray(3 * FullRoundRecordSize, '\xFF')
-        << QByteArray(4 * HalfRoundRecordSize, '\xFF') << ScoreImportProblem::None << 0;
+        << QByteArray(4 * HalfRoundRecordSize, '\xFF') << true << 0;
     QTest::newRow("records of NULs: half count 0")
-        << QByteArray(3 * FullRoundRecordSize, '\0') << twoHalves << ScoreImportProblem::None << 0;
+        << QByteArray(3 * FullRoundRecordSize, '\0') << twoHalves << true << 0;
     QTest::newRow("part record after a good one: not a record")
-        << good + good.left(100) << twoHalves << ScoreImportProblem::None << 1;
+        << good + good.left(100) << twoHalves << true << 1;
     QTest::newRow("halves of binary text read as 0: no row")
-        << good << allBytes(5).left(2 * HalfRoundRecordSize) << ScoreImportProblem::None << 0;
+        << good << allBytes(5).left(2 * HalfRoundRecordSize) << true << 0;
     QTest::newRow("351 rounds sharing two halves")
-        << repeated(good, 351) << twoHalves << ScoreImportProblem::None << 351;
+        << repeated(good, 351) << twoHalves << true << 351;
 }
 
 void TestBadFiles::scoreFiles()
 {
     QFETCH(QByteArray, vorna);
     QFETCH(QByteArray, qesti);
-    QFETCH(ScoreImportProblem, problem);
+    QFETCH(bool, imported);
     QFETCH(int, rounds);
 
     QTemporaryDir dir;
@@ -246,23 +242,24 @@ void TestBadFiles::scoreFiles()
     if (!qesti.isNull())
         QVERIFY(writeAll(dir.filePath(HalfRoundFileName()), qesti));
 
-    const ScoreImportResult result
+    const Result<ScoreImport> result
         = ImportScoreFiles(dir.filePath(QStringLiteral("*.dat")), PathStyle::Posix);
-    QCOMPARE(result.problem, problem);
-    if (problem != ScoreImportProblem::None) {
-        QVERIFY(!ScoreImportMessage(problem).isEmpty());
+    QCOMPARE(result.ok(), imported);
+    if (!imported) {
+        QCOMPARE(result.failure().cause, FailureCause::NoScoreData);
         return;
     }
-    QCOMPARE(result.rounds, rounds);
-    QCOMPARE(result.nRows, rounds + 2);
-    QCOMPARE(result.tableText.count(u'\r'), qsizetype(rounds + 2));
+    QCOMPARE(result->rounds, rounds);
+    QCOMPARE(result->nRows, rounds + 2);
+    QCOMPARE(result->tableText.count(u'\r'), qsizetype(rounds + 2));
     if (qesti.isNull())
-        QVERIFY(!result.halfRoundError.isEmpty());
+        QCOMPARE(result->halfRoundFailure, Failure(FailureCause::NotFound));
 
     // What the data window does next: more than 350 rounds give the limit
     // message and leave its table alone.
     CorrelationTable table;
-    const SetupOutcome outcome = table.LoadTableText(result.nCols, result.nRows, result.tableText);
+    const SetupOutcome outcome
+        = table.LoadTableText(result->nCols, result->nRows, result->tableText);
     QCOMPARE(outcome, rounds > 350 ? SetupOutcome::RefusedWithMessage : SetupOutcome::Done);
     if (outcome == SetupOutcome::Done && rounds > 0)
         QCOMPARE(table.cell(2, 2), QStringLiteral("90")); // 45 + 45 strokes over 36 + 36 par
@@ -292,12 +289,13 @@ void TestBadFiles::scoreDateStaysOneCell()
     QVERIFY(writeAll(dir.filePath(FullRoundFileName()), fullRound(2, 0, field, 1)));
     QVERIFY(writeAll(dir.filePath(HalfRoundFileName()), halfRound() + halfRound()));
 
-    const ScoreImportResult result
+    const Result<ScoreImport> result
         = ImportScoreFiles(dir.filePath(QStringLiteral("x")), PathStyle::Posix);
     QVERIFY(result.ok());
-    QCOMPARE(result.rounds, 1);
+    QCOMPARE(result->rounds, 1);
     CorrelationTable table;
-    QCOMPARE(table.LoadTableText(result.nCols, result.nRows, result.tableText), SetupOutcome::Done);
+    QCOMPARE(
+        table.LoadTableText(result->nCols, result->nRows, result->tableText), SetupOutcome::Done);
     QCOMPARE(table.Rows(), 3);
     QCOMPARE(table.cell(2, 0), QStringLiteral("1"));
     QCOMPARE(table.cell(2, 1), date);
@@ -310,9 +308,10 @@ void TestBadFiles::scoreFileIsADirectory()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QVERIFY(QDir(dir.path()).mkdir(FullRoundFileName()));
-    const ScoreImportResult result
+    const Result<ScoreImport> result
         = ImportScoreFiles(dir.filePath(QStringLiteral("x")), PathStyle::Posix);
-    QCOMPARE(result.problem, ScoreImportProblem::NoData);
+    QVERIFY(!result.ok());
+    QCOMPARE(result.failure().cause, FailureCause::NoScoreData);
 }
 
 void TestBadFiles::correlationFileMemory_data()
@@ -334,10 +333,10 @@ void TestBadFiles::correlationFileMemory()
     const QByteArray counts(" 12 \r\n 352 \r\n");
     QVERIFY(writeAll(path, counts + QByteArray(CorrelationFileCap - counts.size(), fill)));
     const long growth = test::peakGrowthKiB([&] {
-        const CorrelationLoadResult load = LoadCorrelationFile(path);
+        const Result<CorrelationFileContents> load = LoadCorrelationFile(path);
         CorrelationTable table;
-        if (!load.ok
-            || table.LoadTableText(load.nCols, load.nRows, load.tableText) != SetupOutcome::Done)
+        if (!load.ok()
+            || table.LoadTableText(load->nCols, load->nRows, load->tableText) != SetupOutcome::Done)
             _exit(4);
     });
     QVERIFY(growth >= 0);
@@ -371,20 +370,21 @@ void TestBadFiles::scoreClaimsBeyondTheFiles()
     QVERIFY(writeAll(dir.filePath(FullRoundFileName()), vorna));
     QVERIFY(writeAll(dir.filePath(HalfRoundFileName()), repeated(half, 32767)));
 
-    const ScoreImportResult result
+    const Result<ScoreImport> result
         = ImportScoreFiles(dir.filePath(QStringLiteral("x")), PathStyle::Posix);
     QVERIFY(result.ok());
-    QCOMPARE(result.rounds, rounds);
-    QCOMPARE(result.nRows, rounds + 2);
-    QCOMPARE(result.tableText.count(u'\r'), qsizetype(rounds + 2));
+    QCOMPARE(result->rounds, rounds);
+    QCOMPARE(result->nRows, rounds + 2);
+    QCOMPARE(result->tableText.count(u'\r'), qsizetype(rounds + 2));
     CorrelationTable table;
     table.input();
     const QString before = table.tableText();
-    const SetupOutcome outcome = table.LoadTableText(result.nCols, result.nRows, result.tableText);
+    const SetupOutcome outcome
+        = table.LoadTableText(result->nCols, result->nRows, result->tableText);
     if (rounds > 350) {
         QCOMPARE(outcome, SetupOutcome::RefusedWithMessage);
         QCOMPARE(table.tableText(), before);
-        QVERIFY(result.tableText.endsWith(QStringLiteral("351\t95/07/27\t90\t36\t2\t4\r")));
+        QVERIFY(result->tableText.endsWith(QStringLiteral("351\t95/07/27\t90\t36\t2\t4\r")));
     } else {
         QCOMPARE(outcome, SetupOutcome::Done);
         QCOMPARE(table.Rows(), 2);

@@ -126,27 +126,26 @@ void TestCorrelationFile::longestCell()
     if (where == 3)
         bytes += QByteArray(length, 'x') + "\r\n";
     // A save writes only what a load takes.
-    const SaveResult saved = SaveCorrelationFile(path, table);
+    const Result<void> saved = SaveCorrelationFile(path, table);
     if (loads || where >= 2) {
-        QVERIFY2(saved.ok, qPrintable(saved.error));
+        QVERIFY2(saved.ok(), qPrintable(saved.reason()));
     } else {
-        QVERIFY(!saved.ok);
-        QCOMPARE(saved.error, OverlongCellReason());
+        QVERIFY(!saved.ok());
+        QCOMPARE(saved.failure(), Failure(FailureCause::OverlongCell));
         QVERIFY(!QFileInfo::exists(path));
     }
     if (loads)
         QCOMPARE(readAll(path), bytes);
     else
         QVERIFY(writeAll(path, bytes));
-    const CorrelationLoadResult load = LoadCorrelationFile(path);
-    QCOMPARE(load.ok, loads);
+    const Result<CorrelationFileContents> load = LoadCorrelationFile(path);
+    QCOMPARE(load.ok(), loads);
     if (!loads) {
-        QCOMPARE(load.error, OverlongCellReason());
-        QVERIFY(load.tableText.isEmpty());
+        QCOMPARE(load.failure(), Failure(FailureCause::OverlongCell));
         return;
     }
     CorrelationTable read;
-    QCOMPARE(read.LoadTableText(load.nCols, load.nRows, load.tableText), SetupOutcome::Done);
+    QCOMPARE(read.LoadTableText(load->nCols, load->nRows, load->tableText), SetupOutcome::Done);
     QCOMPARE(read.cell(2, 2), cell);
 }
 
@@ -213,8 +212,8 @@ void TestCorrelationFile::saveInputTable()
     const QString path = dir.filePath(QStringLiteral("input.dat"));
     CorrelationTable t;
     t.input();
-    const SaveResult saved = SaveCorrelationFile(path, t);
-    QVERIFY2(saved.ok, qPrintable(saved.error));
+    const Result<void> saved = SaveCorrelationFile(path, t);
+    QVERIFY2(saved.ok(), qPrintable(saved.reason()));
 
     const QByteArray bytes = readAll(path);
     QVERIFY(bytes.endsWith("\r\n"));
@@ -241,18 +240,19 @@ void TestCorrelationFile::saveThenLoad()
     const QString path = dir.filePath(QStringLiteral("round trip.dat"));
     CorrelationTable t = sampleTable();
     t.toggleTitle();
-    QVERIFY(SaveCorrelationFile(path, t).ok);
+    QVERIFY(SaveCorrelationFile(path, t).ok());
 
-    const CorrelationLoadResult loaded = LoadCorrelationFile(path);
-    QVERIFY2(loaded.ok, qPrintable(loaded.error));
-    QCOMPARE(loaded.itemNumText, QStringLiteral(" 12 "));
-    QCOMPARE(loaded.dataNumText, QStringLiteral(" 12 "));
-    QCOMPARE(loaded.nCols, 12);
-    QCOMPARE(loaded.nRows, 12);
+    const Result<CorrelationFileContents> loaded = LoadCorrelationFile(path);
+    QVERIFY2(loaded.ok(), qPrintable(loaded.reason()));
+    QCOMPARE(loaded->itemNumText, QStringLiteral(" 12 "));
+    QCOMPARE(loaded->dataNumText, QStringLiteral(" 12 "));
+    QCOMPARE(loaded->nCols, 12);
+    QCOMPARE(loaded->nRows, 12);
 
     CorrelationTable back = otherTable();
     back.toggleTitle();
-    QCOMPARE(back.LoadTableText(loaded.nCols, loaded.nRows, loaded.tableText), SetupOutcome::Done);
+    QCOMPARE(
+        back.LoadTableText(loaded->nCols, loaded->nRows, loaded->tableText), SetupOutcome::Done);
     QCOMPARE(cellsOf(back), cellsOf(t));
     for (int r = 0; r < t.Rows(); ++r) {
         for (int c = 0; c < t.Cols(); ++c)
@@ -294,11 +294,11 @@ void TestCorrelationFile::loadCounts()
             + sj(QStringLiteral(
                 "a\tb\tc\r\nd\t日付\tf\r\n   1\t95/07/27\t86\r\n   2\t95/07/28\t87\r\n"))));
 
-    const CorrelationLoadResult loaded = LoadCorrelationFile(path);
-    QVERIFY(loaded.ok);
+    const Result<CorrelationFileContents> loaded = LoadCorrelationFile(path);
+    QVERIFY(loaded.ok());
     CorrelationTable t = otherTable();
     const QString before = cellsOf(t);
-    QCOMPARE(t.LoadTableText(loaded.nCols, loaded.nRows, loaded.tableText), outcome);
+    QCOMPARE(t.LoadTableText(loaded->nCols, loaded->nRows, loaded->tableText), outcome);
     if (outcome == SetupOutcome::Done) {
         QCOMPARE(t.tableText(),
             QStringLiteral("a\tb\tc\rd\t日付\tf\r   1\t95/07/27\t86\r   2\t95/07/28\t87"));
@@ -315,10 +315,10 @@ void TestCorrelationFile::fewerLinesThanCount()
     QVERIFY(writeAll(
         path, QByteArray(" 5 \r\n 10 \r\nt0\tt1\r\nn0\tn1\tn2\r\n1\t95/07/27\t5\t6\t7\r\n")));
 
-    const CorrelationLoadResult loaded = LoadCorrelationFile(path);
-    QVERIFY(loaded.ok);
+    const Result<CorrelationFileContents> loaded = LoadCorrelationFile(path);
+    QVERIFY(loaded.ok());
     CorrelationTable t = otherTable(); // 30 x 5
-    QCOMPARE(t.LoadTableText(loaded.nCols, loaded.nRows, loaded.tableText), SetupOutcome::Done);
+    QCOMPARE(t.LoadTableText(loaded->nCols, loaded->nRows, loaded->tableText), SetupOutcome::Done);
     QCOMPARE(t.Rows(), 10);
     QCOMPARE(t.cell(0, 1), QStringLiteral("t1"));
     QCOMPARE(t.cell(0, 2), QStringLiteral("1")); // title from the set-up
@@ -337,9 +337,9 @@ void TestCorrelationFile::extraLinesAndCellsIgnored()
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("long.dat"));
     QVERIFY(writeAll(path, QByteArray("2\r\n3\r\na\tb\tX\r\nc\td\r\ne\tf\tY\tZ\r\ng\th\r\n")));
-    const CorrelationLoadResult loaded = LoadCorrelationFile(path);
+    const Result<CorrelationFileContents> loaded = LoadCorrelationFile(path);
     CorrelationTable t;
-    QCOMPARE(t.LoadTableText(loaded.nCols, loaded.nRows, loaded.tableText), SetupOutcome::Done);
+    QCOMPARE(t.LoadTableText(loaded->nCols, loaded->nRows, loaded->tableText), SetupOutcome::Done);
     QCOMPARE(t.tableText(), QStringLiteral("a\tb\rc\td\re\tf"));
 }
 
@@ -367,12 +367,12 @@ void TestCorrelationFile::encodingsAndLineEnds()
     const QString path = dir.filePath(QStringLiteral("enc.dat"));
     QVERIFY(writeAll(path, bytes));
 
-    const CorrelationLoadResult loaded = LoadCorrelationFile(path);
-    QVERIFY(loaded.ok);
-    QCOMPARE(loaded.nCols, 3);
-    QCOMPARE(loaded.nRows, 4);
+    const Result<CorrelationFileContents> loaded = LoadCorrelationFile(path);
+    QVERIFY(loaded.ok());
+    QCOMPARE(loaded->nCols, 3);
+    QCOMPARE(loaded->nRows, 4);
     CorrelationTable t;
-    QCOMPARE(t.LoadTableText(loaded.nCols, loaded.nRows, loaded.tableText), SetupOutcome::Done);
+    QCOMPARE(t.LoadTableText(loaded->nCols, loaded->nRows, loaded->tableText), SetupOutcome::Done);
     QCOMPARE(t.cell(1, 1), QStringLiteral("日付＼ｲﾍﾞﾝﾄ"));
     QCOMPARE(t.cell(1, 2), QStringLiteral("スコア"));
     QCOMPARE(t.cell(2, 2), QStringLiteral("８６"));
@@ -390,14 +390,14 @@ void TestCorrelationFile::grownTableSavedInFullButRefused()
     QVERIFY(t.setCurrentCell(100, 1));
     QVERIFY(t.addRow());
     QCOMPARE(t.Rows(), 353);
-    QVERIFY(SaveCorrelationFile(path, t).ok);
+    QVERIFY(SaveCorrelationFile(path, t).ok());
 
-    const CorrelationLoadResult loaded = LoadCorrelationFile(path);
-    QCOMPARE(loaded.dataNumText, QStringLiteral(" 353 "));
-    QCOMPARE(loaded.tableText.count(u'\r'), 353);
+    const Result<CorrelationFileContents> loaded = LoadCorrelationFile(path);
+    QCOMPARE(loaded->dataNumText, QStringLiteral(" 353 "));
+    QCOMPARE(loaded->tableText.count(u'\r'), 353);
     CorrelationTable other = sampleTable();
     const QString before = cellsOf(other);
-    QCOMPARE(other.LoadTableText(loaded.nCols, loaded.nRows, loaded.tableText),
+    QCOMPARE(other.LoadTableText(loaded->nCols, loaded->nRows, loaded->tableText),
         SetupOutcome::RefusedWithMessage);
     QCOMPARE(cellsOf(other), before);
 }
@@ -406,16 +406,18 @@ void TestCorrelationFile::openFailure()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const CorrelationLoadResult missing
+    const Result<CorrelationFileContents> missing
         = LoadCorrelationFile(dir.filePath(QStringLiteral("none.dat")));
-    QVERIFY(!missing.ok);
-    QVERIFY(!missing.error.isEmpty());
-    QVERIFY(missing.tableText.isEmpty());
+    QVERIFY(!missing.ok());
+    QCOMPARE(missing.failure().cause, FailureCause::NotFound);
     // The chooser's path box may still show a directory and a pattern.
-    const CorrelationLoadResult pattern = LoadCorrelationFile(dir.filePath(QStringLiteral("*.*")));
-    QVERIFY(!pattern.ok);
-    const CorrelationLoadResult directory = LoadCorrelationFile(dir.path());
-    QVERIFY(!directory.ok);
+    const Result<CorrelationFileContents> pattern
+        = LoadCorrelationFile(dir.filePath(QStringLiteral("*.*")));
+    QVERIFY(!pattern.ok());
+    QCOMPARE(pattern.failure().cause, FailureCause::PatternName);
+    const Result<CorrelationFileContents> directory = LoadCorrelationFile(dir.path());
+    QVERIFY(!directory.ok());
+    QCOMPARE(directory.failure().cause, FailureCause::IsDirectory);
 }
 
 void TestCorrelationFile::saveFailure_data()
@@ -435,9 +437,9 @@ void TestCorrelationFile::saveFailure()
     QVERIFY(writeAll(dir.filePath(QStringLiteral("sub/keep")), "keep"));
     QVERIFY(writeAll(dir.filePath(QStringLiteral("old.dat")), "old"));
 
-    const SaveResult saved = SaveCorrelationFile(dir.filePath(relative), sampleTable());
-    QVERIFY(!saved.ok);
-    QVERIFY(!saved.error.isEmpty());
+    const Result<void> saved = SaveCorrelationFile(dir.filePath(relative), sampleTable());
+    QVERIFY(!saved.ok());
+    QVERIFY(!saved.reason().isEmpty());
     QCOMPARE(readAll(dir.filePath(QStringLiteral("old.dat"))), QByteArray("old"));
     QCOMPARE(readAll(dir.filePath(QStringLiteral("sub/keep"))), QByteArray("keep"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
@@ -462,7 +464,7 @@ void TestCorrelationFile::diskFullKeepsOldFile()
     QVERIFY(dir.isValid());
     const CorrelationTable table = sampleTable();
     const QString full = dir.filePath(QStringLiteral("full.dat"));
-    QVERIFY(SaveCorrelationFile(full, table).ok);
+    QVERIFY(SaveCorrelationFile(full, table).ok());
     const qint64 size = QFileInfo(full).size();
     QVERIFY(QFile::remove(full));
 
@@ -476,16 +478,16 @@ void TestCorrelationFile::diskFullKeepsOldFile()
     struct rlimit small = saved;
     small.rlim_cur = missing == 0 ? 64 : rlim_t(size - missing);
     QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
-    const SaveResult result = SaveCorrelationFile(path, table);
+    const Result<void> result = SaveCorrelationFile(path, table);
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
 
-    QVERIFY(!result.ok);
-    QVERIFY(!result.error.isEmpty());
+    QVERIFY(!result.ok());
+    QVERIFY(!result.reason().isEmpty());
     QCOMPARE(readAll(path), old);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "data.dat" });
     // With room again the same save goes through.
-    QVERIFY(SaveCorrelationFile(path, table).ok);
+    QVERIFY(SaveCorrelationFile(path, table).ok());
     QCOMPARE(QFileInfo(path).size(), size);
 #else
     QSKIP("needs a file-size limit");

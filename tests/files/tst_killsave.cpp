@@ -105,8 +105,8 @@ public:
         if (m_settings)
             return WriteSettings(m_states[version], m_states[version].settings,
                 m_states[version].settings.personSlotCount())
-                .ok;
-        return SaveCorrelationFile(tablePath(m_dir), m_tables[version]).ok;
+                .ok();
+        return SaveCorrelationFile(tablePath(m_dir), m_tables[version]).ok();
     }
 
     // Which version the file holds, or -1 when it is neither whole (what
@@ -132,11 +132,13 @@ public:
                         .arg(read.settings.PersonList.last());
             return -1;
         }
-        const CorrelationLoadResult load = LoadCorrelationFile(tablePath(m_dir));
+        const Result<CorrelationFileContents> load = LoadCorrelationFile(tablePath(m_dir));
         CorrelationTable read;
-        if (!load.ok
-            || read.LoadTableText(load.nCols, load.nRows, load.tableText) != SetupOutcome::Done) {
-            *what = QStringLiteral("not loadable: %1 / %2 rows").arg(load.error, load.dataNumText);
+        if (!load.ok()
+            || read.LoadTableText(load->nCols, load->nRows, load->tableText)
+                != SetupOutcome::Done) {
+            *what = QStringLiteral("not loadable: %1 / %2 rows")
+                        .arg(load.reason(), load ? load->dataNumText : QString());
             return -1;
         }
         for (int version = 0; version < 2; ++version) {
@@ -300,7 +302,8 @@ void TestKillSave::killedSave()
             if (!QDir(journals).entryList(QDir::Files).isEmpty())
                 ++journalled;
             const QList<UnfinishedRewrite> unfinished = FinishInterruptedRewrites();
-            QVERIFY2(unfinished.isEmpty(), qPrintable(unfinished.value(0).reason));
+            QVERIFY2(unfinished.isEmpty(),
+                qPrintable(unfinished.isEmpty() ? QString() : unfinished.first().failure.reason));
             QVERIFY(QDir(journals).entryList(QDir::Files).isEmpty());
         }
         QString what;

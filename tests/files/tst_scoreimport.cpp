@@ -166,10 +166,10 @@ void TestScoreImport::directory()
     if (usable)
         QCOMPARE(*result, dir);
     if (!usable) {
-        const ScoreImportResult r
+        const Result<ScoreImport> r
             = ImportScoreFiles(name, windows ? PathStyle::Windows : PathStyle::Posix);
-        QCOMPARE(r.problem, ScoreImportProblem::BadDirectory);
         QVERIFY(!r.ok());
+        QCOMPARE(r.failure().cause, FailureCause::BadScoreDirectory);
     }
 }
 
@@ -211,11 +211,10 @@ void TestScoreImport::fieldNumber()
 
 void TestScoreImport::messages()
 {
-    QCOMPARE(ScoreImportMessage(ScoreImportProblem::BadDirectory),
+    QCOMPARE(FailureReason(FailureCause::BadScoreDirectory),
         QStringLiteral("ディレクトリの指定が変です？？？"));
-    QCOMPARE(ScoreImportMessage(ScoreImportProblem::NoData),
+    QCOMPARE(FailureReason(FailureCause::NoScoreData),
         QStringLiteral("ファイルが無いか、データがありません"));
-    QCOMPARE(ScoreImportMessage(ScoreImportProblem::None), QString());
     QCOMPARE(ScoreChooserTitle(), QStringLiteral("Vorna･Qesti ﾃﾞｨﾚｸﾄﾘ名（読込）"));
     QCOMPARE(FullRoundFileName(), QStringLiteral("Vorna.Dat"));
     QCOMPARE(HalfRoundFileName(), QStringLiteral("Qesti.Dat"));
@@ -254,12 +253,12 @@ void TestScoreImport::rounds()
         dir.filePath("Vorna.Dat"), { fullRound(qint16(halves.size()), 0, "95/07/27", 3) }));
     QVERIFY(writeRecords(dir.filePath("Qesti.Dat"), qesti));
 
-    const ScoreImportResult r = ImportScoreFiles(dir.filePath("Vorna.Dat"), PathStyle::Posix);
+    const Result<ScoreImport> r = ImportScoreFiles(dir.filePath("Vorna.Dat"), PathStyle::Posix);
     QVERIFY(r.ok());
-    QCOMPARE(r.rounds, 1);
-    QCOMPARE(r.nCols, 12);
-    QCOMPARE(r.nRows, 3);
-    QCOMPARE(r.tableText, titles() + QStringLiteral("1\t95/07/27\t") + values + u'\r');
+    QCOMPARE(r->rounds, 1);
+    QCOMPARE(r->nCols, 12);
+    QCOMPARE(r->nRows, 3);
+    QCOMPARE(r->tableText, titles() + QStringLiteral("1\t95/07/27\t") + values + u'\r');
 }
 
 void TestScoreImport::roundsWithoutRow_data()
@@ -326,9 +325,9 @@ void TestScoreImport::roundsWithoutRow()
     qesti += extraHalves;
     QVERIFY(writeRecords(dir.filePath("Qesti.Dat"), qesti, chopQesti));
 
-    const ScoreImportResult r = ImportScoreFiles(dir.filePath("x.dat"), PathStyle::Posix);
+    const Result<ScoreImport> r = ImportScoreFiles(dir.filePath("x.dat"), PathStyle::Posix);
     QVERIFY(r.ok());
-    QVERIFY(r.warning.isEmpty());
+    QVERIFY(r->warning.isEmpty());
     QString expected = titles() + QStringLiteral("1\t95/07/27\t86\t34\t1\t3\r");
     int n = 2;
     if (!odd.isEmpty())
@@ -337,9 +336,9 @@ void TestScoreImport::roundsWithoutRow()
         + QStringLiteral(
             "\t95/08/"
             "10\t88.4571428571429\t34.9714285714286\t1.02857142857143\t3.08571428571429\r");
-    QCOMPARE(r.tableText, expected);
-    QCOMPARE(r.rounds, n);
-    QCOMPARE(r.nRows, r.rounds + 2);
+    QCOMPARE(r->tableText, expected);
+    QCOMPARE(r->rounds, n);
+    QCOMPARE(r->nRows, r->rounds + 2);
 }
 
 void TestScoreImport::threeRoundsLoad()
@@ -352,15 +351,15 @@ void TestScoreImport::threeRoundsLoad()
     QVERIFY(writeRecords(dir.filePath("Qesti.Dat"),
         describedHalves("36") + QList<QByteArray> { halfRound("36", "43", "17", "1", "2") }));
 
-    const ScoreImportResult r = ImportScoreFiles(dir.filePath("Vorna.Dat"), PathStyle::Posix);
+    const Result<ScoreImport> r = ImportScoreFiles(dir.filePath("Vorna.Dat"), PathStyle::Posix);
     QVERIFY(r.ok());
-    QCOMPARE(r.rounds, 3);
-    QCOMPARE(r.nRows, 5);
+    QCOMPARE(r->rounds, 3);
+    QCOMPARE(r->nRows, 5);
 
     CorrelationTable t;
     t.input();
     t.setCell(1, 8, QStringLiteral("old name"));
-    QCOMPARE(t.LoadTableText(r.nCols, r.nRows, r.tableText), SetupOutcome::Done);
+    QCOMPARE(t.LoadTableText(r->nCols, r->nRows, r->tableText), SetupOutcome::Done);
     QCOMPARE(t.Rows(), 5);
     QCOMPARE(t.Cols(), 12);
     QCOMPARE(t.cell(0, 0), QStringLiteral("＼"));
@@ -404,15 +403,15 @@ void TestScoreImport::limit()
     QVERIFY(writeRecords(dir.filePath("Vorna.Dat"), vorna));
     QVERIFY(writeRecords(dir.filePath("Qesti.Dat"), { halfRound("36", "43", "17", "1", "2") }));
 
-    const ScoreImportResult r = ImportScoreFiles(dir.filePath("Vorna.Dat"), PathStyle::Posix);
+    const Result<ScoreImport> r = ImportScoreFiles(dir.filePath("Vorna.Dat"), PathStyle::Posix);
     QVERIFY(r.ok());
-    QCOMPARE(r.rounds, rounds);
-    QCOMPARE(r.nRows, rounds + 2);
+    QCOMPARE(r->rounds, rounds);
+    QCOMPARE(r->nRows, rounds + 2);
 
     CorrelationTable t;
     t.input();
     const QString before = t.tableText();
-    const SetupOutcome outcome = t.LoadTableText(r.nCols, r.nRows, r.tableText);
+    const SetupOutcome outcome = t.LoadTableText(r->nCols, r->nRows, r->tableText);
     if (fits) {
         QCOMPARE(outcome, SetupOutcome::Done);
         QCOMPARE(t.cell(351, 0), QStringLiteral("350"));
@@ -446,27 +445,26 @@ void TestScoreImport::noData()
     }
     QVERIFY(writeRecords(dir.filePath("Qesti.Dat"), describedHalves("36")));
 
-    const ScoreImportResult r = ImportScoreFiles(dir.filePath("Vorna.Dat"), PathStyle::Posix);
-    QCOMPARE(r.problem, ScoreImportProblem::NoData);
+    const Result<ScoreImport> r = ImportScoreFiles(dir.filePath("Vorna.Dat"), PathStyle::Posix);
     QVERIFY(!r.ok());
-    QVERIFY(r.tableText.isEmpty());
+    QCOMPARE(r.failure().cause, FailureCause::NoScoreData);
 }
 
 void TestScoreImport::halfRoundFileMissing_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<int>("cause"); // what the message gives as the reason
-    QTest::newRow("missing") << "missing" << ENOENT;
-    QTest::newRow("unreadable (a directory)") << "directory" << EISDIR;
-    QTest::newRow("a FIFO") << "fifo" << NotRegularFileError;
-    QTest::newRow("a link to /dev/zero") << "device" << NotRegularFileError;
-    QTest::newRow("over the cap") << "huge" << OverSizeCapError;
+    QTest::addColumn<FailureCause>("cause"); // what the message gives as the reason
+    QTest::newRow("missing") << "missing" << FailureCause::NotFound;
+    QTest::newRow("unreadable (a directory)") << "directory" << FailureCause::IsDirectory;
+    QTest::newRow("a FIFO") << "fifo" << FailureCause::NotRegularFile;
+    QTest::newRow("a link to /dev/zero") << "device" << FailureCause::NotRegularFile;
+    QTest::newRow("over the cap") << "huge" << FailureCause::OverCap;
 }
 
 void TestScoreImport::halfRoundFileMissing()
 {
     QFETCH(QString, kind);
-    QFETCH(int, cause);
+    QFETCH(FailureCause, cause);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     // The first round has one half in a Qesti.Dat that cannot be read, the
@@ -485,18 +483,18 @@ void TestScoreImport::halfRoundFileMissing()
         QVERIFY(QFile::resize(qesti, HalfRoundFileCap + 1));
     }
 
-    const ScoreImportResult r = ImportScoreFiles(dir.filePath("Vorna.Dat"), PathStyle::Posix);
+    const Result<ScoreImport> r = ImportScoreFiles(dir.filePath("Vorna.Dat"), PathStyle::Posix);
     QVERIFY(r.ok());
-    QCOMPARE(r.rounds, 0);
-    QCOMPARE(r.nRows, 2);
-    QCOMPARE(r.tableText, titles());
-    QCOMPARE(r.halfRoundError, FailureReason(cause));
+    QCOMPARE(r->rounds, 0);
+    QCOMPARE(r->nRows, 2);
+    QCOMPARE(r->tableText, titles());
+    QCOMPARE(r->halfRoundFailure, Failure(cause));
     // The window shows this after the table: the file named, and why.
-    QCOMPARE(r.warning, OpenFailedMessage(qesti, FailureReason(cause)));
+    QCOMPARE(r->warning, OpenFailedMessage(qesti, FailureReason(cause)));
 
     // Two title rows still make a table.
     CorrelationTable t;
-    QCOMPARE(t.LoadTableText(r.nCols, r.nRows, r.tableText), SetupOutcome::Done);
+    QCOMPARE(t.LoadTableText(r->nCols, r->nRows, r->tableText), SetupOutcome::Done);
     QCOMPARE(t.Rows(), 2);
     QCOMPARE(t.cell(1, 4), QStringLiteral("OB"));
 }
@@ -509,9 +507,9 @@ void TestScoreImport::truncatedFullRoundFile()
     QVERIFY(writeRecords(dir.filePath("Vorna.Dat"),
         { fullRound(2, 0, "95/07/27", 1), fullRound(2, 0, "95/07/28", 1) }, 100));
     QVERIFY(writeRecords(dir.filePath("Qesti.Dat"), describedHalves("36")));
-    const ScoreImportResult r = ImportScoreFiles(dir.filePath("Vorna.Dat"), PathStyle::Posix);
+    const Result<ScoreImport> r = ImportScoreFiles(dir.filePath("Vorna.Dat"), PathStyle::Posix);
     QVERIFY(r.ok());
-    QCOMPARE(r.tableText, titles() + QStringLiteral("1\t95/07/27\t86\t34\t1\t3\r"));
+    QCOMPARE(r->tableText, titles() + QStringLiteral("1\t95/07/27\t86\t34\t1\t3\r"));
 }
 
 void TestScoreImport::chosenNameForms_data()
@@ -531,9 +529,9 @@ void TestScoreImport::chosenNameForms()
     QVERIFY(dir.isValid());
     QVERIFY(writeRecords(dir.filePath("Vorna.Dat"), { fullRound(2, 0, "95/07/27", 1) }));
     QVERIFY(writeRecords(dir.filePath("Qesti.Dat"), describedHalves("36")));
-    const ScoreImportResult r = ImportScoreFiles(dir.path() + u'/' + relative, PathStyle::Posix);
+    const Result<ScoreImport> r = ImportScoreFiles(dir.path() + u'/' + relative, PathStyle::Posix);
     QVERIFY(r.ok());
-    QCOMPARE(r.rounds, 1);
+    QCOMPARE(r->rounds, 1);
 }
 
 void TestScoreImport::fileNamesAnyCase()
@@ -542,9 +540,9 @@ void TestScoreImport::fileNamesAnyCase()
     QVERIFY(dir.isValid());
     QVERIFY(writeRecords(dir.filePath("VORNA.DAT"), { fullRound(2, 0, "95/07/27", 1) }));
     QVERIFY(writeRecords(dir.filePath("qesti.dat"), describedHalves("36")));
-    const ScoreImportResult r = ImportScoreFiles(dir.filePath("x"), PathStyle::Posix);
+    const Result<ScoreImport> r = ImportScoreFiles(dir.filePath("x"), PathStyle::Posix);
     QVERIFY(r.ok());
-    QCOMPARE(r.tableText, titles() + QStringLiteral("1\t95/07/27\t86\t34\t1\t3\r"));
+    QCOMPARE(r->tableText, titles() + QStringLiteral("1\t95/07/27\t86\t34\t1\t3\r"));
 }
 
 void TestScoreImport::dateField_data()
@@ -573,9 +571,9 @@ void TestScoreImport::dateField()
     QVERIFY(writeRecords(
         dir.filePath("Vorna.Dat"), { fullRound(2, 0, field, 1), fullRound(2, 0, "N5/08/01", 1) }));
     QVERIFY(writeRecords(dir.filePath("Qesti.Dat"), describedHalves("36")));
-    const ScoreImportResult r = ImportScoreFiles(dir.filePath("Vorna.Dat"), PathStyle::Posix);
-    QCOMPARE(r.rounds, 2);
-    QCOMPARE(r.tableText,
+    const Result<ScoreImport> r = ImportScoreFiles(dir.filePath("Vorna.Dat"), PathStyle::Posix);
+    QCOMPARE(r->rounds, 2);
+    QCOMPARE(r->tableText,
         titles() + QStringLiteral("1\t") + date
             + QStringLiteral("\t86\t34\t1\t3\r2\tN5/08/01\t86\t34\t1\t3\r"));
 }
@@ -629,9 +627,9 @@ void TestScoreImport::sameAsHalfByHalf()
     const QString expected = referenceImport(v.readAll(), q.readAll(), rounds);
     QVERIFY(rounds > 10);
 
-    const ScoreImportResult r = ImportScoreFiles(dir.filePath("Vorna.Dat"), PathStyle::Posix);
-    QCOMPARE(r.rounds, rounds);
-    QCOMPARE(r.tableText, expected);
+    const Result<ScoreImport> r = ImportScoreFiles(dir.filePath("Vorna.Dat"), PathStyle::Posix);
+    QCOMPARE(r->rounds, rounds);
+    QCOMPARE(r->tableText, expected);
 
     // The numbers themselves, to the bit (the sign of a zero included).
     for (const QByteArray &half : qesti) {

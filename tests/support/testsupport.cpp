@@ -35,8 +35,8 @@ QString ProgramDir::path(const QString &name) const
 
 void ProgramDir::writeSettings(const QStringList &lines) const
 {
-    const SaveResult saved = WriteTextLines(path(SettingsFileName), lines);
-    QVERIFY2(saved.ok, qPrintable(saved.error));
+    const Result<void> saved = WriteTextLines(path(SettingsFileName), lines);
+    QVERIFY2(saved.ok(), qPrintable(saved.reason()));
 }
 
 QByteArray ProgramDir::settingsBytes() const

@@ -141,7 +141,7 @@ void TestAccessible::everyControlHasAName_data()
         const TwoPersonRequest::Person person { QStringLiteral("山田"),
             QStringLiteral("60/01/01") };
         const TwoPersonRequest request { { person, person }, QStringLiteral("95/07/27") };
-        return std::make_unique<BioBio>(p.state, prepareTwoPerson(request).data.value());
+        return std::make_unique<BioBio>(p.state, prepareTwoPerson(request).value());
     });
 }
 

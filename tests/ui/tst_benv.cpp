@@ -182,9 +182,9 @@ void TestBEnv::okMakesDataDirUsable()
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(program.state.settings.DataDir, stored);
 
-    const ReadResult file = ReadTextLines(program.path(SettingsFileName));
-    QVERIFY2(file.ok, qPrintable(file.error));
-    QCOMPARE(file.lines.value(2), QStringLiteral("DataDir= ") + stored);
+    const Result<QStringList> file = ReadTextLines(program.path(SettingsFileName));
+    QVERIFY2(file.ok(), qPrintable(file.reason()));
+    QCOMPARE(file->value(2), QStringLiteral("DataDir= ") + stored);
 }
 
 void TestBEnv::okStoresTypedValues()
@@ -203,12 +203,12 @@ void TestBEnv::okStoresTypedValues()
     QCOMPARE(program.state.settings.UserName, QStringLiteral("高橋"));
     QCOMPARE(program.state.settings.UserBirthDate, QStringLiteral("not a date"));
     QCOMPARE(program.state.settings.PrinterMode, QStringLiteral("xyz"));
-    const ReadResult file = ReadTextLines(program.path(SettingsFileName));
-    QVERIFY2(file.ok, qPrintable(file.error));
+    const Result<QStringList> file = ReadTextLines(program.path(SettingsFileName));
+    QVERIFY2(file.ok(), qPrintable(file.reason()));
     QStringList expected = savedLines(QStringLiteral("/old/"), QStringLiteral("xyz"));
     expected[0] = QStringLiteral("氏名= 高橋");
     expected[1] = QStringLiteral("生年月日= not a date");
-    QCOMPARE(file.lines, expected);
+    QCOMPARE(*file, expected);
 }
 
 // The program's folder is not the user's: the first OK makes the per-user
@@ -234,9 +234,9 @@ void TestBEnv::okOfAnInstalledProgram()
     QCOMPARE(program.state.settings.DataDir, withSlash(home.path()));
 
     QVERIFY2(!QFileInfo::exists(program.path(SettingsFileName)), "written beside the program");
-    const ReadResult file = ReadTextLines(userDir + QStringLiteral("/Rytmo.ini"));
-    QVERIFY2(file.ok, qPrintable(file.error));
-    QCOMPARE(file.lines,
+    const Result<QStringList> file = ReadTextLines(userDir + QStringLiteral("/Rytmo.ini"));
+    QVERIFY2(file.ok(), qPrintable(file.reason()));
+    QCOMPARE(*file,
         (QStringList { QStringLiteral("氏名= 山田"), QStringLiteral("生年月日= 60/01/01"),
             QStringLiteral("DataDir= ") + withSlash(home.path()), QStringLiteral("Printer= ") }));
 
@@ -348,9 +348,9 @@ void TestBEnv::dataDirWithPatternLeftInPathBox()
     QCOMPARE(control<QLineEdit>(dialog, "txtDataDir")->text(), withSlash(program.state.programDir));
 
     QTest::mouseClick(control<HintButton>(dialog, "cmndOK"), Qt::LeftButton);
-    const ReadResult file = ReadTextLines(program.path(SettingsFileName));
-    QVERIFY2(file.ok, qPrintable(file.error));
-    QCOMPARE(file.lines, savedLines(withSlash(program.state.programDir), Mono));
+    const Result<QStringList> file = ReadTextLines(program.path(SettingsFileName));
+    QVERIFY2(file.ok(), qPrintable(file.reason()));
+    QCOMPARE(*file, savedLines(withSlash(program.state.programDir), Mono));
 }
 
 void TestBEnv::printerMode_data()
@@ -555,8 +555,8 @@ void TestBEnv::mainMenuOpensIt()
     menu.runSettings();
     QVERIFY(script.done());
     QCOMPARE(program.state.settings.UserName, QStringLiteral("高橋"));
-    const ReadResult file = ReadTextLines(program.path(SettingsFileName));
-    QCOMPARE(file.lines.value(0), QStringLiteral("氏名= 高橋"));
+    const QStringList file = ReadTextLines(program.path(SettingsFileName)).valueOr({});
+    QCOMPARE(file.value(0), QStringLiteral("氏名= 高橋"));
 }
 
 void TestBEnv::cancelLeavesNothingForTheNextSave_data()

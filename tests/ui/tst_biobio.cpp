@@ -104,7 +104,7 @@ void TestBioBio::layout()
 {
     ProgramDir dir;
     const TwoPersonRequest request = makeRequest({});
-    BioBio window(dir.state, prepareTwoPerson(request).data.value());
+    BioBio window(dir.state, prepareTwoPerson(request).value());
     QCOMPARE(window.windowTitle(), Caption);
     QCOMPARE(window.size(), twipsSize(9210, 6720));
     QCOMPARE(window.palette().color(QPalette::Window), QColor(0, 128, 128));
@@ -129,7 +129,7 @@ void TestBioBio::chartSettings()
 {
     ProgramDir dir;
     const TwoPersonRequest request = makeRequest({});
-    BioBio window(dir.state, prepareTwoPerson(request).data.value());
+    BioBio window(dir.state, prepareTwoPerson(request).value());
     const ChartModel &chart = control<ChartView>(window, "Graph1")->model();
     QCOMPARE(chart.kind, ChartKind::Scatter);
     QCOMPARE(chart.graphTitle, QStringLiteral("バイオ－バイオ (95/07/27)"));
@@ -167,7 +167,7 @@ void TestBioBio::knownDay()
     r.birth0 = QStringLiteral("60/01/01");
     r.day = QStringLiteral("95/07/27");
     const TwoPersonRequest request = makeRequest(r);
-    BioBio window(dir.state, prepareTwoPerson(request).data.value());
+    BioBio window(dir.state, prepareTwoPerson(request).value());
     const ChartModel &chart = control<ChartView>(window, "Graph1")->model();
     const double expected[] = { -0.8878857152003309, -0.2225221628475068, -0.8660249680575809 };
     for (int k = 0; k < 3; ++k) {
@@ -213,7 +213,7 @@ void TestBioBio::pointsOnLines()
     r.birth1 = birth1;
     r.day = day;
     const TwoPersonRequest request = makeRequest(r);
-    BioBio window(dir.state, prepareTwoPerson(request).data.value());
+    BioBio window(dir.state, prepareTwoPerson(request).value());
     const ChartModel &chart = control<ChartView>(window, "Graph1")->model();
     bool someNonZero = false;
     for (int k = 0; k < 3; ++k) {
@@ -274,7 +274,7 @@ void TestBioBio::stepDay()
     Request r;
     r.day = opening;
     const TwoPersonRequest request = makeRequest(r);
-    BioBio window(dir.state, prepareTwoPerson(request).data.value());
+    BioBio window(dir.state, prepareTwoPerson(request).value());
     auto *Graph1 = control<ChartView>(window, "Graph1");
     auto *txtBioDate = control<QLineEdit>(window, "txtBioDate");
     const QString titleBefore = Graph1->model().graphTitle;
@@ -333,7 +333,7 @@ void TestBioBio::hints()
     QFETCH(QString, text);
     ProgramDir dir;
     const TwoPersonRequest request = makeRequest({});
-    BioBio window(dir.state, prepareTwoPerson(request).data.value());
+    BioBio window(dir.state, prepareTwoPerson(request).value());
     window.show();
     auto *b = control<HintButton>(window, button);
     auto *Graph1 = control<ChartView>(window, "Graph1");
@@ -365,7 +365,7 @@ void TestBioBio::outputButtons()
 {
     ProgramDir dir;
     const TwoPersonRequest request = makeRequest({});
-    BioBio window(dir.state, prepareTwoPerson(request).data.value());
+    BioBio window(dir.state, prepareTwoPerson(request).value());
     window.show();
     ModalScript script;
     // Each click hands the chart to the output under the window's caption.
@@ -417,7 +417,7 @@ void TestBioBio::unreadableTypedDate()
     Request r;
     r.day = opening;
     const TwoPersonRequest request = makeRequest(r);
-    BioBio window(dir.state, prepareTwoPerson(request).data.value());
+    BioBio window(dir.state, prepareTwoPerson(request).value());
     window.show();
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -489,9 +489,9 @@ void TestBioBio::unreadableAtOpening()
     r.birth1 = birth1;
     r.day = day;
     const TwoPersonRequest request = makeRequest(r);
-    const ChartData<TwoPersons> prepared = prepareTwoPerson(request);
-    QVERIFY(!prepared.data);
-    QCOMPARE(prepared.problem, message);
+    const Result<TwoPersons> prepared = prepareTwoPerson(request);
+    QVERIFY(!prepared.ok());
+    QCOMPARE(prepared.failure(), Failure(FailureCause::UnreadableDate, message));
     QWidget busy;
     busy.show();
 

@@ -62,8 +62,8 @@ void clickLine(BNameLst &dialog, int row)
 QStringList personLines(const ProgramDir &program)
 {
     QStringList persons;
-    const ReadResult read = ReadTextLines(program.path(SettingsFileName));
-    for (const QString &line : read.lines) {
+    const QStringList read = ReadTextLines(program.path(SettingsFileName)).valueOr({});
+    for (const QString &line : read) {
         if (line.startsWith(QStringLiteral("Name=")))
             persons.append(line);
     }
@@ -411,9 +411,9 @@ void TestBNameLst::deleteEveryPersonAndOk()
     QCOMPARE(program.state.settings.PersonList, QStringList { QString() });
     QCOMPARE(personLines(program), QStringList());
     // The four single values are still there.
-    const ReadResult read = ReadTextLines(program.path(SettingsFileName));
-    QCOMPARE(read.lines.value(0), QStringLiteral("氏名= ") + OwnName);
-    QCOMPARE(read.lines.size(), 4);
+    const QStringList read = ReadTextLines(program.path(SettingsFileName)).valueOr({});
+    QCOMPARE(read.value(0), QStringLiteral("氏名= ") + OwnName);
+    QCOMPARE(read.size(), 4);
 
     ReadSettings(program.state);
     auto reopened = openList(program);
@@ -600,8 +600,8 @@ void TestBNameLst::failedWriteKeepsDialogOpen()
     // A directory is no file the reader takes: it is never overwritten.
     QCOMPARE(seen.text,
         QStringLiteral("設定ファイル ") + QDir::toNativeSeparators(program.path(SettingsFileName))
-            + QStringLiteral(" に書き込めませんでした。\n") + FailureReason(EISDIR) + u'\n'
-            + KeptUnreadableText());
+            + QStringLiteral(" に書き込めませんでした。\n")
+            + FailureReason(FailureCause::IsDirectory) + u'\n' + KeptUnreadableText());
 
     QVERIFY(dialog->isVisible());
     QCOMPARE(dialog->lines(), edited);

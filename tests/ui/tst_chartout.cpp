@@ -22,6 +22,7 @@
 #include <QImageReader>
 #include <QLineEdit>
 #include <QPdfWriter>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -92,8 +93,8 @@ qint64 differingPixels(const QImage &a, const QImage &b)
 class AnsweringPrintSystem : public PrintSystem
 {
 public:
-    PrintQueue queue;
-    PrintJob job;
+    Result<PrintQueue> queue = Failure(FailureCause::NoDefaultPrinter);
+    Result<int> job = Failure(FailureCause::PrintRefused, QString());
     // The job's states, one per question; the last one stays.
     QList<JobStatus> states { { JobState::Completed, {} } };
     int lookupMs = 0; // how long the printer lookup takes
@@ -106,7 +107,7 @@ public:
         QString path;
     };
 
-    PrintQueue defaultPrinter() override
+    Result<PrintQueue> defaultPrinter() override
     {
         std::unique_lock<std::mutex> lock(m_guard);
         ++m_lookups;
@@ -114,7 +115,7 @@ public:
         m_release.wait_for(lock, std::chrono::milliseconds(lookupMs), [this] { return m_free; });
         return queue;
     }
-    PrintJob printPdf(
+    Result<int> printPdf(
         const QString &printer, const QString &path, const QString &title, bool monochrome) override
     {
         QFile file(path);
@@ -168,8 +169,8 @@ private:
 std::shared_ptr<AnsweringPrintSystem> takingEveryJob(int id)
 {
     auto printing = std::make_shared<AnsweringPrintSystem>();
-    printing->queue = { QStringLiteral("pdfq"), {}, {} };
-    printing->job = { id, {} };
+    printing->queue = PrintQueue { QStringLiteral("pdfq"), {} };
+    printing->job = id;
     return printing;
 }
 
@@ -200,6 +201,7 @@ private Q_SLOTS:
     void printAnswer();
     void windowAliveWhileAsking();
     void printSystemSilent();
+    void noScratchFolder();
     void jobWatched_data();
     void jobWatched();
     void jobReasons_data();
@@ -461,7 +463,8 @@ void TestChartOut::patternLeftInPathBox()
     const test::SeenMessage &m = message;
     QCOMPARE(m.text,
         QStringLiteral("ファイル ") + QDir::toNativeSeparators(pattern) + QStringLiteral(" に\n")
-            + Bio + QStringLiteral("のグラフを出力できませんでした。\n") + PatternNameReason());
+            + Bio + QStringLiteral("のグラフを出力できませんでした。\n")
+            + FailureReason(FailureCause::PatternName));
     QCOMPARE(m.icon, QMessageBox::Warning);
     QCOMPARE(m.title, Bio);
     QCOMPARE(filesIn(out.path()), before);
@@ -662,8 +665,15 @@ void TestChartOut::printAnswer()
     view.setModel(sampleChart());
     view.show();
     auto printing = std::make_shared<AnsweringPrintSystem>();
-    printing->queue = { printer, lookupError, {} };
-    printing->job = { jobId, jobError };
+    // A printer, or why there is none: no reason is no default printer.
+    if (!printer.isEmpty())
+        printing->queue = PrintQueue { printer, {} };
+    else if (!lookupError.isEmpty())
+        printing->queue = Failure(FailureCause::PrintSystemUnreachable, lookupError);
+    if (jobId > 0)
+        printing->job = jobId;
+    else
+        printing->job = Failure(FailureCause::PrinterNotAccepting, jobError);
     ModalScript script;
     test::SeenMessage answered;
 
@@ -748,6 +758,41 @@ void TestChartOut::printSystemSilent()
     QCOMPARE(answered.icon, QMessageBox::Warning);
     QVERIFY2(waited < 15000, qPrintable(QString::number(waited)));
     QVERIFY(printing->handed().isEmpty());
+}
+
+// The page is drawn into a folder of its own for temporary files; where
+// none can be made the print fails before anything is handed over, and
+// says why in Japanese.
+void TestChartOut::noScratchFolder()
+{
+    ProgramDir program;
+    ChartView view;
+    view.setModel(sampleChart());
+    view.show();
+    auto printing = takingEveryJob(5);
+    const QByteArray savedTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(program.path(QStringLiteral("no such folder"))));
+    const auto restore = qScopeGuard([&] {
+        if (savedTemp.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", savedTemp);
+    });
+    ModalScript script;
+    test::SeenMessage answered;
+
+    script.expect<BioPri>(QStringLiteral("プリンター"), test::printChoice(0));
+    script.expect<QMessageBox>(test::answer(QMessageBox::Ok, &answered));
+    ChartOut(program.state, &view, QStringLiteral("Printer"), &view, Bio, printing);
+
+    QVERIFY(script.done());
+    QCOMPARE(answered.text,
+        QStringLiteral("プリンタ pdfq に\nバイオリズムのグラフを出力できませんでした。\n"
+                       "一時フォルダを作れませんでした。\n"
+                       "ファイルまたはディレクトリが見つかりません。"));
+    QCOMPARE(answered.icon, QMessageBox::Warning);
+    QVERIFY(printing->handed().isEmpty());
+    QVERIFY(!QFileInfo::exists(program.path(QStringLiteral("no such folder"))));
 }
 
 void TestChartOut::jobWatched_data()
@@ -907,7 +952,7 @@ void TestChartOut::printChartOnPage()
     view.setModel(sampleChart());
     view.show();
 
-    OutputResult printed;
+    Result<void> printed;
     {
         QPdfWriter page(pdf);
         page.setPageLayout(QPageLayout(
@@ -915,9 +960,9 @@ void TestChartOut::printChartOnPage()
         printed = printChart(page, view, chartStyle);
     }
 
-    QCOMPARE(printed.ok, writable);
+    QCOMPARE(printed.ok(), writable);
     if (!writable) {
-        QVERIFY(!printed.error.isEmpty());
+        QVERIFY(!printed.reason().isEmpty());
         QVERIFY(!QFile::exists(pdf));
         return;
     }

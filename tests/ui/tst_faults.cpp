@@ -261,7 +261,7 @@ void TestFaults::personListOk()
     QVERIFY(WriteTextLines(settings,
         settingsLines(
             QStringLiteral("鈴木"), { QStringLiteral("A                        80/01/01  ") }))
-                .ok);
+                .ok());
     ReadSettings(program.state);
     const QByteArray oldFile = readAll(settings);
     const QStringList oldList = program.state.settings.PersonList;
@@ -312,7 +312,7 @@ void TestFaults::settingsOk()
     ProgramDir program;
     program.state.programDir = room.path();
     const QString settings = room.path(SettingsFileName);
-    QVERIFY(WriteTextLines(settings, settingsLines(QStringLiteral("鈴木"), {})).ok);
+    QVERIFY(WriteTextLines(settings, settingsLines(QStringLiteral("鈴木"), {})).ok());
     ReadSettings(program.state);
     const QByteArray oldFile = readAll(settings);
 
@@ -370,7 +370,7 @@ void TestFaults::correlationSave()
     CorrelationTable older;
     older.input();
     older.setCell(1, 2, QStringLiteral("前回"));
-    QVERIFY(SaveCorrelationFile(path, older).ok);
+    QVERIFY(SaveCorrelationFile(path, older).ok());
     const QByteArray oldFile = readAll(path);
 
     RYRelSet dialog(program.state);
@@ -409,9 +409,10 @@ void TestFaults::correlationSave()
         QVERIFY(saved.seen);
         QCOMPARE(saved.text, SavedMessage(path));
     }
-    const CorrelationLoadResult load = LoadCorrelationFile(path);
+    const Result<CorrelationFileContents> load = LoadCorrelationFile(path);
+    QVERIFY2(load.ok(), qPrintable(load.reason()));
     CorrelationTable back;
-    QCOMPARE(back.LoadTableText(load.nCols, load.nRows, load.tableText), SetupOutcome::Done);
+    QCOMPARE(back.LoadTableText(load->nCols, load->nRows, load->tableText), SetupOutcome::Done);
     QCOMPARE(back.tableText(), typedTable);
     QVERIFY(script.done());
 }

@@ -173,11 +173,13 @@ void TestMainMenu::reportsProblemsOnceUp_data()
     QTest::addColumn<QString>("reason"); // of the settings message; empty: none
     QTest::newRow("a good file") << "good" << false << QString();
     QTest::newRow("no file") << "missing" << false << QString();
-    QTest::newRow("a directory") << "directory" << false << FailureReason(EISDIR);
-    QTest::newRow("a link to itself") << "loop" << false << FailureReason(ELOOP);
-    QTest::newRow("over the cap") << "over the cap" << false << FailureReason(OverSizeCapError);
+    QTest::newRow("a directory") << "directory" << false
+                                 << FailureReason(FailureCause::IsDirectory);
+    QTest::newRow("a link to itself") << "loop" << false << FailureReason(FailureCause::LinkLoop);
+    QTest::newRow("over the cap") << "over the cap" << false
+                                  << FailureReason(FailureCause::OverCap);
     QTest::newRow("a rewrite not finished") << "good" << true << QString();
-    QTest::newRow("both") << "directory" << true << FailureReason(EISDIR);
+    QTest::newRow("both") << "directory" << true << FailureReason(FailureCause::IsDirectory);
 }
 
 void TestMainMenu::reportsProblemsOnceUp()
@@ -450,7 +452,7 @@ void TestMainMenu::manualPathInCaption()
         QVERIFY(QDir().mkpath(QFileInfo(program.path(name)).path()));
         // Each file says which it is.
         if (wanted)
-            QVERIFY(WriteTextLines(program.path(name), { name }).ok);
+            QVERIFY(WriteTextLines(program.path(name), { name }).ok());
     }
     program.state.programDir = program.path(programDir);
     Rytmo menu(program.state);
@@ -513,7 +515,7 @@ void TestMainMenu::manualButtonShowsManual()
     ProgramDir program;
     QVERIFY(WriteTextLines(
         program.path(ManualFileName), { QStringLiteral("説明書"), QStringLiteral("二行目") })
-                .ok);
+                .ok());
     Rytmo menu(program.state);
     menu.show();
     QVERIFY(QTest::qWaitForWindowExposed(&menu));

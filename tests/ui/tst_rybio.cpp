@@ -65,7 +65,7 @@ void TestRYBio::windowAndControls()
     ProgramDir program;
     const BiorhythmRequest asked = requestOf(
         QStringLiteral("山田"), QStringLiteral("60/01/01"), QStringLiteral("95/07/27"), 0);
-    RYBio window(program.state, prepareBiorhythm(asked).data.value());
+    RYBio window(program.state, prepareBiorhythm(asked).value());
     QCOMPARE(window.windowTitle(), QStringLiteral("バイオリズム"));
     QCOMPARE(window.size(), QSize(616, 449));
     QCOMPARE(window.palette().color(QPalette::Window), QColor(0, 192, 0));
@@ -171,7 +171,7 @@ void TestRYBio::pointsAndLabels()
     ProgramDir program;
     const BiorhythmRequest asked
         = requestOf(QStringLiteral("山田"), QStringLiteral("60/01/01"), chartDate, span);
-    RYBio window(program.state, prepareBiorhythm(asked).data.value());
+    RYBio window(program.state, prepareBiorhythm(asked).value());
 
     const ChartModel &model = control<ChartView>(window, "Graph1")->model();
     QCOMPARE(model.bottomTitle, bottomTitle);
@@ -203,7 +203,7 @@ void TestRYBio::valuesOfTheKnownDay()
     ProgramDir program;
     const BiorhythmRequest asked = requestOf(
         QStringLiteral("山田"), QStringLiteral("60/01/01"), QStringLiteral("95/07/27"), 0);
-    RYBio window(program.state, prepareBiorhythm(asked).data.value());
+    RYBio window(program.state, prepareBiorhythm(asked).value());
     const ChartModel &model = control<ChartView>(window, "Graph1")->model();
     QCOMPARE(model.series.size(), 3);
     // Point 8 is the chosen day itself.
@@ -223,7 +223,7 @@ void TestRYBio::birthdayInsideTheSpan()
     ProgramDir program;
     const BiorhythmRequest asked = requestOf(
         QStringLiteral("赤ちゃん"), QStringLiteral("95/07/27"), QStringLiteral("95/07/30"), 0);
-    RYBio window(program.state, prepareBiorhythm(asked).data.value());
+    RYBio window(program.state, prepareBiorhythm(asked).value());
     const ChartModel &model = control<ChartView>(window, "Graph1")->model();
     // Point 5 is the birthday (offset -3); point 4 is the day before it.
     const std::array<double, 3> dayBefore { -0.26979671643068376, CycleValue(-1, 28),
@@ -284,7 +284,7 @@ void TestRYBio::advice()
     QFETCH(QStringList, texts);
     ProgramDir program;
     const BiorhythmRequest asked = requestOf(QStringLiteral("山田"), birth, chartDate, span);
-    RYBio window(program.state, prepareBiorhythm(asked).data.value());
+    RYBio window(program.state, prepareBiorhythm(asked).value());
     for (int i = 0; i < 3; ++i)
         QCOMPARE(control<Panel3D>(window, "pnlRmk", i)->text(), texts.at(i));
 }
@@ -302,7 +302,7 @@ void TestRYBio::levelPanelsFollowThePlot()
     ProgramDir program;
     const BiorhythmRequest asked = requestOf(QStringLiteral("山田"), QStringLiteral("60/01/01"),
         span == 0 ? QStringLiteral("95/07/27") : QStringLiteral("95/07/01"), span);
-    RYBio window(program.state, prepareBiorhythm(asked).data.value());
+    RYBio window(program.state, prepareBiorhythm(asked).value());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -356,7 +356,7 @@ void TestRYBio::outputButtons()
     const BiorhythmRequest asked = requestOf(
         QStringLiteral("山田"), QStringLiteral("60/01/01"), QStringLiteral("95/07/27"), 0);
     ModalScript script;
-    RYBio window(program.state, prepareBiorhythm(asked).data.value());
+    RYBio window(program.state, prepareBiorhythm(asked).value());
     window.show();
     HintButton *button = control<HintButton>(window, "cmndOut", index);
 
@@ -411,9 +411,9 @@ void TestRYBio::unreadableDateOpensNoChart()
     const BiorhythmRequest asked = requestOf(QStringLiteral("山田"), birth, chartDate, span);
     ModalScript script;
 
-    const ChartData<BiorhythmChart> prepared = prepareBiorhythm(asked);
-    QVERIFY(!prepared.data);
-    QCOMPARE(prepared.problem, message);
+    const Result<BiorhythmChart> prepared = prepareBiorhythm(asked);
+    QVERIFY(!prepared.ok());
+    QCOMPARE(prepared.failure(), Failure(FailureCause::UnreadableDate, message));
 
     OnWay busy;
     busy.showBusy(QStringLiteral("バイオリズムを計算中です"));

@@ -189,8 +189,8 @@ void writeTable(const QString &path, int rows)
         t.setCell(r, 2, QString::number(50 + r));
         t.setCell(r, 3, QString::number(90 - r));
     }
-    const SaveResult saved = SaveCorrelationFile(path, t);
-    QVERIFY2(saved.ok, qPrintable(saved.error));
+    const Result<void> saved = SaveCorrelationFile(path, t);
+    QVERIFY2(saved.ok(), qPrintable(saved.reason()));
 }
 
 // Loads a correlation data file through the read button.
@@ -1307,10 +1307,10 @@ void TestRYRelSet::patternLeftInPathBox()
     QVERIFY(message.seen);
     const SeenMessage &seen = message;
     if (save) {
-        QCOMPARE(seen.text, SaveFailedMessage(pattern, PatternNameReason()));
+        QCOMPARE(seen.text, SaveFailedMessage(pattern, FailureReason(FailureCause::PatternName)));
         QCOMPARE(seen.title, QStringLiteral("相関データ"));
     } else {
-        QCOMPARE(seen.text, OpenFailedMessage(pattern, PatternNameReason()));
+        QCOMPARE(seen.text, OpenFailedMessage(pattern, FailureReason(FailureCause::PatternName)));
         QCOMPARE(seen.title, QStringLiteral("読込"));
     }
     QCOMPARE(seen.icon, QMessageBox::Warning);
@@ -1372,7 +1372,8 @@ void TestRYRelSet::loadProblems_data()
         << QByteArray() << true << QString() << QString() << QString();
     // The reason in Japanese, whatever the system's language.
     const QString openFailed = QStringLiteral("ファイル %1 を\n開けませんでした！！！\n");
-    QTest::newRow("no such file") << QByteArray() << false << openFailed + FailureReason(ENOENT)
+    QTest::newRow("no such file") << QByteArray() << false
+                                  << openFailed + FailureReason(FailureCause::NotFound)
                                   << QStringLiteral("読込") << QString();
     QTest::newRow("353 rows") << QByteArray(" 12 \r\n 353 \r\n") << false << limit
                               << QStringLiteral("相関データ") << QString();
@@ -1387,27 +1388,28 @@ void TestRYRelSet::loadProblems_data()
     for (const QString &kind : { QStringLiteral("fifo"), QStringLiteral("link to a fifo"),
              QStringLiteral("link to /dev/zero") })
         QTest::newRow(qPrintable(kind))
-            << QByteArray() << false << openFailed + FailureReason(NotRegularFileError)
+            << QByteArray() << false << openFailed + FailureReason(FailureCause::NotRegularFile)
             << QStringLiteral("読込") << kind;
     QTest::newRow("over the cap") << QByteArray() << false
-                                  << openFailed + FailureReason(OverSizeCapError)
+                                  << openFailed + FailureReason(FailureCause::OverCap)
                                   << QStringLiteral("読込") << QStringLiteral("over the cap");
-    QTest::newRow("a link to itself") << QByteArray() << false << openFailed + FailureReason(ELOOP)
-                                      << QStringLiteral("読込") << QStringLiteral("link loop");
+    QTest::newRow("a link to itself")
+        << QByteArray() << false << openFailed + FailureReason(FailureCause::LinkLoop)
+        << QStringLiteral("読込") << QStringLiteral("link loop");
     // A cell no real file has: refused before the grid lays it out.
     const QByteArray titles("  \xef\xbc\xbc\t         No\t1\r\n  No\t\t\r\n");
-    QTest::newRow("a cell of 32 768 characters")
-        << QByteArray(" 3 \r\n 3 \r\n") + titles + "   1\t95/07/27\t" + QByteArray(32768, '9')
-            + "\r\n"
-        << false << openFailed + OverlongCellReason() << QStringLiteral("読込") << QString();
-    QTest::newRow("a cell of 16 MB")
-        << QByteArray(" 3 \r\n 3 \r\n") + titles + "   1\t95/07/27\t"
-            + QByteArray(16 * 1000 * 1000, 'x') + "\r\n"
-        << false << openFailed + OverlongCellReason() << QStringLiteral("読込") << QString();
-    QTest::newRow("a long cell in a line beyond the table")
-        << QByteArray(" 3 \r\n 3 \r\n") + titles + "   1\t95/07/27\t80\r\n" + QByteArray(40000, 'x')
-            + "\r\n"
-        << false << openFailed + OverlongCellReason() << QStringLiteral("読込") << QString();
+    QTest::newRow("a cell of 32 768 characters") << QByteArray(" 3 \r\n 3 \r\n") + titles
+            + "   1\t95/07/27\t" + QByteArray(32768, '9')
+            + "\r\n" << false << openFailed + FailureReason(FailureCause::OverlongCell)
+                                                 << QStringLiteral("読込") << QString();
+    QTest::newRow("a cell of 16 MB") << QByteArray(" 3 \r\n 3 \r\n") + titles + "   1\t95/07/27\t"
+            + QByteArray(16 * 1000 * 1000, 'x')
+            + "\r\n" << false << openFailed + FailureReason(FailureCause::OverlongCell)
+                                     << QStringLiteral("読込") << QString();
+    QTest::newRow("a long cell in a line beyond the table") << QByteArray(" 3 \r\n 3 \r\n") + titles
+            + "   1\t95/07/27\t80\r\n" + QByteArray(40000, 'x')
+            + "\r\n" << false << openFailed + FailureReason(FailureCause::OverlongCell)
+                                                            << QStringLiteral("読込") << QString();
 }
 
 void TestRYRelSet::loadProblems()
@@ -1529,7 +1531,8 @@ void TestRYRelSet::importWithoutHalfRoundFile()
     QVERIFY(message.seen);
     QCOMPARE(message.text,
         QStringLiteral("ファイル ") + dir
-            + QStringLiteral("/Qesti.Dat を\n開けませんでした！！！\n") + FailureReason(ENOENT));
+            + QStringLiteral("/Qesti.Dat を\n開けませんでした！！！\n")
+            + FailureReason(FailureCause::NotFound));
     QCOMPARE(message.title, QStringLiteral("読込"));
     QCOMPARE(message.icon, QMessageBox::Warning);
     QCOMPARE(dialog.table().Rows(), 2);

@@ -2,6 +2,7 @@
 
 #include "core/biorhythm.h"
 #include "core/dates.h"
+#include "core/messages.h"
 #include "ui/charts/chartview.h"
 #include "ui/kit/controls.h"
 #include "ui/kit/fonts.h"
@@ -43,7 +44,7 @@ QString dateHint(const QString &firstLine)
 
 } // namespace
 
-ChartData<TwoPersons> prepareTwoPerson(const TwoPersonRequest &request)
+Result<TwoPersons> prepareTwoPerson(const TwoPersonRequest &request)
 {
     const std::array<QString, 2> birthFields { QStringLiteral("１人目の生年月日"),
         QStringLiteral("２人目の生年月日") };
@@ -52,15 +53,17 @@ ChartData<TwoPersons> prepareTwoPerson(const TwoPersonRequest &request)
         const TwoPersonRequest::Person &person = request.persons[i];
         const auto birth = ParseDate(person.birthDate);
         if (!birth)
-            return { std::nullopt, UnreadableDateText(birthFields[i] + u'の', person.birthDate) };
+            return Failure(FailureCause::UnreadableDate,
+                UnreadableDateText(birthFields[i] + u'の', person.birthDate));
         chart.persons[i] = { person.name, *birth };
     }
     const auto day = ParseDate(request.chartDate);
     if (!day)
-        return { std::nullopt, UnreadableDateText(QStringLiteral("日付の"), request.chartDate) };
+        return Failure(FailureCause::UnreadableDate,
+            UnreadableDateText(QStringLiteral("日付の"), request.chartDate));
     chart.day = *day;
     chart.dayText = request.chartDate;
-    return { chart, {} };
+    return chart;
 }
 
 QString BioBio::caption()
@@ -155,8 +158,7 @@ void BioBio::step(int days)
     const QDate next = day ? day->addDays(days) : QDate();
     if (!IsWritableDate(next)) {
         // A day at an end of the calendar is readable; only its neighbour is not.
-        const QString problem = day ? u"日付「" + text + u"」の" + (days < 0 ? u'前' : u'次')
-                + QStringLiteral("の日は表示できません。")
+        const QString problem = day ? NoNeighbourDayText(text, days < 0)
                                     : UnreadableDateText(QStringLiteral("日付の"), text);
         showMessage(this, problem, Caption, MessageIcon::Exclamation);
         // As the request dialogs do: back to the day the chart shows, ready

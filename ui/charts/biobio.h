@@ -41,7 +41,7 @@ struct TwoPersons
 
 // The persons and the day of request, or the first of their dates that
 // cannot be read.
-ChartData<TwoPersons> prepareTwoPerson(const TwoPersonRequest &request);
+Result<TwoPersons> prepareTwoPerson(const TwoPersonRequest &request);
 
 class BioBio : public ChartWindow
 {

@@ -1,6 +1,7 @@
 #include "ui/charts/bioset.h"
 
 #include "core/dates.h"
+#include "core/messages.h"
 #include "core/sharedstate.h"
 #include "ui/data/personframe.h"
 #include "ui/kit/controls.h"
@@ -89,7 +90,7 @@ void BioSet::accept()
         QLineEdit *first = nullptr;
         if (!ParseDate(txtBirthDay->text())) {
             problems << (txtBirthDay->text().isEmpty()
-                    ? QStringLiteral("生年月日が入力されていません。")
+                    ? NoBirthDateText()
                     : UnreadableDateText(QStringLiteral("生年月日の"), txtBirthDay->text()));
             first = txtBirthDay;
         }

@@ -1,6 +1,7 @@
 #include "ui/charts/boboset.h"
 
 #include "core/dates.h"
+#include "core/messages.h"
 #include "core/sharedstate.h"
 #include "ui/data/personframe.h"
 #include "ui/kit/controls.h"

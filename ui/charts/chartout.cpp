@@ -1,6 +1,8 @@
 #include "ui/charts/chartout.h"
 
 #include "core/bmpname.h"
+#include "core/fileaccess.h"
+#include "core/messages.h"
 #include "core/sharedstate.h"
 #include "core/textfile.h"
 #include "ui/charts/biopri.h"
@@ -20,7 +22,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
 
@@ -32,9 +34,6 @@ namespace rytmo {
 
 namespace {
 
-const QString Done = QStringLiteral("のグラフを出力しました。");
-const QString NotDone = QStringLiteral("のグラフを出力できませんでした。");
-
 void saveToFile(SharedState &state, QWidget *parent, ChartView *chart, const QString &title)
 {
     const QImage image = chart->heldImage();
@@ -45,17 +44,13 @@ void saveToFile(SharedState &state, QWidget *parent, ChartView *chart, const QSt
 
     const QString path = BitmapFileName(chosen);
     const QString shown = QDir::toNativeSeparators(path);
-    const OutputResult saved = saveChartBitmap(image, path);
-    if (!saved.ok) {
-        showMessage(parent,
-            QStringLiteral("ファイル ") + shown + QStringLiteral(" に\n") + title + NotDone + u'\n'
-                + saved.error,
-            title, MessageIcon::Exclamation);
+    const Result<void> saved = saveChartBitmap(image, path);
+    if (!saved) {
+        showMessage(parent, ChartNotSavedMessage(shown, title, saved.failure()), title,
+            MessageIcon::Exclamation);
         return;
     }
-    showMessage(parent,
-        QStringLiteral("ファイル ") + shown + QStringLiteral(" に\n") + title + Done, title,
-        MessageIcon::Information);
+    showMessage(parent, ChartSavedMessage(shown, title), title, MessageIcon::Information);
 }
 
 // How long the window waits for one answer of the print system. The calls
@@ -66,33 +61,33 @@ constexpr int AnswerLimitMs = 10000;
 constexpr int WatchMs = 60000;
 constexpr int WatchStepMs = 1000;
 
-// A result handed from a worker thread to the window's.
-template <typename Result> class Handover
+// An answer handed from a worker thread to the window's.
+template <typename Answer> class Handover
 {
 public:
-    void put(Result result)
+    void put(Answer answer)
     {
         const std::lock_guard<std::mutex> lock(m_guard);
-        m_result = std::move(result);
+        m_answer = std::move(answer);
     }
-    std::optional<Result> take()
+    std::optional<Answer> take()
     {
         const std::lock_guard<std::mutex> lock(m_guard);
-        return m_result;
+        return m_answer;
     }
 
 private:
     std::mutex m_guard;
-    std::optional<Result> m_result;
+    std::optional<Answer> m_answer;
 };
 
-// Runs call on a thread of its own and returns its result, while the
+// Runs call on a thread of its own and returns its answer, while the
 // windows go on painting; clicks and keys wait, as in every chain. Empty
-// when no result came within AnswerLimitMs: the thread is left to end by
-// itself and its result is dropped.
-template <typename Result> std::optional<Result> answer(std::function<Result()> call)
+// when no answer came within AnswerLimitMs: the thread is left to end by
+// itself and its answer is dropped.
+template <typename Answer> std::optional<Answer> answer(std::function<Answer()> call)
 {
-    auto handover = std::make_shared<Handover<Result>>();
+    auto handover = std::make_shared<Handover<Answer>>();
     QThread *worker
         = QThread::create([call = std::move(call), handover] { handover->put(call()); });
     QEventLoop loop;
@@ -114,12 +109,6 @@ QObject *topOf(QWidget *widget)
     while (widget->parentWidget())
         widget = widget->parentWidget();
     return widget;
-}
-
-QString notOutput(const QString &printer, const QString &title, const QString &reason)
-{
-    return QStringLiteral("プリンタ ") + printer + QStringLiteral(" に\n") + title + NotDone + u'\n'
-        + reason;
 }
 
 // Asks the print system about a job it took, every WatchStepMs for WatchMs,
@@ -176,10 +165,10 @@ private:
             deleteLater();
             break;
         case JobState::Stopped:
-            report(QStringLiteral("印刷システムが印刷を止めました。"), status.reason);
+            report(JobStoppedReason(status.reason));
             break;
         case JobState::Aborted:
-            report(QStringLiteral("印刷システムが印刷を中止しました。"), status.reason);
+            report(JobAbortedReason(status.reason));
             break;
         default:
             // Waiting, held, printing, or no answer this time: asked again.
@@ -187,17 +176,17 @@ private:
         }
     }
 
-    void report(const QString &what, const QString &why)
+    void report(const QString &reason)
     {
         m_step.stop();
-        const QString reason = why.contains(what) ? why : what + why;
         QWidget *over = QApplication::activeModalWidget();
         if (!over)
             over = qobject_cast<QWidget *>(parent());
         // Stopped and asking nothing: the message's own event loop brings no
         // second one. Deleted once it has closed.
         deleteLater();
-        showMessage(over, notOutput(m_printer, m_title, reason), m_title, MessageIcon::Exclamation);
+        showMessage(over, ChartNotPrintedMessage(m_printer, m_title, reason), m_title,
+            MessageIcon::Exclamation);
     }
 
     std::shared_ptr<PrintSystem> m_printing;
@@ -217,64 +206,53 @@ void print(SharedState &state, QWidget *parent, ChartView *chart, const QString 
         return;
     const ChartStyle style = *asked;
 
-    const std::optional<PrintQueue> lookup
-        = answer<PrintQueue>([printing] { return printing->defaultPrinter(); });
-    if (!lookup || lookup->name.isEmpty()) {
-        // "No default printer" only where the print system said so;
-        // otherwise the reason it gave, alone.
-        const QString notPrinted = title + QStringLiteral("のグラフを印刷できませんでした。");
-        QString text;
-        if (!lookup)
-            text = notPrinted + u'\n' + printSystemSilent();
-        else if (!lookup->error.isEmpty())
-            text = notPrinted + u'\n' + lookup->error;
-        else
-            text = QStringLiteral("既定のプリンタがありません。\n") + notPrinted;
-        showMessage(parent, text, title, MessageIcon::Exclamation);
+    const Result<PrintQueue> lookup = answer<Result<PrintQueue>>([printing] {
+        return printing->defaultPrinter();
+    }).value_or(Failure(FailureCause::PrintSystemSilent));
+    if (!lookup) {
+        showMessage(
+            parent, NoPrinterMessage(title, lookup.failure()), title, MessageIcon::Exclamation);
         return;
     }
     const PrintQueue &queue = *lookup;
     auto failed = [&](const QString &reason) {
-        showMessage(parent, notOutput(queue.name, title, reason), title, MessageIcon::Exclamation);
+        showMessage(parent, ChartNotPrintedMessage(queue.name, title, reason), title,
+            MessageIcon::Exclamation);
     };
 
     // Qt's own printing to CUPS drops CUPS' answer (and would load Qt's
     // print support and libcups at start); the page is drawn by Qt into a
     // PDF file on the printer's paper and handed over here, where the answer
     // is seen.
-    QTemporaryDir scratch;
-    if (!scratch.isValid()) {
-        failed(QStringLiteral("一時フォルダを作れませんでした。\n") + scratch.errorString());
+    const Result<QString> scratch = MakeScratchFolder();
+    if (!scratch) {
+        failed(ScratchFolderReason(scratch.failure()));
         return;
     }
-    const QString pdf = scratch.filePath(QStringLiteral("chart.pdf"));
+    const auto removeScratch = qScopeGuard([&] { QDir(*scratch).removeRecursively(); });
+    const QString pdf = *scratch + QStringLiteral("/chart.pdf");
     {
         QPdfWriter page(pdf);
         if (queue.page.isValid())
             page.setPageLayout(queue.page);
         page.setTitle(title);
-        const OutputResult drawn = printChart(page, *chart, style);
-        if (!drawn.ok) {
-            failed(drawn.error);
+        const Result<void> drawn = printChart(page, *chart, style);
+        if (!drawn) {
+            failed(drawn.reason());
             return;
         }
     }
     const bool monochrome = style == ChartStyle::Monochrome;
-    const std::optional<PrintJob> job
-        = answer<PrintJob>([printing, printer = queue.name, pdf, title, monochrome] {
+    const Result<int> job
+        = answer<Result<int>>([printing, printer = queue.name, pdf, title, monochrome] {
               return printing->printPdf(printer, pdf, title, monochrome);
-          });
+          }).value_or(Failure(FailureCause::PrintSystemSilent));
     if (!job) {
-        failed(printSystemSilent());
+        failed(job.reason());
         return;
     }
-    if (job->id <= 0) {
-        failed(job->error);
-        return;
-    }
-    new JobWatch(printing, queue.name, job->id, title, topOf(parent));
-    showMessage(
-        parent, QStringLiteral("プリンタに\n") + title + Done, title, MessageIcon::Information);
+    new JobWatch(printing, queue.name, *job, title, topOf(parent));
+    showMessage(parent, ChartPrintedMessage(title), title, MessageIcon::Information);
 }
 
 } // namespace
@@ -298,13 +276,10 @@ void ChartOut(SharedState &state, QWidget *parent, const QString &destination, C
         print(state, parent, chart, title, printing);
 }
 
-OutputResult saveChartBitmap(const QImage &image, const QString &path)
+Result<void> saveChartBitmap(const QImage &image, const QString &path)
 {
-    OutputResult result;
-    if (image.isNull()) {
-        result.error = QStringLiteral("グラフの画像がありません。");
-        return result;
-    }
+    if (image.isNull())
+        return Failure(FailureCause::NoChartImage);
     const QImage opaque = bitmapPixels(image);
     // Encoded in memory, then written by the atomic save that checks every
     // write: a buffered QSaveFile loses the error of its last flush and would
@@ -313,17 +288,9 @@ OutputResult saveChartBitmap(const QImage &image, const QString &path)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "BMP");
-    if (!writer.write(opaque)) {
-        result.error = writer.errorString();
-        return result;
-    }
-    const SaveResult saved = SaveBytes(path, bytes);
-    if (!saved.ok) {
-        result.error = saved.error;
-        return result;
-    }
-    result.ok = true;
-    return result;
+    if (!writer.write(opaque))
+        return Failure(FailureCause::ImageNotEncoded);
+    return SaveBytes(path, bytes);
 }
 
 QImage bitmapPixels(const QImage &image)
@@ -348,24 +315,18 @@ void copyChart(const ChartView &chart)
     QGuiApplication::clipboard()->setMimeData(data);
 }
 
-OutputResult printChart(QPdfWriter &page, const ChartView &chart, ChartStyle style)
+Result<void> printChart(QPdfWriter &page, const ChartView &chart, ChartStyle style)
 {
-    OutputResult result;
     QPainter painter;
-    if (!painter.begin(&page)) {
-        result.error = QStringLiteral("印刷を始められませんでした。");
-        return result;
-    }
+    if (!painter.begin(&page))
+        return Failure(FailureCause::PrintNotStarted);
     // The view keeps its on-screen proportions and centres itself on the
     // page; the writer's size is the page within its margins.
     const QRectF area(0, 0, page.width(), page.height());
     chart.renderTo(painter, area, style);
-    if (!painter.end()) {
-        result.error = QStringLiteral("印刷するページを作れませんでした。");
-        return result;
-    }
-    result.ok = true;
-    return result;
+    if (!painter.end())
+        return Failure(FailureCause::PageNotMade);
+    return {};
 }
 
 } // namespace rytmo

@@ -3,9 +3,11 @@
 // Chart output for the chart windows' two output buttons: the chart as
 // shown, saved as a Windows bitmap under a name from the file chooser, or
 // printed on the default printer in the style BioPri asks for. Cancelling
-// either question ends quietly; every other outcome is told in a message,
-// and a failure is never reported as done.
+// either question ends quietly; every other outcome is told in a message
+// (the texts are in core/messages.h), and a failure is never reported as
+// done.
 
+#include "core/failure.h"
 #include "ui/charts/chartview.h"
 
 #include <QString>
@@ -36,14 +38,8 @@ void ChartOut(SharedState &state, QWidget *parent, const QString &destination, C
 void ChartOut(SharedState &state, QWidget *parent, const QString &destination, ChartView *chart,
     const QString &title, std::shared_ptr<PrintSystem> printing);
 
-struct OutputResult
-{
-    bool ok = false;
-    QString error; // the reason, for a message, when !ok
-};
-
 // Writes image as BMP at path, atomically: on failure no file is left.
-OutputResult saveChartBitmap(const QImage &image, const QString &path);
+Result<void> saveChartBitmap(const QImage &image, const QString &path);
 
 // The pixels a bitmap file of image holds: BMP has no alpha, so what is
 // transparent is as on white paper.
@@ -56,6 +52,6 @@ void copyChart(const ChartView &chart);
 
 // One page: the chart scaled to fit the page within its margins, keeping
 // the shape it has on screen.
-OutputResult printChart(QPdfWriter &page, const ChartView &chart, ChartStyle style);
+Result<void> printChart(QPdfWriter &page, const ChartView &chart, ChartStyle style);
 
 } // namespace rytmo

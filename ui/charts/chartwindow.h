@@ -2,11 +2,10 @@
 
 // The shape the three chart windows share. What a chart needs is prepared
 // first, from the request its dialog handed back: by a plain function that
-// returns the chart's data or the message why there is none (a date that
-// cannot be read), or, where the dialog has already checked and built it,
-// by the request itself. The window is then built from the data and cannot
-// fail. openChart is the one end of every chart chain: it closes the busy
-// panel and shows the message or the window.
+// returns the chart's data or the Failure why there is none (a date that
+// cannot be read, FailureCause::UnreadableDate), or, where the dialog has already checked and built
+// it, by the request itself. The window is then built from the data and cannot fail. openChart is
+// the one end of every chart chain: it closes the busy panel and shows the message or the window.
 //
 // The base owns the output pair cmndOut ("ﾌｧｲﾙ", "印刷") with their hints;
 // each hands the chart to ChartOut under the window's caption and the
@@ -15,22 +14,17 @@
 //
 // Interface of a chart window: made and run by openChart. Its controls are its own.
 
+#include "core/failure.h"
+
 #include <QDialog>
 
 #include <array>
-#include <optional>
 
 namespace rytmo {
 
 class ChartView;
 class HintButton;
 class SharedState;
-
-template <class Data> struct ChartData
-{
-    std::optional<Data> data; // the chart's data, or none
-    QString problem; // why there is no data, for a message
-};
 
 class ChartWindow : public QDialog
 {
@@ -70,14 +64,13 @@ int openChart(SharedState &state, const Data &data, QWidget *busyPanel, QWidget 
 
 // With data, as above; without, the message says why and no window is made.
 template <class Window, class Data>
-int openChart(
-    SharedState &state, const ChartData<Data> &prepared, QWidget *busyPanel, QWidget *parent)
+int openChart(SharedState &state, const Result<Data> &prepared, QWidget *busyPanel, QWidget *parent)
 {
-    if (!prepared.data) {
-        refuseChart(busyPanel, parent, prepared.problem, Window::caption());
+    if (!prepared) {
+        refuseChart(busyPanel, parent, prepared.reason(), Window::caption());
         return QDialog::Rejected;
     }
-    return openChart<Window>(state, *prepared.data, busyPanel, parent);
+    return openChart<Window>(state, *prepared, busyPanel, parent);
 }
 
 } // namespace rytmo

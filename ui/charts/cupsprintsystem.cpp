@@ -1,5 +1,7 @@
 #include "ui/charts/cupsprintsystem.h"
 
+#include "core/messages.h"
+
 #include <QFile>
 #include <QLibrary>
 #include <QRectF>
@@ -48,10 +50,6 @@ struct Cups
 #undef RYTMO_CUPS_POINTER
 };
 
-const QString LibraryMissing = QStringLiteral("印刷システムのライブラリが見つかりません。");
-const QString LibraryUnusable = QStringLiteral("印刷システムのライブラリが使えません。");
-const QString NoConnection = QStringLiteral("印刷システムに接続できません。");
-
 // How long a connection may take, and how long CUPS may leave a request
 // without an answer, before the call gives up.
 constexpr int ConnectMs = 3000;
@@ -61,7 +59,7 @@ constexpr double AnswerSeconds = 3.0;
 // libcups keeps state of its own (per thread) that must outlive every call.
 // (A QLibrary object going leaves its library loaded.) A library that failed
 // to load is tried again at the next call.
-const Cups *loadCups(const QString &library, int version, QString *error)
+Result<const Cups *> loadCups(const QString &library, int version)
 {
     static std::mutex guard;
     // Never freed: its functions are called until the program ends.
@@ -72,10 +70,8 @@ const Cups *loadCups(const QString &library, int version, QString *error)
         return &found->second;
 
     QLibrary file(library, version);
-    if (!file.load()) {
-        *error = LibraryMissing;
-        return nullptr;
-    }
+    if (!file.load())
+        return Failure(FailureCause::PrintLibraryMissing);
     Cups cups;
     bool complete = true;
 #define RYTMO_CUPS_RESOLVE(name)                                                                   \
@@ -83,10 +79,8 @@ const Cups *loadCups(const QString &library, int version, QString *error)
     complete = complete && cups.name;
     RYTMO_CUPS_FUNCTIONS(RYTMO_CUPS_RESOLVE)
 #undef RYTMO_CUPS_RESOLVE
-    if (!complete) {
-        *error = LibraryUnusable;
-        return nullptr;
-    }
+    if (!complete)
+        return Failure(FailureCause::PrintLibraryUnusable);
     return &loaded->emplace(key, cups).first->second;
 }
 
@@ -114,28 +108,27 @@ public:
     http_t *http() const { return m_http; }
     bool timedOut() const { return m_timedOut; }
 
-    // CUPS' answer to the last request in the user's words. CUPS' own text
-    // is in the language of the daemon or of the C library, mostly English,
-    // so only a reason without a word of ours keeps CUPS' status number.
-    QString error() const
+    // Why CUPS refused the last request. CUPS' own text is in the language
+    // of the daemon or of the C library, mostly English, so it is not
+    // shown; only a refusal without a cause of ours keeps CUPS' status number.
+    Failure failure() const
     {
         if (m_timedOut)
-            return printSystemSilent();
+            return Failure(FailureCause::PrintSystemSilent);
         const ipp_status_t status = m_cups.cupsLastError();
         switch (status) {
         case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
-            return QStringLiteral("プリンタが印刷を受け付けていません。");
+            return Failure(FailureCause::PrinterNotAccepting);
         case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
-            return NoConnection;
+            return Failure(FailureCause::PrintSystemUnreachable);
         case IPP_STATUS_ERROR_NOT_FOUND:
-            return QStringLiteral("プリンタが見つかりません。");
+            return Failure(FailureCause::PrinterNotFound);
         case IPP_STATUS_ERROR_FORBIDDEN:
         case IPP_STATUS_ERROR_NOT_AUTHORIZED:
         case IPP_STATUS_ERROR_NOT_AUTHENTICATED:
-            return QStringLiteral("印刷が許可されていません。");
+            return Failure(FailureCause::PrintNotAllowed);
         default:
-            return QStringLiteral("印刷システムが印刷を受け付けませんでした。（コード %1）")
-                .arg(int(status));
+            return Failure(FailureCause::PrintRefused, PrintRefusedReason(int(status)));
         }
     }
 
@@ -297,17 +290,15 @@ CupsPrintSystem::CupsPrintSystem(const QString &library, int version)
 {
 }
 
-PrintQueue CupsPrintSystem::defaultPrinter()
+Result<PrintQueue> CupsPrintSystem::defaultPrinter()
 {
-    PrintQueue queue;
-    const Cups *cups = loadCups(m_library, m_version, &queue.error);
-    if (!cups)
-        return queue;
+    const Result<const Cups *> loaded = loadCups(m_library, m_version);
+    if (!loaded)
+        return loaded.failure();
+    const Cups *cups = *loaded;
     const Connection connection(*cups);
-    if (!connection.http()) {
-        queue.error = NoConnection;
-        return queue;
-    }
+    if (!connection.http())
+        return Failure(FailureCause::PrintSystemUnreachable);
     cups_dest_t *dest = cups->cupsGetNamedDest(connection.http(), nullptr, nullptr);
     if (!dest) {
         // "No default destination" is CUPS' answer, not a fault; so is a
@@ -316,9 +307,10 @@ PrintQueue CupsPrintSystem::defaultPrinter()
         const bool fault
             = status > IPP_STATUS_OK_CONFLICTING && status != IPP_STATUS_ERROR_NOT_FOUND;
         if (connection.timedOut() || fault)
-            queue.error = connection.error();
-        return queue;
+            return connection.failure();
+        return Failure(FailureCause::NoDefaultPrinter);
     }
+    PrintQueue queue;
     const QString name = QString::fromUtf8(dest->name);
     cups->cupsFreeDests(1, dest);
 
@@ -330,47 +322,42 @@ PrintQueue CupsPrintSystem::defaultPrinter()
         queue.page = defaultPage(*cups, answer);
         cups->ippDelete(answer);
     } else if (connection.timedOut()) {
-        queue.error = printSystemSilent();
-        return queue;
+        return Failure(FailureCause::PrintSystemSilent);
     }
     queue.name = name;
     return queue;
 }
 
-PrintJob CupsPrintSystem::printPdf(
+Result<int> CupsPrintSystem::printPdf(
     const QString &printer, const QString &path, const QString &title, bool monochrome)
 {
-    PrintJob job;
-    const Cups *cups = loadCups(m_library, m_version, &job.error);
-    if (!cups)
-        return job;
+    const Result<const Cups *> loaded = loadCups(m_library, m_version);
+    if (!loaded)
+        return loaded.failure();
+    const Cups *cups = *loaded;
     const Connection connection(*cups);
-    if (!connection.http()) {
-        job.error = NoConnection;
-        return job;
-    }
+    if (!connection.http())
+        return Failure(FailureCause::PrintSystemUnreachable);
     const QByteArray name = printer.toUtf8();
     const QByteArray file = QFile::encodeName(path);
     const QByteArray jobTitle = title.toUtf8();
     QByteArray optionName("print-color-mode");
     QByteArray optionValue(monochrome ? "monochrome" : "color");
     cups_option_t colour { optionName.data(), optionValue.data() };
-    job.id = cups->cupsPrintFile2(
+    const int id = cups->cupsPrintFile2(
         connection.http(), name.constData(), file.constData(), jobTitle.constData(), 1, &colour);
-    if (job.id <= 0) {
-        job.id = 0;
-        job.error = connection.error();
-    }
-    return job;
+    if (id <= 0)
+        return connection.failure();
+    return id;
 }
 
 JobStatus CupsPrintSystem::jobStatus(const QString &, int id)
 {
     JobStatus status;
-    QString error;
-    const Cups *cups = loadCups(m_library, m_version, &error);
-    if (!cups)
+    const Result<const Cups *> loaded = loadCups(m_library, m_version);
+    if (!loaded)
         return status;
+    const Cups *cups = *loaded;
     const Connection connection(*cups);
     if (!connection.http())
         return status;

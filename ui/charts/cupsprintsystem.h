@@ -22,8 +22,8 @@ public:
     // the program uses libcups.so.2, tests name one that does not exist.
     explicit CupsPrintSystem(const QString &library = QStringLiteral("cups"), int version = 2);
 
-    PrintQueue defaultPrinter() override;
-    PrintJob printPdf(const QString &printer, const QString &path, const QString &title,
+    Result<PrintQueue> defaultPrinter() override;
+    Result<int> printPdf(const QString &printer, const QString &path, const QString &title,
         bool monochrome) override;
     JobStatus jobStatus(const QString &printer, int id) override;
 

@@ -9,7 +9,11 @@
 // on a thread of its own and keeps the window alive meanwhile: calls may
 // come from any thread and may overlap (a job is watched while the next one
 // is handed over). Each call ends within a few seconds, also when the
-// server never answers; its reasons are the user's words.
+// server never answers. A call that fails says why in a Failure (a cause
+// of the print system's, reasons in the user's words); no default printer is
+// one, NoDefaultPrinter.
+
+#include "core/failure.h"
 
 #include <QPageLayout>
 #include <QString>
@@ -18,15 +22,8 @@ namespace rytmo {
 
 struct PrintQueue
 {
-    QString name; // empty: no default printer, or the print system failed
-    QString error; // why there is none, when the print system said more than "none"
+    QString name;
     QPageLayout page; // the printer's default paper and margins; invalid when unknown
-};
-
-struct PrintJob
-{
-    int id = 0; // the print system's job number; 0: no job was made
-    QString error; // the reason, when id is 0
 };
 
 // What a job is doing. Stopped and Aborted are the print system's own
@@ -39,21 +36,16 @@ struct JobStatus
     QString reason; // why, in the user's words, when it said; may be empty
 };
 
-// The reason when the print system leaves a call unanswered.
-inline QString printSystemSilent()
-{
-    return QStringLiteral("印刷システムが応答しません。");
-}
-
 class PrintSystem
 {
 public:
     virtual ~PrintSystem() = default;
 
-    virtual PrintQueue defaultPrinter() = 0;
-    // Hands the PDF file at path to printer as one job named title. Success
-    // is only what the print system confirmed with a job number.
-    virtual PrintJob printPdf(
+    virtual Result<PrintQueue> defaultPrinter() = 0;
+    // Hands the PDF file at path to printer as one job named title and
+    // returns the print system's job number. Success is only what the print
+    // system confirmed with a job number.
+    virtual Result<int> printPdf(
         const QString &printer, const QString &path, const QString &title, bool monochrome)
         = 0;
     // The state of job id on printer, as the print system tells it now.

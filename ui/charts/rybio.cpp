@@ -2,6 +2,7 @@
 
 #include "core/biorhythm.h"
 #include "core/dates.h"
+#include "core/messages.h"
 #include "ui/charts/chartview.h"
 #include "ui/kit/controls.h"
 #include "ui/kit/hintbutton.h"
@@ -41,19 +42,18 @@ Panel3D *panel(const QString &name, const QString &caption, QWidget *parent)
 
 } // namespace
 
-ChartData<BiorhythmChart> prepareBiorhythm(const BiorhythmRequest &request)
+Result<BiorhythmChart> prepareBiorhythm(const BiorhythmRequest &request)
 {
     const auto birth = ParseDate(request.subjectBirthDate);
     const auto target = ParseDate(request.chartDate);
     if (birth && target)
-        return { BiorhythmChart { request, *birth, *target }, {} };
+        return BiorhythmChart { request, *birth, *target };
     QStringList problems;
     if (!birth)
         problems << UnreadableDateText(QStringLiteral("生年月日の"), request.subjectBirthDate);
     if (!target)
         problems << UnreadableDateText(QStringLiteral("指定日の"), request.chartDate);
-    problems << QStringLiteral("バイオリズムは表示できません。");
-    return { std::nullopt, problems.join(u'\n') };
+    return Failure(FailureCause::UnreadableDate, NoBiorhythmMessage(problems));
 }
 
 QString RYBio::caption()

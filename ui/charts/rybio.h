@@ -29,7 +29,7 @@ struct BiorhythmChart
 
 // The chart's data, or every date that cannot be read and that there is no
 // chart.
-ChartData<BiorhythmChart> prepareBiorhythm(const BiorhythmRequest &request);
+Result<BiorhythmChart> prepareBiorhythm(const BiorhythmRequest &request);
 
 class RYBio : public ChartWindow
 {

@@ -1,5 +1,6 @@
 #include "ui/data/bnamelst.h"
 
+#include "core/messages.h"
 #include "core/personline.h"
 #include "core/settings.h"
 #include "core/sharedstate.h"
@@ -138,8 +139,7 @@ void BNameLst::deletePerson()
     if (removed < 0)
         return;
     if (removed == 0) {
-        showMessage(this, QStringLiteral("登録ユーザは削除できません"), QStringLiteral("削除"),
-            MessageIcon::Exclamation);
+        showMessage(this, OwnEntryKeptMessage(), QStringLiteral("削除"), MessageIcon::Exclamation);
         return;
     }
     delete lstName->takeItem(removed);
@@ -162,10 +162,10 @@ void BNameLst::accept()
 
     // The shared settings change only once the file holds them.
     m_edited.PersonList = entries;
-    const SaveResult saved = WriteSettings(m_state, m_edited, m_edited.personSlotCount());
-    if (!saved.ok) {
-        showMessage(
-            this, SettingsNotWrittenMessage(m_state, saved), Caption, MessageIcon::Exclamation);
+    const Result<void> saved = WriteSettings(m_state, m_edited, m_edited.personSlotCount());
+    if (!saved) {
+        showMessage(this, SettingsNotWrittenMessage(m_state, saved.failure()), Caption,
+            MessageIcon::Exclamation);
         return;
     }
     m_state.settings = m_edited;

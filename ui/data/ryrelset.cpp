@@ -1,5 +1,6 @@
 #include "ui/data/ryrelset.h"
 
+#include "core/messages.h"
 #include "core/pointtables.h"
 #include "core/sharedstate.h"
 #include "files/correlationfile.h"
@@ -36,15 +37,6 @@ const QString ScoreFiles = QStringLiteral("*.dat");
 QString lines(const QStringList &parts)
 {
     return parts.join(u'\n');
-}
-
-QString confirmText()
-{
-    return lines({ QStringLiteral("このまま、グラフを表示しますか？"), QString(),
-        QStringLiteral("データを「登録」していないときは、グラフ"),
-        QStringLiteral("を表示する前に「登録」してください。「登"),
-        QStringLiteral("録」しないと、せっかく作成したデータが消"),
-        QStringLiteral("えてしまいます。") });
 }
 
 // The hourglass while the score files are read; restored on every way out.
@@ -182,15 +174,15 @@ void RYRelSet::loadCorrelationFile()
     const QString name = ChooseFile(m_state, this, LoadChooserTitle(), AnyFile);
     if (name.isEmpty())
         return;
-    const CorrelationLoadResult loaded = LoadCorrelationFile(name);
-    if (!loaded.ok) {
-        showMessage(this, OpenFailedMessage(name, loaded.error), cmndRead->text(),
+    const Result<CorrelationFileContents> loaded = LoadCorrelationFile(name);
+    if (!loaded) {
+        showMessage(this, OpenFailedMessage(name, loaded.reason()), cmndRead->text(),
             MessageIcon::Exclamation);
         return;
     }
-    pnlItemNum = loaded.itemNumText;
-    pnlDataNum = loaded.dataNumText;
-    loadTable(loaded.nCols, loaded.nRows, loaded.tableText);
+    pnlItemNum = loaded->itemNumText;
+    pnlDataNum = loaded->dataNumText;
+    loadTable(loaded->nCols, loaded->nRows, loaded->tableText);
 }
 
 void RYRelSet::importScoreFiles()
@@ -198,22 +190,20 @@ void RYRelSet::importScoreFiles()
     const QString name = ChooseFile(m_state, this, ScoreChooserTitle(), ScoreFiles);
     if (name.isEmpty())
         return;
-    ScoreImportResult imported;
-    {
+    const Result<ScoreImport> imported = [&] {
         BusyPointer busy;
-        imported = ImportScoreFiles(name);
-    }
-    if (!imported.ok()) {
-        showMessage(
-            this, ScoreImportMessage(imported.problem), cmndRead->text(), MessageIcon::Exclamation);
+        return ImportScoreFiles(name);
+    }();
+    if (!imported) {
+        showMessage(this, imported.reason(), cmndRead->text(), MessageIcon::Exclamation);
         return;
     }
-    pnlItemNum = QString::number(imported.nCols);
-    pnlDataNum = QString::number(imported.rounds);
-    loadTable(imported.nCols, imported.nRows, imported.tableText);
+    pnlItemNum = QString::number(imported->nCols);
+    pnlDataNum = QString::number(imported->rounds);
+    loadTable(imported->nCols, imported->nRows, imported->tableText);
     // Without Qesti.Dat no round has a value: say why, once the table is in.
-    if (!imported.warning.isEmpty())
-        showMessage(this, imported.warning, cmndRead->text(), MessageIcon::Exclamation);
+    if (!imported->warning.isEmpty())
+        showMessage(this, imported->warning, cmndRead->text(), MessageIcon::Exclamation);
 }
 
 void RYRelSet::loadTable(int nCols, int nRows, const QString &text)
@@ -256,15 +246,15 @@ void RYRelSet::saveFile()
     if (name.isEmpty())
         return;
     m_table.makePlain();
-    const SaveResult saved = SaveCorrelationFile(name, m_table);
+    const Result<void> saved = SaveCorrelationFile(name, m_table);
     // A save always leaves one fixed row, whatever the toggle shows.
     m_table.setOneFixedRow();
     grdRel->reload();
     placeEditor(false);
-    if (saved.ok)
+    if (saved)
         showMessage(this, SavedMessage(name), CorrelationDataTitle(), MessageIcon::Information);
     else
-        showMessage(this, SaveFailedMessage(name, saved.error), CorrelationDataTitle(),
+        showMessage(this, SaveFailedMessage(name, saved.reason()), CorrelationDataTitle(),
             MessageIcon::Exclamation);
 }
 
@@ -295,7 +285,7 @@ void RYRelSet::toggleTitle()
 
 void RYRelSet::confirm()
 {
-    if (showMessage(this, confirmText(), ConfirmTitle, MessageIcon::Question,
+    if (showMessage(this, ChartOfUnsavedDataQuestion(), ConfirmTitle, MessageIcon::Question,
             QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)
         return;

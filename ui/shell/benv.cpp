@@ -1,6 +1,7 @@
 #include "ui/shell/benv.h"
 
 #include "core/dates.h"
+#include "core/messages.h"
 #include "core/paths.h"
 #include "core/settings.h"
 #include "core/sharedstate.h"
@@ -127,10 +128,10 @@ void BEnv::accept()
     edited.PrinterMode = txtPriMode->text();
 
     // The shared settings change only once the file holds them.
-    const SaveResult saved = WriteSettings(m_state, edited, edited.personSlotCount());
-    if (!saved.ok) {
-        showMessage(
-            this, SettingsNotWrittenMessage(m_state, saved), Caption, MessageIcon::Exclamation);
+    const Result<void> saved = WriteSettings(m_state, edited, edited.personSlotCount());
+    if (!saved) {
+        showMessage(this, SettingsNotWrittenMessage(m_state, saved.failure()), Caption,
+            MessageIcon::Exclamation);
         return;
     }
     m_state.settings = edited;

@@ -1,5 +1,6 @@
 #include "ui/shell/docfile.h"
 
+#include "core/messages.h"
 #include "core/textfile.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/messagebox.h"
@@ -57,14 +58,14 @@ bool DocFile::loadFile()
 {
     // Only a regular file up to the cap: a FIFO or a device would hang the
     // viewer or fill the memory.
-    const TextResult file = ReadTextFile(m_path, ManualFileCap);
-    if (!file.ok) {
+    const Result<QString> file = ReadTextFile(m_path, ManualFileCap);
+    if (!file) {
         m_failed = true;
-        showMessage(this, u"ファイル " + m_path + u" を開けません", ProgramName, MessageIcon::None);
+        showMessage(this, ManualNotOpenedMessage(m_path), ProgramName, MessageIcon::None);
         reject();
         return false;
     }
-    Text1->setPlainText(manualText(file.text));
+    Text1->setPlainText(manualText(*file));
     keepLongLinesLaidOut();
     return true;
 }

@@ -1,5 +1,6 @@
 #include "ui/shell/rytmo.h"
 
+#include "core/messages.h"
 #include "core/paths.h"
 #include "core/settings.h"
 #include "ui/charts/biobio.h"
@@ -134,7 +135,7 @@ void Rytmo::reportStartProblems()
     for (const QString &message : m_state.unfinishedRewrites)
         showMessage(this, message, Caption, MessageIcon::Exclamation);
     m_state.unfinishedRewrites.clear();
-    if (!m_state.settingsUnreadable.isEmpty())
+    if (m_state.settingsUnreadable)
         showMessage(this, SettingsUnreadableMessage(m_state), Caption, MessageIcon::Exclamation);
 }
 
@@ -142,8 +143,7 @@ bool Rytmo::NameCheck()
 {
     if (!m_state.settings.UserName.isEmpty() && !m_state.settings.UserBirthDate.isEmpty())
         return true;
-    showMessage(this, QStringLiteral("氏名と生年月日を入力してください。\n\n☆［環境］で入力します"),
-        Caption, MessageIcon::Exclamation);
+    showMessage(this, NoNameOrBirthDateMessage(), Caption, MessageIcon::Exclamation);
     return false;
 }
 
