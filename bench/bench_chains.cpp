@@ -17,6 +17,7 @@
 #include "bench/benchtable.h"
 #include "core/sharedstate.h"
 #include "files/correlationfile.h"
+#include "tests/support/control.h"
 #include "ui/charts/bioset.h"
 #include "ui/charts/chartview.h"
 #include "ui/charts/ryrel.h"
@@ -41,6 +42,7 @@
 
 using namespace rytmo;
 using namespace rytmo::bench;
+using rytmo::test::control;
 
 namespace {
 
@@ -170,10 +172,10 @@ public:
                 { QStringLiteral("rytmo"), QStringLiteral("OnWay"), QStringLiteral("RYBio") },
                 &m_clock);
             m_clock.start();
-            leftClick(request->cmndOK);
+            leftClick(control<HintButton>(*request, "cmndOK"));
         });
         m_clock.start();
-        leftClick(m_menu.cmndBio);
+        leftClick(control<HintButton>(m_menu, "cmndBio"));
     }
 
     void correlation()
@@ -182,13 +184,13 @@ public:
             auto *request = qobject_cast<RYRelSet *>(w->window());
             m_watch.then(windowNamed(QStringLiteral("getfile")), [this, request](QWidget *c) {
                 QWidget *chooser = c->window();
-                chooser->findChild<QLineEdit *>(QStringLiteral("FullPath"))->setText(m_path);
-                chooser->findChild<QAbstractButton *>(QStringLiteral("cmdOk"))->click();
+                control<QLineEdit>(*chooser, "FullPath")->setText(m_path);
+                control<QAbstractButton>(*chooser, "cmdOk")->click();
                 whenLoaded(request);
             });
-            leftClick(request->cmndRead);
+            leftClick(control<HintButton>(*request, "cmndRead"));
         });
-        leftClick(m_menu.cmndRel);
+        leftClick(control<HintButton>(m_menu, "cmndRel"));
     }
 
 private:
@@ -215,12 +217,12 @@ private:
                     chart->close();
                 });
                 m_clock.start();
-                leftClick(chart->cmndBio[1]);
+                leftClick(control<HintButton>(*chart, "cmndBio1"));
             });
             m_clock.start();
             leftClick(box->button(QMessageBox::Yes));
         });
-        leftClick(request->cmndOK);
+        leftClick(control<HintButton>(*request, "cmndOK"));
     }
 
     Rytmo &m_menu;

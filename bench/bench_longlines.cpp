@@ -12,6 +12,7 @@
 #include "benchtable.h"
 #include "core/fileaccess.h"
 #include "core/sharedstate.h"
+#include "tests/support/control.h"
 #include "ui/data/correlationgrid.h"
 #include "ui/shell/docfile.h"
 
@@ -25,13 +26,13 @@
 
 using namespace rytmo;
 using namespace rytmo::bench;
+using rytmo::test::control;
 
 namespace {
 
 // A blink: the cursor's rectangle painted again.
-void blink(DocFile &viewer)
+void blink(QPlainTextEdit *text)
 {
-    QPlainTextEdit *text = viewer.Text1;
     text->viewport()->repaint(text->cursorRect().adjusted(-2, -2, 2, 2));
 }
 
@@ -47,14 +48,15 @@ void compareViewer()
     DocFile viewer(path);
     viewer.show();
     viewer.loadFile();
-    viewer.Text1->setFocus();
+    QPlainTextEdit *text = control<QPlainTextEdit>(viewer, "Text1");
+    text->setFocus();
     QApplication::processEvents();
-    QTextLayout *layout = viewer.Text1->document()->findBlockByNumber(1).layout();
-    const auto [kept, dropped] = compare([&] { blink(viewer); },
+    QTextLayout *layout = text->document()->findBlockByNumber(1).layout();
+    const auto [kept, dropped] = compare([&] { blink(text); },
         [&] {
             // What the viewer did before: the layout freed after it was drawn.
             layout->setCacheEnabled(false);
-            blink(viewer);
+            blink(text);
             layout->setCacheEnabled(true);
         });
     printRatio("manual, a blink over a 256 KiB line, kept", kept, dropped, "shaped every paint");
@@ -77,8 +79,10 @@ void compareGrid()
         grid->reload();
     }
     QApplication::processEvents();
-    const auto [subject, baseline] = compare([&] { longGrid.dataView->viewport()->repaint(); },
-        [&] { shortGrid.dataView->viewport()->repaint(); });
+    QWidget *longRows = control<QTableView>(longGrid, "dataRows")->viewport();
+    QWidget *shortRows = control<QTableView>(shortGrid, "dataRows")->viewport();
+    const auto [subject, baseline]
+        = compare([&] { longRows->repaint(); }, [&] { shortRows->repaint(); });
     printRatio("grid, every cell 32 767 characters", subject, baseline, "short cells");
 }
 

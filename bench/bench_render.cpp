@@ -14,6 +14,7 @@
 #include "bench/benchclock.h"
 #include "bench/benchtable.h"
 #include "core/sharedstate.h"
+#include "tests/support/control.h"
 #include "ui/charts/chartlayout.h"
 #include "ui/charts/chartrenderer.h"
 #include "ui/charts/chartview.h"
@@ -29,6 +30,7 @@
 
 using namespace rytmo;
 using namespace rytmo::bench;
+using rytmo::test::control;
 
 namespace {
 
@@ -236,20 +238,22 @@ int main(int argc, char **argv)
     const BiorhythmRequest monthRequest { SubjectName, SubjectBirthDate, QStringLiteral("95/07/01"),
         1 };
     RYBio month(state, prepareBiorhythm(monthRequest).value(), nullptr);
-    compareChart("month chart", month.Graph1->model(), month.Graph1->size());
+    const ChartView *monthChart = control<ChartView>(month, "Graph1");
+    compareChart("month chart", monthChart->model(), monthChart->size());
 
     RYRel correlation(state, builtTables(350), nullptr);
-    correlation.cmndBio[1]->click();
-    compareChart("correlation chart, 10 events x 350", correlation.grphRel->model(),
-        correlation.grphRel->size());
+    control<HintButton>(correlation, "cmndBio1")->click();
+    const ChartView *correlationChart = control<ChartView>(correlation, "grphRel");
+    compareChart(
+        "correlation chart, 10 events x 350", correlationChart->model(), correlationChart->size());
 
     std::printf("\nRepaint of an unchanged chart\n");
     {
         RYRel shown(state, builtTables(350), nullptr);
         shown.show();
-        shown.cmndBio[1]->click();
+        control<HintButton>(shown, "cmndBio1")->click();
         QCoreApplication::processEvents();
-        ChartView *view = shown.grphRel;
+        ChartView *view = control<ChartView>(shown, "grphRel");
         int paints = 0;
         PaintCount count(paints);
         view->installEventFilter(&count);
@@ -264,10 +268,11 @@ int main(int argc, char **argv)
     int previousRecords = 0;
     for (const int records : { 50, 100, 200, 350 }) {
         RYRel chart(state, builtTables(records), nullptr);
-        chart.cmndBio[1]->click();
-        QImage image(chart.grphRel->size(), QImage::Format_ARGB32_Premultiplied);
+        control<HintButton>(chart, "cmndBio1")->click();
+        const ChartView *view = control<ChartView>(chart, "grphRel");
+        QImage image(view->size(), QImage::Format_ARGB32_Premultiplied);
         const QRectF bounds(QPointF(0, 0), QSizeF(image.size()));
-        const ChartModel &model = chart.grphRel->model();
+        const ChartModel &model = view->model();
         const RawChart raw = rawChart(model, bounds);
         const auto [subject, baseline] = compare(
             [&] {

@@ -33,6 +33,8 @@ private Q_SLOTS:
     void patternName();
     void manualFilePath_data();
     void manualFilePath();
+    void manualFilePathInEitherStyle_data();
+    void manualFilePathInEitherStyle();
     void installedProgramDir_data();
     void installedProgramDir();
     void userFolders_data();
@@ -292,6 +294,30 @@ void TestPaths::manualFilePath()
     QCOMPARE(ManualFilePath(bin + u'/', PathStyle::Posix), root.filePath(expected));
     // Where the manual lies says nothing about being installed.
     QVERIFY(!IsSystemInstallation(bin));
+}
+
+void TestPaths::manualFilePathInEitherStyle_data()
+{
+    // Folders with no manual beside them or in a share/rytmo beside them.
+    QTest::addColumn<PathStyle>("style");
+    QTest::addColumn<QString>("programDir");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("root") << Posix << QStringLiteral("/") << QStringLiteral("/Rytmo.Doc");
+    QTest::newRow("directory") << Posix << QStringLiteral("/opt/rytmo")
+                               << QStringLiteral("/opt/rytmo/Rytmo.Doc");
+    QTest::newRow("directory ending in /")
+        << Posix << QStringLiteral("/opt/rytmo/") << QStringLiteral("/opt/rytmo/Rytmo.Doc");
+    QTest::newRow("drive root") << Win << QStringLiteral("C:\\") << QStringLiteral("C:\\Rytmo.Doc");
+    QTest::newRow("drive directory")
+        << Win << QStringLiteral("C:\\RYTMO") << QStringLiteral("C:\\RYTMO\\Rytmo.Doc");
+}
+
+void TestPaths::manualFilePathInEitherStyle()
+{
+    QFETCH(PathStyle, style);
+    QFETCH(QString, programDir);
+    QFETCH(QString, path);
+    QCOMPARE(ManualFilePath(programDir, style), path);
 }
 
 void TestPaths::installedProgramDir_data()

@@ -1,3 +1,4 @@
+#include "tests/support/control.h"
 #include "ui/kit/panel3d.h"
 #include "ui/shell/onway.h"
 
@@ -11,6 +12,7 @@
 #include <QTest>
 
 using namespace rytmo;
+using rytmo::test::control;
 
 namespace {
 
@@ -64,8 +66,9 @@ void TestBusyPanelOnScreen::visibleWhileTheCallerComputes()
     OnWay panel(&menu);
     panel.showBusy(caption);
     // From here on no event is processed, as in a chart window at work.
-    const QPoint inside(panel.Panel3D1->width() / 8, panel.Panel3D1->height() / 2);
-    QCOMPARE(onScreen(panel.Panel3D1, inside), QColor(255, 255, 0));
+    auto *Panel3D1 = control<Panel3D>(panel, "Panel3D1");
+    const QPoint inside(Panel3D1->width() / 8, Panel3D1->height() / 2);
+    QCOMPARE(onScreen(Panel3D1, inside), QColor(255, 255, 0));
     QCOMPARE(panel.windowTitle(), caption);
     panel.close();
 }
@@ -75,8 +78,9 @@ void TestBusyPanelOnScreen::plainShowIsNotEnough()
 {
     OnWay panel;
     panel.show();
-    const QPoint inside(panel.Panel3D1->width() / 8, panel.Panel3D1->height() / 2);
-    QVERIFY(onScreen(panel.Panel3D1, inside) != QColor(255, 255, 0));
+    auto *Panel3D1 = control<Panel3D>(panel, "Panel3D1");
+    const QPoint inside(Panel3D1->width() / 8, Panel3D1->height() / 2);
+    QVERIFY(onScreen(Panel3D1, inside) != QColor(255, 255, 0));
     panel.close();
 }
 

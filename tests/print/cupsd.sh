@@ -6,7 +6,8 @@
 # the job).
 #   cupsd.sh start WORKDIR   starts cupsd, creates the queues, prints the
 #                            default queue's name
-#   cupsd.sh stop WORKDIR    stops that cupsd and removes the queue's config
+#   cupsd.sh stop WORKDIR    stops that cupsd and removes the queue's config;
+#                            fails when either is still there
 # cups-pdf reads its configuration only from /etc/cups, so the queue gets a
 # file of its own there (cups-pdf-<queue>.conf), removed again by "stop".
 set -u
@@ -130,6 +131,17 @@ stop)
         rm -f "$work/cupsd.pid"
     fi
     rm -f "$pdfconf"
+    # Nothing the test started or wrote outside its folder may outlive it.
+    left=0
+    if [ -e "$pdfconf" ]; then
+        echo "FAIL: left behind $pdfconf"
+        left=1
+    fi
+    if ps -C cupsd -o args= | grep -qF -- "$work/conf/"; then
+        echo "FAIL: left behind a cupsd of $work"
+        left=1
+    fi
+    exit "$left"
     ;;
 *)
     die "unknown action $action"

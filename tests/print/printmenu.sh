@@ -28,17 +28,9 @@ source "$here/../e2e/xvfb.sh"
 cups=$(mktemp -d "${TMPDIR:-/tmp}/rytmo-print-XXXXXX")
 stop_cups() {
     local status=$?
-    "$here/cupsd.sh" stop "$cups"
+    # Fails when the queue's file in /etc/cups or its cupsd is left.
+    "$here/cupsd.sh" stop "$cups" || status=1
     rm -rf "$cups"
-    # Nothing the test started or wrote outside its folders may outlive it.
-    if [ -n "${queue:-}" ] && [ -e "/etc/cups/cups-pdf-$queue.conf" ]; then
-        echo "FAIL: left behind /etc/cups/cups-pdf-$queue.conf"
-        status=1
-    fi
-    if ps -C cupsd -o args= | grep -qF -- "$cups/conf/"; then
-        echo "FAIL: left behind a cupsd of $cups"
-        status=1
-    fi
     cleanup
     exit "$status"
 }

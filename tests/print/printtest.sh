@@ -32,20 +32,12 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/rytmo-print-XXXXXX")
 
 cleanup() {
     local status=$?
-    "$here/cupsd.sh" stop "$work"
+    # Fails when the queue's file in /etc/cups or its cupsd is left.
+    "$here/cupsd.sh" stop "$work" || status=1
     if [ "${KEEP_PRINT_OUTPUT:-}" ]; then
         echo "output kept in $work"
     else
         rm -rf "$work"
-    fi
-    # Nothing the test started or wrote outside its folder may outlive it.
-    if [ -n "${queue:-}" ] && [ -e "/etc/cups/cups-pdf-$queue.conf" ]; then
-        echo "FAIL: left behind /etc/cups/cups-pdf-$queue.conf"
-        status=1
-    fi
-    if ps -C cupsd -o args= | grep -qF -- "$work/conf/"; then
-        echo "FAIL: left behind a cupsd of $work"
-        status=1
     fi
     exit "$status"
 }

@@ -289,8 +289,8 @@ void readChooser(Getfile &chooser, ChooserAnswer *seen)
     if (!seen)
         return;
     seen->caption = chooser.windowTitle();
-    seen->pattern = chooser.FileType->currentText();
-    seen->fullPath = chooser.FullPath->text();
+    seen->pattern = control<QComboBox>(chooser, "FileType")->currentText();
+    seen->fullPath = control<QLineEdit>(chooser, "FullPath")->text();
 }
 
 } // namespace
@@ -300,13 +300,13 @@ std::function<void(Getfile &)> choose(const QString &path, ChooserAnswer *seen)
     return [path, seen](Getfile &chooser) {
         readChooser(chooser, seen);
         if (path.isNull()) {
-            chooser.cmdCancel->click();
+            control<QPushButton>(chooser, "cmdCancel")->click();
             return;
         }
-        chooser.FullPath->setText(path);
+        control<QLineEdit>(chooser, "FullPath")->setText(path);
         if (seen)
             seen->fullPath = path;
-        chooser.cmdOk->click();
+        control<QPushButton>(chooser, "cmdOk")->click();
     };
 }
 
@@ -314,7 +314,7 @@ std::function<void(Getfile &)> chooseAsShown(ChooserAnswer *seen)
 {
     return [seen](Getfile &chooser) {
         readChooser(chooser, seen);
-        QTest::mouseClick(chooser.cmdOk, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(chooser, "cmdOk"), Qt::LeftButton);
     };
 }
 
@@ -322,11 +322,11 @@ std::function<void(BioPri &)> printChoice(int choice)
 {
     return [choice](BioPri &dialog) {
         if (choice < 0) {
-            dialog.cmndEnd->click();
+            control<HintButton>(dialog, "cmndEnd")->click();
             return;
         }
-        dialog.optPri[std::size_t(choice)]->setChecked(true);
-        dialog.cmndOK->click();
+        control<OptionButton3D>(dialog, "optPri", choice)->setChecked(true);
+        control<HintButton>(dialog, "cmndOK")->click();
     };
 }
 

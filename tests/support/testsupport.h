@@ -5,6 +5,7 @@
 // user gives it.
 
 #include "core/sharedstate.h"
+#include "tests/support/control.h"
 
 #include <QEvent>
 #include <QMessageBox>

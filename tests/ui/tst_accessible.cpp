@@ -94,10 +94,12 @@ void TestAccessible::pictureButtonsOfTheMainMenu()
     Rytmo menu(program.state);
     menu.show();
     QVERIFY(QTest::qWaitForWindowExposed(&menu));
-    QVERIFY(menu.cmndGrtng->text().isEmpty());
-    QVERIFY(menu.cmndVer->text().isEmpty());
-    QCOMPARE(accessibleName(menu.cmndGrtng), QStringLiteral("説明書"));
-    QCOMPARE(accessibleName(menu.cmndVer), QStringLiteral("バージョン情報"));
+    auto *cmndGrtng = control<HintButton>(menu, "cmndGrtng");
+    QVERIFY(cmndGrtng->text().isEmpty());
+    auto *cmndVer = control<HintButton>(menu, "cmndVer");
+    QVERIFY(cmndVer->text().isEmpty());
+    QCOMPARE(accessibleName(cmndGrtng), QStringLiteral("説明書"));
+    QCOMPARE(accessibleName(cmndVer), QStringLiteral("バージョン情報"));
 }
 
 void TestAccessible::everyControlHasAName_data()
@@ -121,7 +123,7 @@ void TestAccessible::everyControlHasAName_data()
     });
     QTest::newRow("RYRelSet") << Maker([](ProgramDir &p) -> std::unique_ptr<QWidget> {
         auto window = std::make_unique<RYRelSet>(p.state);
-        window->cmndInput->click(); // the grid and the cell editor show
+        control<HintButton>(*window, "cmndInput")->click(); // the grid and the cell editor show
         return window;
     });
     QTest::newRow("getfile") << Maker([](ProgramDir &p) -> std::unique_ptr<QWidget> {

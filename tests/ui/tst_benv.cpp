@@ -20,6 +20,7 @@
 #include <QTest>
 
 using namespace rytmo;
+using rytmo::test::control;
 using rytmo::test::ModalScript;
 using rytmo::test::ProgramDir;
 
@@ -80,28 +81,29 @@ void TestBEnv::layout()
     struct Expected
     {
         QWidget *widget;
-        const char *name;
         QRect twips;
         QString caption;
     };
     const QList<Expected> controls {
-        { dialog.cmndOK, "cmndOK", { 3120, 120, 975, 375 }, QStringLiteral("OK") },
-        { dialog.cmndCancel, "cmndCancel", { 4200, 120, 975, 375 }, QStringLiteral("Cancel") },
-        { dialog.pnlName, "pnlName", { 120, 600, 1935, 435 }, QStringLiteral("氏名") },
-        { dialog.txtName, "txtName", { 2160, 630, 3015, 405 }, {} },
-        { dialog.pnlBirthDay, "pnlBirthDay", { 120, 1080, 1935, 435 }, QStringLiteral("生年月日") },
-        { dialog.txtBirthDay, "txtBirthDay", { 2160, 1080, 3015, 435 }, {} },
-        { dialog.Panel3D3, "Panel3D3", { 2160, 1560, 1335, 435 }, QStringLiteral("記入例") },
-        { dialog.pnlBirthrmk, "pnlBirthrmk", { 3480, 1560, 1695, 435 }, {} },
-        { dialog.cmndDataDir, "cmndDataDir", { 120, 2580, 1935, 435 },
+        { control<HintButton>(dialog, "cmndOK"), { 3120, 120, 975, 375 }, QStringLiteral("OK") },
+        { control<HintButton>(dialog, "cmndCancel"), { 4200, 120, 975, 375 },
+            QStringLiteral("Cancel") },
+        { control<Panel3D>(dialog, "pnlName"), { 120, 600, 1935, 435 }, QStringLiteral("氏名") },
+        { control<QLineEdit>(dialog, "txtName"), { 2160, 630, 3015, 405 }, {} },
+        { control<Panel3D>(dialog, "pnlBirthDay"), { 120, 1080, 1935, 435 },
+            QStringLiteral("生年月日") },
+        { control<QLineEdit>(dialog, "txtBirthDay"), { 2160, 1080, 3015, 435 }, {} },
+        { control<Panel3D>(dialog, "Panel3D3"), { 2160, 1560, 1335, 435 },
+            QStringLiteral("記入例") },
+        { control<Panel3D>(dialog, "pnlBirthrmk"), { 3480, 1560, 1695, 435 }, {} },
+        { control<HintButton>(dialog, "cmndDataDir"), { 120, 2580, 1935, 435 },
             QStringLiteral("データﾃﾞｨﾚｸﾄﾘ") },
-        { dialog.txtDataDir, "txtDataDir", { 2160, 2580, 3015, 435 }, {} },
-        { dialog.cmndPri, "cmndPri", { 120, 3060, 1935, 435 }, QStringLiteral("プリンタ") },
-        { dialog.txtPriMode, "txtPriMode", { 2160, 3060, 3015, 435 }, {} },
+        { control<QLineEdit>(dialog, "txtDataDir"), { 2160, 2580, 3015, 435 }, {} },
+        { control<HintButton>(dialog, "cmndPri"), { 120, 3060, 1935, 435 },
+            QStringLiteral("プリンタ") },
+        { control<QLineEdit>(dialog, "txtPriMode"), { 2160, 3060, 3015, 435 }, {} },
     };
     for (const Expected &c : controls) {
-        QVERIFY2(c.widget, c.name);
-        QCOMPARE(c.widget->objectName(), QLatin1String(c.name));
         const QRect t = c.twips;
         QCOMPARE(c.widget->geometry(),
             QRect(qRound(t.x() / 15.0), qRound(t.y() / 15.0), qRound(t.width() / 15.0),
@@ -123,15 +125,15 @@ void TestBEnv::opensFromSavedFile()
     program.state.settings.PrinterMode = Mono;
 
     BEnv dialog(program.state);
-    QCOMPARE(dialog.txtName->text(), QStringLiteral("鈴木"));
-    QCOMPARE(dialog.txtBirthDay->text(), QStringLiteral("55/05/05"));
-    QCOMPARE(dialog.txtDataDir->text(), QStringLiteral("/srv/rytmo/"));
-    QCOMPARE(dialog.txtPriMode->text(), Colour);
-    QCOMPARE(dialog.pnlBirthrmk->text(), QStringLiteral("2026/12/20"));
+    QCOMPARE(control<QLineEdit>(dialog, "txtName")->text(), QStringLiteral("鈴木"));
+    QCOMPARE(control<QLineEdit>(dialog, "txtBirthDay")->text(), QStringLiteral("55/05/05"));
+    QCOMPARE(control<QLineEdit>(dialog, "txtDataDir")->text(), QStringLiteral("/srv/rytmo/"));
+    QCOMPARE(control<QLineEdit>(dialog, "txtPriMode")->text(), Colour);
+    QCOMPARE(control<Panel3D>(dialog, "pnlBirthrmk")->text(), QStringLiteral("2026/12/20"));
 
     program.state.clock = [] { return QDate(1995, 7, 27); };
     BEnv old(program.state);
-    QCOMPARE(old.pnlBirthrmk->text(), QStringLiteral("95/07/27"));
+    QCOMPARE(control<Panel3D>(old, "pnlBirthrmk")->text(), QStringLiteral("95/07/27"));
 }
 
 void TestBEnv::okMakesDataDirUsable_data()
@@ -174,8 +176,8 @@ void TestBEnv::okMakesDataDirUsable()
 
     BEnv dialog(program.state);
     dialog.show();
-    dialog.txtDataDir->setText(typed);
-    dialog.cmndOK->click();
+    control<QLineEdit>(dialog, "txtDataDir")->setText(typed);
+    control<HintButton>(dialog, "cmndOK")->click();
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(program.state.settings.DataDir, stored);
@@ -193,10 +195,10 @@ void TestBEnv::okStoresTypedValues()
     BEnv dialog(program.state);
     dialog.show();
     // Stored as typed: no check on the name or the date, any printer mode.
-    dialog.txtName->setText(QStringLiteral("高橋"));
-    dialog.txtBirthDay->setText(QStringLiteral("not a date"));
-    dialog.txtPriMode->setText(QStringLiteral("xyz"));
-    dialog.cmndOK->click();
+    control<QLineEdit>(dialog, "txtName")->setText(QStringLiteral("高橋"));
+    control<QLineEdit>(dialog, "txtBirthDay")->setText(QStringLiteral("not a date"));
+    control<QLineEdit>(dialog, "txtPriMode")->setText(QStringLiteral("xyz"));
+    control<HintButton>(dialog, "cmndOK")->click();
 
     QCOMPARE(program.state.settings.UserName, QStringLiteral("高橋"));
     QCOMPARE(program.state.settings.UserBirthDate, QStringLiteral("not a date"));
@@ -223,10 +225,10 @@ void TestBEnv::okOfAnInstalledProgram()
 
     BEnv dialog(program.state);
     dialog.show();
-    dialog.txtName->setText(QStringLiteral("山田"));
-    dialog.txtBirthDay->setText(QStringLiteral("60/01/01"));
-    dialog.txtDataDir->clear();
-    dialog.cmndOK->click();
+    control<QLineEdit>(dialog, "txtName")->setText(QStringLiteral("山田"));
+    control<QLineEdit>(dialog, "txtBirthDay")->setText(QStringLiteral("60/01/01"));
+    control<QLineEdit>(dialog, "txtDataDir")->clear();
+    control<HintButton>(dialog, "cmndOK")->click();
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(program.state.settings.DataDir, withSlash(home.path()));
@@ -240,7 +242,7 @@ void TestBEnv::okOfAnInstalledProgram()
 
     // The dialog opens again from that file.
     BEnv again(program.state);
-    QCOMPARE(again.txtName->text(), QStringLiteral("山田"));
+    QCOMPARE(control<QLineEdit>(again, "txtName")->text(), QStringLiteral("山田"));
 }
 
 void TestBEnv::okUnchangedRewritesSameFile()
@@ -255,7 +257,7 @@ void TestBEnv::okUnchangedRewritesSameFile()
     QCOMPARE(program.state.settings.PersonList.size(), 2);
     // Gone before OK, so that the same bytes mean written anew.
     QVERIFY(QFile::remove(program.path(SettingsFileName)));
-    dialog.cmndOK->click();
+    control<HintButton>(dialog, "cmndOK")->click();
 
     QCOMPARE(program.settingsBytes(), before);
     QCOMPARE(program.state.settings.PersonList,
@@ -271,9 +273,9 @@ void TestBEnv::cancelWritesNothing()
 
     BEnv dialog(program.state);
     dialog.show();
-    dialog.txtName->setText(QStringLiteral("高橋"));
-    dialog.txtDataDir->setText(QString());
-    dialog.cmndCancel->click();
+    control<QLineEdit>(dialog, "txtName")->setText(QStringLiteral("高橋"));
+    control<QLineEdit>(dialog, "txtDataDir")->setText(QString());
+    control<HintButton>(dialog, "cmndCancel")->click();
 
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
@@ -285,7 +287,7 @@ void TestBEnv::cancelWritesNothing()
     ProgramDir empty;
     BEnv other(empty.state);
     other.show();
-    other.txtName->setText(QStringLiteral("高橋"));
+    control<QLineEdit>(other, "txtName")->setText(QStringLiteral("高橋"));
     other.reject();
     QVERIFY(!QFile::exists(empty.path(SettingsFileName)));
 }
@@ -315,12 +317,13 @@ void TestBEnv::dataDirFromChooser()
 
     BEnv dialog(program.state);
     dialog.show();
-    QCOMPARE(dialog.txtDataDir->text(), QStringLiteral("/saved/"));
+    auto *txtDataDir = control<QLineEdit>(dialog, "txtDataDir");
+    QCOMPARE(txtDataDir->text(), QStringLiteral("/saved/"));
     ModalScript script;
     script.expect<Getfile>(QStringLiteral("データディレクトリ名"), test::choose(chosen));
-    dialog.cmndDataDir->click();
+    control<HintButton>(dialog, "cmndDataDir")->click();
     QVERIFY(script.done());
-    QCOMPARE(dialog.txtDataDir->text(), shown);
+    QCOMPARE(txtDataDir->text(), shown);
     // The chooser's result is the dialog's until OK: neither the shared
     // DataDir nor the file has changed.
     QCOMPARE(program.state.settings.DataDir, QStringLiteral("/saved/"));
@@ -339,12 +342,12 @@ void TestBEnv::dataDirWithPatternLeftInPathBox()
     test::ChooserAnswer chooser;
     ModalScript script;
     script.expect<Getfile>(QStringLiteral("データディレクトリ名"), test::chooseAsShown(&chooser));
-    QTest::mouseClick(dialog.cmndDataDir, Qt::LeftButton);
+    QTest::mouseClick(control<HintButton>(dialog, "cmndDataDir"), Qt::LeftButton);
     QVERIFY(script.done());
     QCOMPARE(chooser.fullPath, withSlash(program.state.programDir) + QStringLiteral("*.*"));
-    QCOMPARE(dialog.txtDataDir->text(), withSlash(program.state.programDir));
+    QCOMPARE(control<QLineEdit>(dialog, "txtDataDir")->text(), withSlash(program.state.programDir));
 
-    QTest::mouseClick(dialog.cmndOK, Qt::LeftButton);
+    QTest::mouseClick(control<HintButton>(dialog, "cmndOK"), Qt::LeftButton);
     const Result<QStringList> file = ReadTextLines(program.path(SettingsFileName));
     QVERIFY2(file.ok(), qPrintable(file.reason()));
     QCOMPARE(*file, savedLines(withSlash(program.state.programDir), Mono));
@@ -381,12 +384,14 @@ void TestBEnv::printerMode()
 
     BEnv dialog(program.state);
     dialog.show();
-    dialog.txtPriMode->setText(QStringLiteral("typed over"));
+    auto *txtPriMode = control<QLineEdit>(dialog, "txtPriMode");
+    txtPriMode->setText(QStringLiteral("typed over"));
     ModalScript script;
     script.expect<BioPri>(QStringLiteral("プリンター"), test::printChoice(choice));
-    dialog.cmndPri->click();
+    auto *cmndPri = control<HintButton>(dialog, "cmndPri");
+    cmndPri->click();
     QVERIFY(script.done());
-    QCOMPARE(dialog.txtPriMode->text(), shown);
+    QCOMPARE(txtPriMode->text(), shown);
     // The choice is the dialog's until OK: the shared mode and the file stay
     // as saved, and the print dialog opened again starts from the choice.
     QCOMPARE(program.state.settings.PrinterMode, saved);
@@ -394,10 +399,10 @@ void TestBEnv::printerMode()
     bool colourSelected = false;
     ModalScript again;
     again.expect<BioPri>(QStringLiteral("プリンター"), [&](BioPri &print) {
-        colourSelected = print.optPri[1]->isChecked();
+        colourSelected = control<OptionButton3D>(print, "optPri1")->isChecked();
         print.reject();
     });
-    dialog.cmndPri->click();
+    cmndPri->click();
     QVERIFY(again.done());
     QCOMPARE(colourSelected, mode == Colour);
 }
@@ -430,12 +435,14 @@ void TestBEnv::unwritableSettingsKeepDialogOpen()
 
     BEnv dialog(state);
     dialog.show();
-    dialog.txtName->setText(QStringLiteral("高橋"));
-    dialog.txtDataDir->setText(QStringLiteral("relative"));
+    auto *txtName = control<QLineEdit>(dialog, "txtName");
+    txtName->setText(QStringLiteral("高橋"));
+    auto *txtDataDir = control<QLineEdit>(dialog, "txtDataDir");
+    txtDataDir->setText(QStringLiteral("relative"));
     test::SeenMessage seen;
     ModalScript script;
     script.expect<QMessageBox>(QStringLiteral("動作環境"), test::answer(QMessageBox::Ok, &seen));
-    dialog.cmndOK->click();
+    control<HintButton>(dialog, "cmndOK")->click();
     QVERIFY2(script.done(), "no message about the settings file");
 
     QCOMPARE(seen.icon, QMessageBox::Warning);
@@ -447,13 +454,13 @@ void TestBEnv::unwritableSettingsKeepDialogOpen()
 
     // Still open, with what was typed; the shared values as before OK.
     QVERIFY(dialog.isVisible());
-    QCOMPARE(dialog.txtName->text(), QStringLiteral("高橋"));
-    QCOMPARE(dialog.txtDataDir->text(), QStringLiteral("relative"));
+    QCOMPARE(txtName->text(), QStringLiteral("高橋"));
+    QCOMPARE(txtDataDir->text(), QStringLiteral("relative"));
     QCOMPARE(state.settings.UserName, QStringLiteral("鈴木"));
     QCOMPARE(state.settings.DataDir, QStringLiteral("/srv/"));
     QCOMPARE(state.settings.PrinterMode, Colour);
 
-    dialog.cmndCancel->click();
+    control<HintButton>(dialog, "cmndCancel")->click();
     QVERIFY(script.done());
     QVERIFY(!dialog.isVisible());
 }
@@ -496,7 +503,8 @@ void TestBEnv::longValueRefusedNotCut()
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QLineEdit *boxes[]
-        = { dialog.txtName, dialog.txtBirthDay, dialog.txtDataDir, dialog.txtPriMode };
+        = { control<QLineEdit>(dialog, "txtName"), control<QLineEdit>(dialog, "txtBirthDay"),
+              control<QLineEdit>(dialog, "txtDataDir"), control<QLineEdit>(dialog, "txtPriMode") };
     QLineEdit *box = boxes[field];
     if (pasted) {
         QGuiApplication::clipboard()->setText(value);
@@ -512,7 +520,7 @@ void TestBEnv::longValueRefusedNotCut()
     if (!saved)
         script.expect<QMessageBox>(
             QStringLiteral("動作環境"), test::answer(QMessageBox::Ok, &seen));
-    test::userClick(dialog.cmndOK);
+    test::userClick(control<HintButton>(dialog, "cmndOK"));
     QVERIFY(script.done());
     if (saved) {
         QVERIFY(!dialog.isVisible());
@@ -529,7 +537,7 @@ void TestBEnv::longValueRefusedNotCut()
     // The shared value as read, whole.
     QCOMPARE(
         program.state.settings.UserName, field == 0 && !pasted ? value : QStringLiteral("鈴木"));
-    dialog.cmndCancel->click();
+    control<HintButton>(dialog, "cmndCancel")->click();
 }
 
 void TestBEnv::mainMenuOpensIt()
@@ -541,8 +549,8 @@ void TestBEnv::mainMenuOpensIt()
 
     ModalScript script;
     script.expect<BEnv>(QStringLiteral("動作環境"), [](BEnv &dialog) {
-        dialog.txtName->setText(QStringLiteral("高橋"));
-        dialog.cmndOK->click();
+        control<QLineEdit>(dialog, "txtName")->setText(QStringLiteral("高橋"));
+        control<HintButton>(dialog, "cmndOK")->click();
     });
     menu.runSettings();
     QVERIFY(script.done());
@@ -582,14 +590,14 @@ void TestBEnv::cancelLeavesNothingForTheNextSave()
         script.expect<Getfile>(QStringLiteral("データディレクトリ名"), test::choose(chosenDir));
         if (printerChoice >= 0)
             script.expect<BioPri>(QStringLiteral("プリンター"), test::printChoice(printerChoice));
-        test::userClick(dialog.cmndDataDir);
+        test::userClick(control<HintButton>(dialog, "cmndDataDir"));
         if (printerChoice >= 0) {
-            test::userClick(dialog.cmndPri);
-            QCOMPARE(dialog.txtPriMode->text(), Colour);
+            test::userClick(control<HintButton>(dialog, "cmndPri"));
+            QCOMPARE(control<QLineEdit>(dialog, "txtPriMode")->text(), Colour);
         }
         QVERIFY(script.done());
         if (closedBy == u"Cancel")
-            test::userClick(dialog.cmndCancel);
+            test::userClick(control<HintButton>(dialog, "cmndCancel"));
         else if (closedBy == u"Esc")
             test::userKey(&dialog, Qt::Key_Escape);
         else
@@ -602,7 +610,7 @@ void TestBEnv::cancelLeavesNothingForTheNextSave()
 
     BNameLst list(program.state);
     list.show();
-    test::userClick(list.cmndOK);
+    test::userClick(control<HintButton>(list, "cmndOK"));
     QTRY_VERIFY(!list.isVisible());
     QCOMPARE(program.settingsBytes(), before);
 }

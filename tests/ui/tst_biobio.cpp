@@ -8,6 +8,7 @@
 #include "ui/kit/hintbutton.h"
 #include "ui/kit/panel3d.h"
 #include "ui/kit/twips.h"
+#include "ui/shell/onway.h"
 #include "ui/shell/rytmo.h"
 
 #include <QApplication>
@@ -107,20 +108,21 @@ void TestBioBio::layout()
     QCOMPARE(window.windowTitle(), Caption);
     QCOMPARE(window.size(), twipsSize(9210, 6720));
     QCOMPARE(window.palette().color(QPalette::Window), QColor(0, 128, 128));
-    QCOMPARE(window.Graph1->geometry(), twipsRect(120, 660, 9015, 6015));
-    QCOMPARE(window.txtBioDate->geometry(), twipsRect(1560, 60, 1455, 450));
-    QVERIFY(!window.txtBioDate->isReadOnly());
-    QCOMPARE(window.Panel3D1->text(), QStringLiteral("日付"));
-    const QStringList captions { window.cmndDate[0]->text(), window.cmndDate[1]->text(),
-        window.cmndOut[0]->text(), window.cmndOut[1]->text(), window.cmndOK->text() };
+    QCOMPARE(control<ChartView>(window, "Graph1")->geometry(), twipsRect(120, 660, 9015, 6015));
+    auto *txtBioDate = control<QLineEdit>(window, "txtBioDate");
+    QCOMPARE(txtBioDate->geometry(), twipsRect(1560, 60, 1455, 450));
+    QVERIFY(!txtBioDate->isReadOnly());
+    QCOMPARE(control<Panel3D>(window, "Panel3D1")->text(), QStringLiteral("日付"));
+    QStringList captions;
+    for (const char *name : { "cmndDate0", "cmndDate1", "cmndOut0", "cmndOut1", "cmndOK" })
+        captions << control<HintButton>(window, name)->text();
     QCOMPARE(captions,
         QStringList({ QStringLiteral("前"), QStringLiteral("次"), QStringLiteral("ﾌｧｲﾙ"),
             QStringLiteral("印刷"), QStringLiteral("終了") }));
+    // Every control by its fixed name, each once.
     for (const char *name : { "txtBioDate", "cmndDate0", "cmndDate1", "cmndOut0", "cmndOut1",
              "cmndOK", "Graph1", "Panel3D1" })
-        QVERIFY2(window.findChild<QWidget *>(QString::fromLatin1(name)), name);
-    QCOMPARE(window.findChild<QWidget *>(QStringLiteral("cmndOut1")),
-        static_cast<QWidget *>(window.cmndOut[1]));
+        control<QWidget>(window, name);
 }
 
 void TestBioBio::chartSettings()
@@ -128,7 +130,7 @@ void TestBioBio::chartSettings()
     ProgramDir dir;
     const TwoPersonRequest request = makeRequest({});
     BioBio window(dir.state, prepareTwoPerson(request).value());
-    const ChartModel &chart = window.Graph1->model();
+    const ChartModel &chart = control<ChartView>(window, "Graph1")->model();
     QCOMPARE(chart.kind, ChartKind::Scatter);
     QCOMPARE(chart.graphTitle, QStringLiteral("バイオ－バイオ (95/07/27)"));
     QCOMPARE(chart.bottomTitle, QStringLiteral("山田"));
@@ -154,8 +156,8 @@ void TestBioBio::chartSettings()
         QCOMPARE(s.points.size(), 2);
         QVERIFY(s.points.at(0).valid && s.points.at(1).valid);
     }
-    QCOMPARE(window.txtBioDate->text(), QStringLiteral("95/07/27"));
-    QCOMPARE(window.ShownDay, QDate(1995, 7, 27));
+    QCOMPARE(control<QLineEdit>(window, "txtBioDate")->text(), QStringLiteral("95/07/27"));
+    QCOMPARE(window.shownDay(), QDate(1995, 7, 27));
 }
 
 void TestBioBio::knownDay()
@@ -166,7 +168,7 @@ void TestBioBio::knownDay()
     r.day = QStringLiteral("95/07/27");
     const TwoPersonRequest request = makeRequest(r);
     BioBio window(dir.state, prepareTwoPerson(request).value());
-    const ChartModel &chart = window.Graph1->model();
+    const ChartModel &chart = control<ChartView>(window, "Graph1")->model();
     const double expected[] = { -0.8878857152003309, -0.2225221628475068, -0.8660249680575809 };
     for (int k = 0; k < 3; ++k) {
         for (const ChartPoint &p : chart.series.at(k).points)
@@ -212,7 +214,7 @@ void TestBioBio::pointsOnLines()
     r.day = day;
     const TwoPersonRequest request = makeRequest(r);
     BioBio window(dir.state, prepareTwoPerson(request).value());
-    const ChartModel &chart = window.Graph1->model();
+    const ChartModel &chart = control<ChartView>(window, "Graph1")->model();
     bool someNonZero = false;
     for (int k = 0; k < 3; ++k) {
         for (const ChartPoint &p : chart.series.at(k).points) {
@@ -273,22 +275,24 @@ void TestBioBio::stepDay()
     r.day = opening;
     const TwoPersonRequest request = makeRequest(r);
     BioBio window(dir.state, prepareTwoPerson(request).value());
-    const QString titleBefore = window.Graph1->model().graphTitle;
+    auto *Graph1 = control<ChartView>(window, "Graph1");
+    auto *txtBioDate = control<QLineEdit>(window, "txtBioDate");
+    const QString titleBefore = Graph1->model().graphTitle;
     if (!typed.isEmpty()) {
-        window.txtBioDate->setText(typed);
+        txtBioDate->setText(typed);
         // Typing alone redraws nothing.
-        QCOMPARE(window.Graph1->model().graphTitle, titleBefore);
+        QCOMPARE(Graph1->model().graphTitle, titleBefore);
     }
     ModalScript script;
     for (const QString &text : shown) {
-        QTest::mouseClick(window.cmndDate[std::size_t(button)], Qt::LeftButton);
-        QCOMPARE(window.txtBioDate->text(), text);
-        QCOMPARE(window.ShownDay, *ParseDate(text));
-        QCOMPARE(window.Graph1->model().graphTitle,
+        QTest::mouseClick(control<HintButton>(window, "cmndDate", button), Qt::LeftButton);
+        QCOMPARE(txtBioDate->text(), text);
+        QCOMPARE(window.shownDay(), *ParseDate(text));
+        QCOMPARE(Graph1->model().graphTitle,
             QStringLiteral("バイオ－バイオ (") + text + QStringLiteral(")"));
         QString why;
-        QVERIFY2(showsDay(window.Graph1->model(), date("60/01/01"), date("61/02/03"),
-                     *ParseDate(text), &why),
+        QVERIFY2(
+            showsDay(Graph1->model(), date("60/01/01"), date("61/02/03"), *ParseDate(text), &why),
             qPrintable(text + u' ' + why));
     }
     QVERIFY(script.done());
@@ -331,9 +335,9 @@ void TestBioBio::hints()
     const TwoPersonRequest request = makeRequest({});
     BioBio window(dir.state, prepareTwoPerson(request).value());
     window.show();
-    auto *b = window.findChild<HintButton *>(button);
-    QVERIFY(b);
-    const ChartModel before = window.Graph1->model();
+    auto *b = control<HintButton>(window, button);
+    auto *Graph1 = control<ChartView>(window, "Graph1");
+    const ChartModel before = Graph1->model();
 
     ModalScript script;
     ShownWindows shown;
@@ -345,12 +349,11 @@ void TestBioBio::hints()
     QCOMPARE(seen.text, text);
     QCOMPARE(seen.icon, QMessageBox::Information);
     // Only the hint: the day, the chart and the window stay as they were.
-    QCOMPARE(window.txtBioDate->text(), QStringLiteral("95/07/27"));
-    QCOMPARE(window.ShownDay, QDate(1995, 7, 27));
-    QCOMPARE(window.Graph1->model().graphTitle, before.graphTitle);
+    QCOMPARE(control<QLineEdit>(window, "txtBioDate")->text(), QStringLiteral("95/07/27"));
+    QCOMPARE(window.shownDay(), QDate(1995, 7, 27));
+    QCOMPARE(Graph1->model().graphTitle, before.graphTitle);
     QString why;
-    QVERIFY2(showsDay(window.Graph1->model(), date("60/01/01"), date("61/02/03"), date("95/07/27"),
-                 &why),
+    QVERIFY2(showsDay(Graph1->model(), date("60/01/01"), date("61/02/03"), date("95/07/27"), &why),
         qPrintable(why));
     // No output, no day step: the hint box is the only window.
     QCOMPARE(shown.names, QStringList { QStringLiteral("QMessageBox") });
@@ -368,7 +371,8 @@ void TestBioBio::outputButtons()
     // Each click hands the chart to the output under the window's caption.
     script.expect<QWidget>(QStringLiteral("プリンター"), test::dismiss());
     script.expect<QWidget>(QStringLiteral("バイオ－バイオセーブ"), test::dismiss());
-    for (HintButton *b : { window.cmndOut[1], window.cmndOut[0] })
+    for (HintButton *b :
+        { control<HintButton>(window, "cmndOut1"), control<HintButton>(window, "cmndOut0") })
         QTest::mouseClick(b, Qt::LeftButton);
     QVERIFY(script.done());
 }
@@ -417,21 +421,23 @@ void TestBioBio::unreadableTypedDate()
     window.show();
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    const QDate charted = window.ShownDay;
-    const QString title = window.Graph1->model().graphTitle;
+    const QDate charted = window.shownDay();
+    auto *Graph1 = control<ChartView>(window, "Graph1");
+    auto *txtBioDate = control<QLineEdit>(window, "txtBioDate");
+    const QString title = Graph1->model().graphTitle;
 
     const QString refused = typed.isNull() ? opening : typed;
     if (!typed.isNull()) {
-        userClick(window.txtBioDate);
+        userClick(txtBioDate);
         userKey(&window, Qt::Key_A, Qt::ControlModifier);
         userKey(&window, Qt::Key_Delete);
         userKeys(&window, typed);
-        QCOMPARE(window.txtBioDate->text(), typed);
+        QCOMPARE(txtBioDate->text(), typed);
     }
     ModalScript script;
     test::SeenMessage seen;
     script.expect<QMessageBox>(test::answer(QMessageBox::Ok, &seen));
-    userClick(window.cmndDate[std::size_t(button)]);
+    userClick(control<HintButton>(window, "cmndDate", button));
     QVERIFY(seen.seen);
     QCOMPARE(seen.icon, QMessageBox::Warning);
     QCOMPARE(seen.title, Caption);
@@ -439,13 +445,13 @@ void TestBioBio::unreadableTypedDate()
         beyond.isEmpty()
             ? QStringLiteral("日付の「") + refused + QStringLiteral("」は日付として読めません。")
             : beyond);
-    QCOMPARE(window.ShownDay, charted);
-    QCOMPARE(window.Graph1->model().graphTitle, title);
-    QCOMPARE(window.txtBioDate->text(), opening);
-    QCOMPARE(window.focusWidget(), window.txtBioDate);
-    QCOMPARE(window.txtBioDate->selectedText(), opening);
+    QCOMPARE(window.shownDay(), charted);
+    QCOMPARE(Graph1->model().graphTitle, title);
+    QCOMPARE(txtBioDate->text(), opening);
+    QCOMPARE(window.focusWidget(), txtBioDate);
+    QCOMPARE(txtBioDate->selectedText(), opening);
     QString why;
-    QVERIFY2(showsDay(window.Graph1->model(), date("60/01/01"), date("61/02/03"), charted, &why),
+    QVERIFY2(showsDay(Graph1->model(), date("60/01/01"), date("61/02/03"), charted, &why),
         qPrintable(why));
     QVERIFY(script.done());
 }
@@ -515,7 +521,7 @@ void TestBioBio::closeButton()
     script.expect<BioBio>([&](BioBio &chart) {
         // Closed as soon as the chart is ready.
         busyVisible = busy.isVisible();
-        QTest::mouseClick(chart.cmndOK, Qt::LeftButton);
+        QTest::mouseClick(control<HintButton>(chart, "cmndOK"), Qt::LeftButton);
     });
     QCOMPARE(openChart<BioBio>(dir.state, prepareTwoPerson(request), &busy, nullptr),
         int(QDialog::Accepted));
@@ -545,28 +551,27 @@ void TestBioBio::chainOpensNoChart()
     bool asked = false;
     // Only the request: a chain that opened anything else fails the script.
     script.expect<BoBioSet>([&](BoBioSet &shown) {
-        auto *d = &shown;
         asked = true;
         if (how == u"person 1 empty") {
-            d->txtName[1]->setText(QStringLiteral("ABC"));
-            d->cmndOK->click();
+            control<QLineEdit>(shown, "txtName1")->setText(QStringLiteral("ABC"));
+            control<HintButton>(shown, "cmndOK")->click();
         } else if (how == u"person 0 empty") {
-            d->txtBirthDay[0]->clear();
-            d->txtName[1]->setText(QStringLiteral("ABC"));
-            d->txtBirthDay[1]->setText(QStringLiteral("61/02/03"));
-            d->cmndOK->click();
+            control<QLineEdit>(shown, "txtBirthDay0")->clear();
+            control<QLineEdit>(shown, "txtName1")->setText(QStringLiteral("ABC"));
+            control<QLineEdit>(shown, "txtBirthDay1")->setText(QStringLiteral("61/02/03"));
+            control<HintButton>(shown, "cmndOK")->click();
         } else {
-            d->txtBirthDay[1]->setText(QStringLiteral("61/02/03"));
+            control<QLineEdit>(shown, "txtBirthDay1")->setText(QStringLiteral("61/02/03"));
             if (how == u"cancel")
-                d->cmndEnd->click();
+                control<HintButton>(shown, "cmndEnd")->click();
             else
-                d->close();
+                shown.close();
         }
     });
     menu.runTwoPersonChain();
     QVERIFY(script.done());
     QVERIFY(asked);
-    QVERIFY(!menu.busyPanel.isVisible());
+    QVERIFY(!control<OnWay>(menu, "OnWay")->isVisible());
 }
 
 void TestBioBio::chainShowsChart()
@@ -585,17 +590,19 @@ void TestBioBio::chainShowsChart()
     QString bottom;
     QString left;
     script.expect<BoBioSet>([](BoBioSet &request) {
-        request.txtName[1]->setText(QStringLiteral("ABC"));
-        request.txtBirthDay[1]->setText(QStringLiteral("61/02/03"));
-        request.cmndOK->click();
+        control<QLineEdit>(request, "txtName1")->setText(QStringLiteral("ABC"));
+        control<QLineEdit>(request, "txtBirthDay1")->setText(QStringLiteral("61/02/03"));
+        control<HintButton>(request, "cmndOK")->click();
     });
     script.expect<BioBio>([&](BioBio &chart) {
-        busyCaption = menu.busyPanel.windowTitle();
-        busyShownDuringChart = menu.busyPanel.isVisible();
-        title = chart.Graph1->model().graphTitle;
-        bottom = chart.Graph1->model().bottomTitle;
-        left = chart.Graph1->model().leftTitle;
-        chart.cmndOK->click();
+        auto *busyPanel = control<OnWay>(menu, "OnWay");
+        busyCaption = busyPanel->windowTitle();
+        busyShownDuringChart = busyPanel->isVisible();
+        auto *Graph1 = control<ChartView>(chart, "Graph1");
+        title = Graph1->model().graphTitle;
+        bottom = Graph1->model().bottomTitle;
+        left = Graph1->model().leftTitle;
+        control<HintButton>(chart, "cmndOK")->click();
     });
     menu.runTwoPersonChain();
     QVERIFY(script.done());
@@ -605,7 +612,7 @@ void TestBioBio::chainShowsChart()
     QCOMPARE(title, QStringLiteral("バイオ－バイオ (95/07/27)"));
     QCOMPARE(bottom, QStringLiteral("山田"));
     QCOMPARE(left, QStringLiteral("ABC"));
-    QVERIFY(!menu.busyPanel.isVisible());
+    QVERIFY(!control<OnWay>(menu, "OnWay")->isVisible());
 }
 
 QTEST_MAIN(TestBioBio)

@@ -14,6 +14,7 @@
 #include <QTest>
 
 using namespace rytmo;
+using rytmo::test::control;
 using rytmo::test::ModalScript;
 using rytmo::test::ProgramDir;
 
@@ -88,22 +89,28 @@ void TestBioSet::layout()
     QCOMPARE(dialog.windowTitle(), QStringLiteral("バイオリズム設定"));
     QCOMPARE(dialog.size(), QSize(402, 205));
     QCOMPARE(dialog.palette().color(QPalette::Window), QColor(192, 192, 192));
-    QCOMPARE(dialog.Frame2->title(), QStringLiteral("氏名・生年月日"));
-    QCOMPARE(dialog.Frame1->title(), QStringLiteral("表示期間"));
-    QCOMPARE(dialog.txtName->parentWidget(), dialog.Frame2);
-    QCOMPARE(dialog.txtBioDate->parentWidget(), dialog.Frame1);
-    QCOMPARE(dialog.optBio[0]->parentWidget(), dialog.Frame1);
-    QCOMPARE(dialog.txtBioDate->geometry(), QRect(232, 48, 137, 33));
-    QCOMPARE(dialog.cmndGetName->geometry(), QRect(256, 28, 49, 53));
-    QCOMPARE(dialog.cmndGetName->text(), QStringLiteral("参照"));
-    QCOMPARE(dialog.optBio[0]->text(), QStringLiteral("指定日中心２週間"));
-    QCOMPARE(dialog.optBio[1]->text(), QStringLiteral("指定月"));
-    QCOMPARE(dialog.Panel3D1->text(), QStringLiteral("指定日または月"));
-    QCOMPARE(dialog.cmndOK->text(), QStringLiteral("ＯＫ"));
-    QCOMPARE(dialog.cmndEnd->text(), QStringLiteral("Cancel"));
+    auto *Frame2 = control<QGroupBox>(dialog, "Frame2");
+    QCOMPARE(Frame2->title(), QStringLiteral("氏名・生年月日"));
+    auto *Frame1 = control<QGroupBox>(dialog, "Frame1");
+    QCOMPARE(Frame1->title(), QStringLiteral("表示期間"));
+    QCOMPARE(control<QLineEdit>(dialog, "txtName")->parentWidget(), Frame2);
+    auto *txtBioDate = control<QLineEdit>(dialog, "txtBioDate");
+    QCOMPARE(txtBioDate->parentWidget(), Frame1);
+    auto *optBio0 = control<OptionButton3D>(dialog, "optBio0");
+    QCOMPARE(optBio0->parentWidget(), Frame1);
+    QCOMPARE(txtBioDate->geometry(), QRect(232, 48, 137, 33));
+    auto *cmndGetName = control<QPushButton>(dialog, "cmndGetName");
+    QCOMPARE(cmndGetName->geometry(), QRect(256, 28, 49, 53));
+    QCOMPARE(cmndGetName->text(), QStringLiteral("参照"));
+    QCOMPARE(optBio0->text(), QStringLiteral("指定日中心２週間"));
+    QCOMPARE(control<OptionButton3D>(dialog, "optBio1")->text(), QStringLiteral("指定月"));
+    QCOMPARE(control<Panel3D>(dialog, "Panel3D1")->text(), QStringLiteral("指定日または月"));
+    QCOMPARE(control<HintButton>(dialog, "cmndOK")->text(), QStringLiteral("ＯＫ"));
+    QCOMPARE(control<HintButton>(dialog, "cmndEnd")->text(), QStringLiteral("Cancel"));
+    // Every control by its fixed name, each once.
     for (const char *name : { "txtName", "txtBirthDay", "txtBioDate", "optBio0", "optBio1",
              "cmndGetName", "cmndOK", "cmndEnd", "Frame1", "Frame2" })
-        QVERIFY2(dialog.findChild<QWidget *>(QLatin1String(name)), name);
+        control<QWidget>(dialog, name);
 }
 
 void TestBioSet::opensWithTodayAndSwitchesViews_data()
@@ -132,25 +139,28 @@ void TestBioSet::opensWithTodayAndSwitchesViews()
     BioSet dialog(program.state);
     dialog.show();
 
-    QCOMPARE(dialog.txtName->text(), QStringLiteral("鈴木"));
-    QCOMPARE(dialog.txtBirthDay->text(), QStringLiteral("55/05/05"));
-    QVERIFY(dialog.optBio[0]->isChecked());
-    QVERIFY(!dialog.optBio[1]->isChecked());
+    QCOMPARE(control<QLineEdit>(dialog, "txtName")->text(), QStringLiteral("鈴木"));
+    QCOMPARE(control<QLineEdit>(dialog, "txtBirthDay")->text(), QStringLiteral("55/05/05"));
+    auto *optBio0 = control<OptionButton3D>(dialog, "optBio0");
+    QVERIFY(optBio0->isChecked());
+    auto *optBio1 = control<OptionButton3D>(dialog, "optBio1");
+    QVERIFY(!optBio1->isChecked());
     QCOMPARE(dialog.view(), 0);
-    QCOMPARE(dialog.txtBioDate->text(), day);
-    QVERIFY(dialog.txtBioDate->isEnabled());
+    auto *txtBioDate = control<QLineEdit>(dialog, "txtBioDate");
+    QCOMPARE(txtBioDate->text(), day);
+    QVERIFY(txtBioDate->isEnabled());
 
     // A typed date is replaced by the option's own.
-    dialog.txtBioDate->setText(QStringLiteral("88/08/08"));
-    clickOption(dialog.optBio[1]);
-    QVERIFY(dialog.optBio[1]->isChecked());
+    txtBioDate->setText(QStringLiteral("88/08/08"));
+    clickOption(optBio1);
+    QVERIFY(optBio1->isChecked());
     QCOMPARE(dialog.view(), 1);
-    QCOMPARE(dialog.txtBioDate->text(), month);
+    QCOMPARE(txtBioDate->text(), month);
 
-    clickOption(dialog.optBio[0]);
-    QVERIFY(dialog.optBio[0]->isChecked());
+    clickOption(optBio0);
+    QVERIFY(optBio0->isChecked());
     QCOMPARE(dialog.view(), 0);
-    QCOMPARE(dialog.txtBioDate->text(), day);
+    QCOMPARE(txtBioDate->text(), day);
 }
 
 void TestBioSet::okStoresRequest_data()
@@ -226,11 +236,11 @@ void TestBioSet::okStoresRequest()
     ModalScript script;
     script.expect<BioSet>([&](BioSet &modal) {
         handled = &modal == &dialog;
-        clickOption(dialog.optBio[std::size_t(view)]);
-        dialog.txtName->setText(name);
-        dialog.txtBirthDay->setText(birth);
-        dialog.txtBioDate->setText(typed);
-        QTest::mouseClick(dialog.cmndOK, Qt::LeftButton);
+        clickOption(control<OptionButton3D>(dialog, "optBio", view));
+        control<QLineEdit>(dialog, "txtName")->setText(name);
+        control<QLineEdit>(dialog, "txtBirthDay")->setText(birth);
+        control<QLineEdit>(dialog, "txtBioDate")->setText(typed);
+        QTest::mouseClick(control<HintButton>(dialog, "cmndOK"), Qt::LeftButton);
     });
     const int result = dialog.exec();
 
@@ -242,7 +252,7 @@ void TestBioSet::okStoresRequest()
     QVERIFY2(r.name == name && r.birth == birth && r.date == chartDate && r.span == view,
         qPrintable(describe(r)));
     // The field the chain reads keeps what was typed.
-    QCOMPARE(dialog.txtBioDate->text(), typed);
+    QCOMPARE(control<QLineEdit>(dialog, "txtBioDate")->text(), typed);
 }
 
 void TestBioSet::enterIsOk()
@@ -253,8 +263,9 @@ void TestBioSet::enterIsOk()
     BioSet dialog(program.state);
     ModalScript script;
     script.expect<BioSet>([&](BioSet &) {
-        dialog.txtBirthDay->setFocus();
-        QTest::keyClick(dialog.txtBirthDay, Qt::Key_Return);
+        auto *txtBirthDay = control<QLineEdit>(dialog, "txtBirthDay");
+        txtBirthDay->setFocus();
+        QTest::keyClick(txtBirthDay, Qt::Key_Return);
     });
     QCOMPARE(dialog.exec(), int(QDialog::Accepted));
     QVERIFY(script.done());
@@ -283,18 +294,19 @@ void TestBioSet::cancelLeavesSharedValues()
     BioSet dialog(program.state);
     ModalScript script;
     script.expect<BioSet>([&](BioSet &) {
-        dialog.txtName->setText(QStringLiteral("山田"));
-        dialog.txtBirthDay->setText(QStringLiteral("60/01/01"));
-        clickOption(dialog.optBio[0]);
-        dialog.txtBioDate->setText(QStringLiteral("95/07/27"));
+        control<QLineEdit>(dialog, "txtName")->setText(QStringLiteral("山田"));
+        control<QLineEdit>(dialog, "txtBirthDay")->setText(QStringLiteral("60/01/01"));
+        clickOption(control<OptionButton3D>(dialog, "optBio0"));
+        control<QLineEdit>(dialog, "txtBioDate")->setText(QStringLiteral("95/07/27"));
+        auto *cmndEnd = control<HintButton>(dialog, "cmndEnd");
         if (how == QLatin1String("button"))
-            QTest::mouseClick(dialog.cmndEnd, Qt::LeftButton);
+            QTest::mouseClick(cmndEnd, Qt::LeftButton);
         else if (how == QLatin1String("escape"))
-            QTest::keyClick(dialog.txtBioDate, Qt::Key_Escape);
+            QTest::keyClick(control<QLineEdit>(dialog, "txtBioDate"), Qt::Key_Escape);
         else if (how == QLatin1String("enter")) {
             // Tabbed to, as a keyboard user does; the key goes to the focus.
-            dialog.cmndEnd->setFocus(Qt::TabFocusReason);
-            QVERIFY(dialog.cmndEnd->hasFocus());
+            cmndEnd->setFocus(Qt::TabFocusReason);
+            QVERIFY(cmndEnd->hasFocus());
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         } else
             dialog.close();
@@ -302,7 +314,7 @@ void TestBioSet::cancelLeavesSharedValues()
     QCOMPARE(dialog.exec(), int(QDialog::Rejected));
     QVERIFY(script.done());
     QVERIFY(dialog.isHidden());
-    QVERIFY(dialog.txtBioDate->text().isEmpty());
+    QVERIFY(control<QLineEdit>(dialog, "txtBioDate")->text().isEmpty());
     const Request r = stored(program.state);
     QVERIFY2(r.name == before.name && r.birth == before.birth && r.date == before.date
             && r.span == before.span,
@@ -338,28 +350,32 @@ void TestBioSet::pickPersonFillsFields()
 
     BioSet dialog(program.state);
     dialog.show();
-    dialog.txtName->setText(QStringLiteral("手入力"));
-    dialog.txtBirthDay->setText(QStringLiteral("70/07/07"));
-    const QString dayBefore = dialog.txtBioDate->text();
+    auto *txtName = control<QLineEdit>(dialog, "txtName");
+    txtName->setText(QStringLiteral("手入力"));
+    auto *txtBirthDay = control<QLineEdit>(dialog, "txtBirthDay");
+    txtBirthDay->setText(QStringLiteral("70/07/07"));
+    auto *txtBioDate = control<QLineEdit>(dialog, "txtBioDate");
+    const QString dayBefore = txtBioDate->text();
 
     int listLines = 0;
     ModalScript script;
     script.expect<BNameLst>([&](BNameLst &list) {
-        listLines = list.lstName->count();
+        auto *lstName = control<QListWidget>(list, "lstName");
+        listLines = lstName->count();
         if (row < 0) {
-            QTest::mouseClick(list.cmndEnd, Qt::LeftButton);
+            QTest::mouseClick(control<HintButton>(list, "cmndEnd"), Qt::LeftButton);
             return;
         }
-        list.lstName->setCurrentRow(row);
-        QTest::mouseClick(list.cmndOK, Qt::LeftButton);
+        lstName->setCurrentRow(row);
+        QTest::mouseClick(control<HintButton>(list, "cmndOK"), Qt::LeftButton);
     });
-    QTest::mouseClick(dialog.cmndGetName, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(dialog, "cmndGetName"), Qt::LeftButton);
 
     QVERIFY(script.done());
     QCOMPARE(listLines, 3);
-    QCOMPARE(dialog.txtName->text(), name);
-    QCOMPARE(dialog.txtBirthDay->text(), birth);
-    QCOMPARE(dialog.txtBioDate->text(), dayBefore);
+    QCOMPARE(txtName->text(), name);
+    QCOMPARE(txtBirthDay->text(), birth);
+    QCOMPARE(txtBioDate->text(), dayBefore);
     QVERIFY(dialog.isVisible());
 }
 
@@ -420,18 +436,20 @@ void TestBioSet::unreadableDatesKeepDialogOpen()
     QString focusAfterMessage;
     ModalScript script;
     script.expect<BioSet>([&](BioSet &) {
-        clickOption(dialog.optBio[std::size_t(view)]);
-        dialog.txtBirthDay->setText(birth);
-        dialog.txtBioDate->setText(typed);
-        QTest::mouseClick(dialog.cmndOK, Qt::LeftButton);
+        clickOption(control<OptionButton3D>(dialog, "optBio", view));
+        auto *txtBirthDay = control<QLineEdit>(dialog, "txtBirthDay");
+        txtBirthDay->setText(birth);
+        auto *txtBioDate = control<QLineEdit>(dialog, "txtBioDate");
+        txtBioDate->setText(typed);
+        auto *cmndOK = control<HintButton>(dialog, "cmndOK");
+        QTest::mouseClick(cmndOK, Qt::LeftButton);
         openAfterMessage = dialog.isVisible();
         if (QWidget *w = dialog.focusWidget())
             focusAfterMessage = w->objectName();
         // Still usable: a readable request goes through.
-        dialog.txtBirthDay->setText(QStringLiteral("60/01/01"));
-        dialog.txtBioDate->setText(
-            view == 0 ? QStringLiteral("95/07/27") : QStringLiteral("95/07"));
-        QTest::mouseClick(dialog.cmndOK, Qt::LeftButton);
+        txtBirthDay->setText(QStringLiteral("60/01/01"));
+        txtBioDate->setText(view == 0 ? QStringLiteral("95/07/27") : QStringLiteral("95/07"));
+        QTest::mouseClick(cmndOK, Qt::LeftButton);
     });
     script.expect<QMessageBox>(
         QStringLiteral("バイオリズム設定"), test::answer(QMessageBox::Ok, &seen));

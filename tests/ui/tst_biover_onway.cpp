@@ -12,6 +12,7 @@
 #include <QTimer>
 
 using namespace rytmo;
+using rytmo::test::control;
 using rytmo::test::ModalScript;
 
 namespace {
@@ -65,9 +66,8 @@ void TestBioVerOnWay::versionBoxRows()
     QFETCH(QString, value);
 
     BioVer box;
-    auto *l = box.findChild<QLabel *>(label);
-    auto *v = box.findChild<QLabel *>(value);
-    QVERIFY(l && v);
+    auto *l = control<QLabel>(box, label);
+    auto *v = control<QLabel>(box, value);
     QCOMPARE(l->text(), labelText);
     // Filled by the opener, not by the box.
     QVERIFY(v->text().isEmpty());
@@ -84,13 +84,13 @@ void TestBioVerOnWay::versionBoxOkCloses()
 {
     BioVer box;
     QCOMPARE(box.objectName(), QStringLiteral("BioVer"));
-    QCOMPARE(box.Command1->text(), QStringLiteral("OK"));
-    QVERIFY(box.rect().contains(box.Command1->geometry()));
+    QCOMPARE(control<QPushButton>(box, "Command1")->text(), QStringLiteral("OK"));
+    QVERIFY(box.rect().contains(control<QPushButton>(box, "Command1")->geometry()));
     bool centred = false;
     ModalScript script;
     script.expect<BioVer>([&](BioVer &shown) {
         centred = isCentred(&shown);
-        QTest::mouseClick(shown.Command1, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(shown, "Command1"), Qt::LeftButton);
     });
     QCOMPARE(box.exec(), int(QDialog::Accepted));
     QVERIFY(script.done());
@@ -104,10 +104,10 @@ void TestBioVerOnWay::busyPanelLayout()
     QCOMPARE(panel.objectName(), QStringLiteral("OnWay"));
     QCOMPARE(panel.size(), twipsSize(4920, 405));
     QCOMPARE(panel.minimumSize(), panel.maximumSize());
-    QCOMPARE(panel.Panel3D1->objectName(), QStringLiteral("Panel3D1"));
-    QCOMPARE(panel.Panel3D1->geometry(), twipsRect(0, 0, 4935, 375));
-    QCOMPARE(panel.Panel3D1->text(), QStringLiteral("しばらくお待ちください"));
-    QCOMPARE(panel.Panel3D1->background(), QColor(255, 255, 0));
+    auto *Panel3D1 = control<Panel3D>(panel, "Panel3D1");
+    QCOMPARE(Panel3D1->geometry(), twipsRect(0, 0, 4935, 375));
+    QCOMPARE(Panel3D1->text(), QStringLiteral("しばらくお待ちください"));
+    QCOMPARE(Panel3D1->background(), QColor(255, 255, 0));
     QVERIFY(panel.isWindow());
     QVERIFY(!panel.isVisible());
 
@@ -150,7 +150,7 @@ void TestBioVerOnWay::showBusy()
 void TestBioVerOnWay::showBusyPaintsBeforeReturning()
 {
     OnWay panel;
-    rytmo::test::EventCounter painted(panel.Panel3D1, QEvent::Paint);
+    rytmo::test::EventCounter painted(control<Panel3D>(panel, "Panel3D1"), QEvent::Paint);
     panel.showBusy(QStringLiteral("バイオリズムを計算中です"));
     // No event loop ran since: the caller computes straight away.
     QVERIFY2(painted.count() > 0, "the panel was not painted before showBusy returned");

@@ -19,6 +19,7 @@
 #include <memory>
 
 using namespace rytmo;
+using rytmo::test::control;
 using rytmo::test::ModalScript;
 using rytmo::test::ProgramDir;
 
@@ -53,7 +54,7 @@ std::unique_ptr<BNameLst> openList(ProgramDir &program)
 
 void clickLine(BNameLst &dialog, int row)
 {
-    QListWidget *list = dialog.lstName;
+    QListWidget *list = control<QListWidget>(dialog, "lstName");
     const QRect rect = list->visualItemRect(list->item(row));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
 }
@@ -114,25 +115,31 @@ void TestBNameLst::layout()
     QCOMPARE(dialog.windowTitle(), QStringLiteral("ネームリスト"));
     QCOMPARE(dialog.size(), QSize(389, 334));
     QCOMPARE(dialog.palette().color(QPalette::Window), QColor(192, 192, 192));
-    QCOMPARE(dialog.Label3->text(), QStringLiteral(" No  氏　　名　　　　　　　　生年月日"));
-    QCOMPARE(dialog.lstName->geometry(), QRect(8, 36, 313, 194));
-    QCOMPARE(dialog.lstName->selectionMode(), QAbstractItemView::SingleSelection);
-    QVERIFY(!dialog.lstName->isSortingEnabled());
-    QCOMPARE(dialog.cmndOK->text(), QStringLiteral("ＯＫ"));
-    QCOMPARE(dialog.cmndEnd->text(), QStringLiteral("Cancel"));
-    QCOMPARE(dialog.cmndDel->text(), QStringLiteral("削除"));
-    QCOMPARE(dialog.cmndAdd->text(), QStringLiteral("追加"));
-    QCOMPARE(dialog.Frame2->title(), QStringLiteral("氏名・生年月日"));
-    QCOMPARE(dialog.cmndAdd->parentWidget(), dialog.Frame2);
-    QCOMPARE(dialog.txtName->geometry(), QRect(104, 28, 145, 27));
-    QCOMPARE(dialog.Label4->text(), QStringLiteral("氏名"));
-    QCOMPARE(dialog.Label5->text(), QStringLiteral("生年月日"));
+    QCOMPARE(control<QLabel>(dialog, "Label3")->text(),
+        QStringLiteral(" No  氏　　名　　　　　　　　生年月日"));
+    auto *lstName = control<QListWidget>(dialog, "lstName");
+    QCOMPARE(lstName->geometry(), QRect(8, 36, 313, 194));
+    QCOMPARE(lstName->selectionMode(), QAbstractItemView::SingleSelection);
+    QVERIFY(!lstName->isSortingEnabled());
+    auto *cmndOK = control<HintButton>(dialog, "cmndOK");
+    QCOMPARE(cmndOK->text(), QStringLiteral("ＯＫ"));
+    QCOMPARE(control<HintButton>(dialog, "cmndEnd")->text(), QStringLiteral("Cancel"));
+    QCOMPARE(control<QPushButton>(dialog, "cmndDel")->text(), QStringLiteral("削除"));
+    auto *cmndAdd = control<QPushButton>(dialog, "cmndAdd");
+    QCOMPARE(cmndAdd->text(), QStringLiteral("追加"));
+    auto *Frame2 = control<QGroupBox>(dialog, "Frame2");
+    QCOMPARE(Frame2->title(), QStringLiteral("氏名・生年月日"));
+    QCOMPARE(cmndAdd->parentWidget(), Frame2);
+    QCOMPARE(control<QLineEdit>(dialog, "txtName")->geometry(), QRect(104, 28, 145, 27));
+    QCOMPARE(control<QLabel>(dialog, "Label4")->text(), QStringLiteral("氏名"));
+    QCOMPARE(control<QLabel>(dialog, "Label5")->text(), QStringLiteral("生年月日"));
     dialog.show();
-    QVERIFY(!dialog.lblResponce->isVisible());
-    QVERIFY(dialog.cmndOK->isVisible());
+    QVERIFY(!control<QLabel>(dialog, "lblResponce")->isVisible());
+    QVERIFY(cmndOK->isVisible());
+    // Every control by its fixed name, each once.
     for (const char *name : { "Label3", "lstName", "cmndOK", "cmndEnd", "cmndDel", "lblResponce",
              "Frame2", "Label4", "txtName", "Label5", "txtBirthDay", "cmndAdd" })
-        QVERIFY2(dialog.findChild<QWidget *>(QString::fromLatin1(name)), name);
+        control<QWidget>(dialog, name);
 }
 
 // The header must start its text where the list starts its lines, in the
@@ -141,11 +148,13 @@ void TestBNameLst::headerColumnsMatchLines()
 {
     ProgramDir program;
     BNameLst dialog(program.state);
-    dialog.lstName->addItem(dialog.Label3->text());
+    auto *Label3 = control<QLabel>(dialog, "Label3");
+    auto *lstName = control<QListWidget>(dialog, "lstName");
+    lstName->addItem(Label3->text());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    QCOMPARE(dialog.Label3->font(), dialog.lstName->font());
-    const QFontMetrics metrics(dialog.lstName->font());
+    QCOMPARE(Label3->font(), lstName->font());
+    const QFontMetrics metrics(lstName->font());
     // A full-width character is two half-width ones wide.
     QCOMPARE(metrics.horizontalAdvance(QStringLiteral("山")),
         2 * metrics.horizontalAdvance(QStringLiteral("a")));
@@ -160,8 +169,8 @@ void TestBNameLst::headerColumnsMatchLines()
                     return x;
         return -1;
     };
-    QListWidget *list = dialog.lstName;
-    const QRect header = dialog.Label3->geometry();
+    QListWidget *list = lstName;
+    const QRect header = Label3->geometry();
     const QRect line = list->visualItemRect(list->item(list->count() - 1))
                            .translated(list->viewport()->mapTo(&dialog, QPoint(0, 0)));
     const int headerInk = firstInk(QRect(header.left(), header.top(), 100, header.height()));
@@ -196,7 +205,7 @@ void TestBNameLst::loadsOwnLineAndStoredEntries()
     prepare(program, entries);
     auto dialog = openList(program);
     QCOMPARE(dialog->lines(), expected);
-    QCOMPARE(dialog->lblResponce->text(), QString());
+    QCOMPARE(control<QLabel>(*dialog, "lblResponce")->text(), QString());
 }
 
 void TestBNameLst::addAppendsFormattedLine_data()
@@ -232,12 +241,15 @@ void TestBNameLst::addAppendsFormattedLine()
             entry(QStringLiteral("Bob"), QStringLiteral("70/01/01")) });
     const QByteArray fileBefore = program.settingsBytes();
     auto dialog = openList(program);
-    dialog->txtName->setText(typedName);
-    dialog->txtBirthDay->setText(typedBirth);
-    QTest::mouseClick(dialog->cmndAdd, Qt::LeftButton);
+    auto *txtName = control<QLineEdit>(*dialog, "txtName");
+    txtName->setText(typedName);
+    auto *txtBirthDay = control<QLineEdit>(*dialog, "txtBirthDay");
+    txtBirthDay->setText(typedBirth);
+    QTest::mouseClick(control<QPushButton>(*dialog, "cmndAdd"), Qt::LeftButton);
 
-    QCOMPARE(dialog->lstName->count(), 4);
-    const QString line = dialog->lstName->item(3)->text();
+    auto *lstName = control<QListWidget>(*dialog, "lstName");
+    QCOMPARE(lstName->count(), 4);
+    const QString line = lstName->item(3)->text();
     QCOMPARE(line, expectedLine);
     // Byte columns in CP932: number 1-3, blank, name 5-28, blank, date 30-39.
     const QByteArray bytes = EncodeText(line);
@@ -246,12 +258,12 @@ void TestBNameLst::addAppendsFormattedLine()
     QCOMPARE(bytes.at(28), ' ');
     QCOMPARE(bytes.mid(29), EncodeText(expectedLine.right(10)));
     // The fields keep their text; nothing is stored before OK.
-    QCOMPARE(dialog->txtName->text(), typedName);
-    QCOMPARE(dialog->txtBirthDay->text(), typedBirth);
+    QCOMPARE(txtName->text(), typedName);
+    QCOMPARE(txtBirthDay->text(), typedBirth);
     QCOMPARE(program.settingsBytes(), fileBefore);
     QCOMPARE(program.state.settings.personSlotCount(), 2);
 
-    QTest::mouseClick(dialog->cmndOK, Qt::LeftButton);
+    QTest::mouseClick(control<HintButton>(*dialog, "cmndOK"), Qt::LeftButton);
     QCOMPARE(dialog->result(), int(QDialog::Accepted));
     QCOMPARE(program.state.settings.PersonList.size(), 3);
     QCOMPARE(program.state.settings.PersonList.at(2), PersonEntry(expectedLine));
@@ -289,7 +301,7 @@ void TestBNameLst::deleteRenumbers()
     const QByteArray fileBefore = program.settingsBytes();
     auto dialog = openList(program);
     clickLine(*dialog, row);
-    QTest::mouseClick(dialog->cmndDel, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(*dialog, "cmndDel"), Qt::LeftButton);
 
     const QStringList lines = dialog->lines();
     QCOMPARE(numbers(lines), expectedNumbers);
@@ -330,13 +342,14 @@ void TestBNameLst::deleteLeavesNoSelection()
             list->close();
             return;
         }
-        QListWidget *lines = list->lstName;
+        QListWidget *lines = control<QListWidget>(*list, "lstName");
         test::userClick(lines->viewport(), lines->visualItemRect(lines->item(row)).center());
-        test::userClick(list->cmndDel);
+        auto *cmndDel = control<QPushButton>(*list, "cmndDel");
+        test::userClick(cmndDel);
         selectedAfterDelete = int(lines->selectedItems().size());
-        test::userClick(list->cmndDel);
+        test::userClick(cmndDel);
         after = list->lines();
-        test::userClick(list->cmndOK);
+        test::userClick(control<HintButton>(*list, "cmndOK"));
     });
     const std::optional<PickedPerson> person = askPerson(program.state, nullptr);
     QCOMPARE(selectedAfterDelete, 0);
@@ -353,7 +366,7 @@ void TestBNameLst::deleteWithoutSelectionDoesNothing()
     prepare(program, { entry(QStringLiteral("A"), QStringLiteral("80/01/01")) });
     auto dialog = openList(program);
     const QStringList before = dialog->lines();
-    QTest::mouseClick(dialog->cmndDel, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(*dialog, "cmndDel"), Qt::LeftButton);
     QCOMPARE(dialog->lines(), before);
     QVERIFY(script.done());
 }
@@ -368,7 +381,7 @@ void TestBNameLst::ownLineCannotBeDeleted()
     clickLine(*dialog, 0);
     test::SeenMessage seen;
     script.expect<QMessageBox>(test::answer(QMessageBox::Ok, &seen));
-    QTest::mouseClick(dialog->cmndDel, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(*dialog, "cmndDel"), Qt::LeftButton);
     QVERIFY(seen.seen);
     QCOMPARE(seen.text, QStringLiteral("登録ユーザは削除できません"));
     QCOMPARE(seen.title, QStringLiteral("削除"));
@@ -389,10 +402,10 @@ void TestBNameLst::deleteEveryPersonAndOk()
         auto dialog = openList(program);
         for (int i = 0; i < 2; ++i) {
             clickLine(*dialog, 1);
-            QTest::mouseClick(dialog->cmndDel, Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>(*dialog, "cmndDel"), Qt::LeftButton);
         }
-        QCOMPARE(dialog->lstName->count(), 1);
-        QTest::mouseClick(dialog->cmndOK, Qt::LeftButton);
+        QCOMPARE(control<QListWidget>(*dialog, "lstName")->count(), 1);
+        QTest::mouseClick(control<HintButton>(*dialog, "cmndOK"), Qt::LeftButton);
         QCOMPARE(dialog->result(), int(QDialog::Accepted));
     }
     QCOMPARE(program.state.settings.PersonList, QStringList { QString() });
@@ -433,16 +446,16 @@ void TestBNameLst::okStoresListAndHandsBackSelection()
         { entry(QStringLiteral("A"), QStringLiteral("80/01/01")),
             entry(QStringLiteral("B"), QStringLiteral("80/01/02")) });
     auto dialog = openList(program);
-    dialog->txtName->setText(QStringLiteral("山田"));
-    dialog->txtBirthDay->setText(QStringLiteral("60/01/01"));
-    QTest::mouseClick(dialog->cmndAdd, Qt::LeftButton);
+    control<QLineEdit>(*dialog, "txtName")->setText(QStringLiteral("山田"));
+    control<QLineEdit>(*dialog, "txtBirthDay")->setText(QStringLiteral("60/01/01"));
+    QTest::mouseClick(control<QPushButton>(*dialog, "cmndAdd"), Qt::LeftButton);
     if (row >= 0)
         clickLine(*dialog, row);
-    QTest::mouseClick(dialog->cmndOK, Qt::LeftButton);
+    QTest::mouseClick(control<HintButton>(*dialog, "cmndOK"), Qt::LeftButton);
 
     QVERIFY(!dialog->isVisible());
     QCOMPARE(dialog->result(), int(QDialog::Accepted));
-    QCOMPARE(dialog->lblResponce->text(), expected);
+    QCOMPARE(control<QLabel>(*dialog, "lblResponce")->text(), expected);
     const QStringList stored { entry(QStringLiteral("A"), QStringLiteral("80/01/01")),
         entry(QStringLiteral("B"), QStringLiteral("80/01/02")),
         entry(QStringLiteral("山田"), QStringLiteral("60/01/01")) };
@@ -466,7 +479,7 @@ void TestBNameLst::emptySlotIsSqueezedOut()
     {
         auto dialog = openList(program);
         QCOMPARE(numbers(dialog->lines()), QStringLiteral("  1|  2|  4"));
-        QTest::mouseClick(dialog->cmndOK, Qt::LeftButton);
+        QTest::mouseClick(control<HintButton>(*dialog, "cmndOK"), Qt::LeftButton);
     }
     QCOMPARE(program.state.settings.PersonList, (QStringList { a, b }));
     QCOMPARE(personLines(program),
@@ -494,22 +507,23 @@ void TestBNameLst::cancelDropsEdits()
     const QByteArray fileBefore = program.settingsBytes();
     auto dialog = openList(program);
     clickLine(*dialog, 1);
-    QTest::mouseClick(dialog->cmndDel, Qt::LeftButton);
-    dialog->txtName->setText(QStringLiteral("山田"));
-    QTest::mouseClick(dialog->cmndAdd, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(*dialog, "cmndDel"), Qt::LeftButton);
+    control<QLineEdit>(*dialog, "txtName")->setText(QStringLiteral("山田"));
+    QTest::mouseClick(control<QPushButton>(*dialog, "cmndAdd"), Qt::LeftButton);
     clickLine(*dialog, 2);
-    QCOMPARE(dialog->lstName->count(), 3);
+    auto *lstName = control<QListWidget>(*dialog, "lstName");
+    QCOMPARE(lstName->count(), 3);
 
     if (how == u"button")
-        QTest::mouseClick(dialog->cmndEnd, Qt::LeftButton);
+        QTest::mouseClick(control<HintButton>(*dialog, "cmndEnd"), Qt::LeftButton);
     else if (how == u"close")
         dialog->close();
     else
-        QTest::keyClick(dialog->lstName, Qt::Key_Escape);
+        QTest::keyClick(lstName, Qt::Key_Escape);
 
     QVERIFY(!dialog->isVisible());
     QCOMPARE(dialog->result(), int(QDialog::Rejected));
-    QCOMPARE(dialog->lblResponce->text(), QString());
+    QCOMPARE(control<QLabel>(*dialog, "lblResponce")->text(), QString());
     QCOMPARE(program.state.settings.PersonList, entries);
     QCOMPARE(program.settingsBytes(), fileBefore);
 }
@@ -545,9 +559,9 @@ void TestBNameLst::askPersonReadsPickedLine()
             clickLine(*list, row);
         if (row == -2) {
             clickLine(*list, 1);
-            list->cmndEnd->click();
+            control<HintButton>(*list, "cmndEnd")->click();
         } else {
-            list->cmndOK->click();
+            control<HintButton>(*list, "cmndOK")->click();
         }
     });
     const std::optional<PickedPerson> person = askPerson(program.state, nullptr);
@@ -570,15 +584,16 @@ void TestBNameLst::failedWriteKeepsDialogOpen()
     program.state.settings.PersonList = { a };
 
     auto dialog = openList(program);
-    dialog->txtName->setText(QStringLiteral("山田"));
-    dialog->txtBirthDay->setText(QStringLiteral("60/01/01"));
-    QTest::mouseClick(dialog->cmndAdd, Qt::LeftButton);
+    control<QLineEdit>(*dialog, "txtName")->setText(QStringLiteral("山田"));
+    control<QLineEdit>(*dialog, "txtBirthDay")->setText(QStringLiteral("60/01/01"));
+    QTest::mouseClick(control<QPushButton>(*dialog, "cmndAdd"), Qt::LeftButton);
     clickLine(*dialog, 2);
     const QStringList edited = dialog->lines();
 
     test::SeenMessage seen;
     script.expect<QMessageBox>(test::answer(QMessageBox::Ok, &seen));
-    QTest::mouseClick(dialog->cmndOK, Qt::LeftButton);
+    auto *cmndOK = control<HintButton>(*dialog, "cmndOK");
+    QTest::mouseClick(cmndOK, Qt::LeftButton);
     QVERIFY(seen.seen);
     QCOMPARE(seen.icon, QMessageBox::Warning);
     QCOMPARE(seen.title, QStringLiteral("ネームリスト"));
@@ -590,14 +605,15 @@ void TestBNameLst::failedWriteKeepsDialogOpen()
 
     QVERIFY(dialog->isVisible());
     QCOMPARE(dialog->lines(), edited);
-    QCOMPARE(dialog->lblResponce->text(), QString());
+    auto *lblResponce = control<QLabel>(*dialog, "lblResponce");
+    QCOMPARE(lblResponce->text(), QString());
     QCOMPARE(program.state.settings.PersonList, QStringList { a });
 
     // Once the file can be written, OK goes through with the same list.
     QVERIFY(QDir(program.dir.path()).rmdir(SettingsFileName));
-    QTest::mouseClick(dialog->cmndOK, Qt::LeftButton);
+    QTest::mouseClick(cmndOK, Qt::LeftButton);
     QVERIFY(!dialog->isVisible());
-    QCOMPARE(dialog->lblResponce->text(), edited.at(2));
+    QCOMPARE(lblResponce->text(), edited.at(2));
     QCOMPARE(program.state.settings.PersonList,
         (QStringList { a, entry(QStringLiteral("山田"), QStringLiteral("60/01/01")) }));
     QCOMPARE(personLines(program).size(), 2);
@@ -624,22 +640,24 @@ void TestBNameLst::personCrossingTheCapRefused()
 
     ModalScript script;
     auto dialog = openList(program);
-    dialog->txtName->setText(QStringLiteral("山田"));
-    dialog->txtBirthDay->setText(QStringLiteral("60/01/01"));
-    QTest::mouseClick(dialog->cmndAdd, Qt::LeftButton);
+    control<QLineEdit>(*dialog, "txtName")->setText(QStringLiteral("山田"));
+    control<QLineEdit>(*dialog, "txtBirthDay")->setText(QStringLiteral("60/01/01"));
+    auto *cmndAdd = control<QPushButton>(*dialog, "cmndAdd");
+    QTest::mouseClick(cmndAdd, Qt::LeftButton);
     const int rows = int(persons.size()) + 2;
-    QCOMPARE(dialog->lstName->count(), rows);
+    auto *lstName = control<QListWidget>(*dialog, "lstName");
+    QCOMPARE(lstName->count(), rows);
 
     test::SeenMessage seen;
     script.expect<QMessageBox>(test::answer(QMessageBox::Ok, &seen));
-    QTest::mouseClick(dialog->cmndAdd, Qt::LeftButton);
+    QTest::mouseClick(cmndAdd, Qt::LeftButton);
     QVERIFY(script.done());
     QCOMPARE(seen.title, QStringLiteral("追加"));
     QCOMPARE(seen.icon, QMessageBox::Warning);
     QCOMPARE(seen.text, PersonListFullMessage());
-    QCOMPARE(dialog->lstName->count(), rows);
+    QCOMPARE(lstName->count(), rows);
 
-    QTest::mouseClick(dialog->cmndOK, Qt::LeftButton);
+    QTest::mouseClick(control<HintButton>(*dialog, "cmndOK"), Qt::LeftButton);
     QVERIFY(!dialog->isVisible());
     QVERIFY(QFileInfo(program.path(SettingsFileName)).size() <= SettingsFileCap);
     SharedState read;

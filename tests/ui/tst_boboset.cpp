@@ -19,8 +19,10 @@ namespace {
 
 QStringList personFields(const BoBioSet &dialog)
 {
-    return { dialog.txtName[0]->text(), dialog.txtBirthDay[0]->text(), dialog.txtName[1]->text(),
-        dialog.txtBirthDay[1]->text() };
+    return { control<QLineEdit>(dialog, "txtName0")->text(),
+        control<QLineEdit>(dialog, "txtBirthDay0")->text(),
+        control<QLineEdit>(dialog, "txtName1")->text(),
+        control<QLineEdit>(dialog, "txtBirthDay1")->text() };
 }
 
 // Picks line `row` of the person list (0 = the user's own) and confirms it;
@@ -29,11 +31,11 @@ std::function<void(BNameLst &)> pickLine(int row)
 {
     return [row](BNameLst &list) {
         if (row < 0) {
-            list.cmndEnd->click();
+            control<HintButton>(list, "cmndEnd")->click();
             return;
         }
-        list.lstName->setCurrentRow(row);
-        list.cmndOK->click();
+        control<QListWidget>(list, "lstName")->setCurrentRow(row);
+        control<HintButton>(list, "cmndOK")->click();
     };
 }
 
@@ -86,7 +88,7 @@ void TestBoBioSet::opening()
     dir.state.ChartDate = QStringLiteral("before");
 
     BoBioSet dialog(dir.state);
-    QCOMPARE(dialog.txtBioDate->text(), shown);
+    QCOMPARE(control<QLineEdit>(dialog, "txtBioDate")->text(), shown);
     QCOMPARE(personFields(dialog),
         QStringList({ QStringLiteral("山田"), QStringLiteral("60/01/01"), QString(), QString() }));
     // Opening alone stores nothing.
@@ -103,16 +105,19 @@ void TestBoBioSet::layout()
         QStringLiteral("txtBirthDay0"), QStringLiteral("txtBirthDay1"),
         QStringLiteral("cmndGetName0"), QStringLiteral("cmndGetName1"), QStringLiteral("cmndOK"),
         QStringLiteral("cmndEnd"), QStringLiteral("txtBioDate"), QStringLiteral("Panel3D1") };
+    // Every control by its fixed name, each once.
     for (const QString &name : names)
-        QVERIFY2(dialog.findChild<QWidget *>(name), qPrintable(name));
-    QCOMPARE(dialog.txtName[1]->objectName(), QStringLiteral("txtName1"));
+        control<QWidget>(dialog, name);
+    auto *txtName1 = control<QLineEdit>(dialog, "txtName1");
     // Person 1 sits in the lower frame.
-    QCOMPARE(dialog.txtName[1]->parentWidget(), static_cast<QWidget *>(dialog.Frame1));
-    QCOMPARE(dialog.txtBirthDay[0]->parentWidget(), static_cast<QWidget *>(dialog.Frame2));
-    QCOMPARE(dialog.cmndGetName[0]->text(), QStringLiteral("参照"));
-    QCOMPARE(dialog.cmndOK->text(), QStringLiteral("ＯＫ"));
-    QCOMPARE(dialog.cmndEnd->text(), QStringLiteral("Cancel"));
-    QCOMPARE(dialog.Frame1->title(), QStringLiteral("氏名・生年月日"));
+    auto *Frame1 = control<QGroupBox>(dialog, "Frame1");
+    QCOMPARE(txtName1->parentWidget(), static_cast<QWidget *>(Frame1));
+    QCOMPARE(control<QLineEdit>(dialog, "txtBirthDay0")->parentWidget(),
+        static_cast<QWidget *>(control<QGroupBox>(dialog, "Frame2")));
+    QCOMPARE(control<QPushButton>(dialog, "cmndGetName0")->text(), QStringLiteral("参照"));
+    QCOMPARE(control<HintButton>(dialog, "cmndOK")->text(), QStringLiteral("ＯＫ"));
+    QCOMPARE(control<HintButton>(dialog, "cmndEnd")->text(), QStringLiteral("Cancel"));
+    QCOMPARE(Frame1->title(), QStringLiteral("氏名・生年月日"));
 }
 
 void TestBoBioSet::pickPersonFillsFields_data()
@@ -154,9 +159,9 @@ void TestBoBioSet::pickPersonFillsFields()
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     script.expect<BNameLst>(pickLine(row == -2 ? 1 : row));
     if (row == -2)
-        pressEnterOn(dialog.cmndGetName[std::size_t(person)]);
+        pressEnterOn(control<QPushButton>(dialog, "cmndGetName", person));
     else
-        dialog.cmndGetName[std::size_t(person)]->click();
+        control<QPushButton>(dialog, "cmndGetName", person)->click();
     QCOMPARE(personFields(dialog), fields);
     QVERIFY(dialog.isVisible());
     QVERIFY(script.done());
@@ -181,23 +186,23 @@ void TestBoBioSet::cancelEmptiesPersons()
     ModalScript script;
     BoBioSet dialog(dir.state);
     script.expect<BoBioSet>([how](BoBioSet &shown) {
-        BoBioSet *d = &shown;
-        d->txtName[1]->setText(QStringLiteral("ABC"));
-        d->txtBirthDay[1]->setText(QStringLiteral("61/02/03"));
-        d->txtBioDate->setText(QStringLiteral("97/01/10"));
+        control<QLineEdit>(shown, "txtName1")->setText(QStringLiteral("ABC"));
+        control<QLineEdit>(shown, "txtBirthDay1")->setText(QStringLiteral("61/02/03"));
+        control<QLineEdit>(shown, "txtBioDate")->setText(QStringLiteral("97/01/10"));
+        auto *cmndEnd = control<HintButton>(shown, "cmndEnd");
         if (how == u"button")
-            d->cmndEnd->click();
+            cmndEnd->click();
         else if (how == u"escape")
-            QTest::keyClick(d->txtName[0], Qt::Key_Escape);
+            QTest::keyClick(control<QLineEdit>(shown, "txtName0"), Qt::Key_Escape);
         else if (how == u"enter")
-            pressEnterOn(d->cmndEnd);
+            pressEnterOn(cmndEnd);
         else
-            d->close();
+            shown.close();
     });
     QCOMPARE(dialog.exec(), int(QDialog::Rejected));
     QCOMPARE(personFields(dialog), QStringList({ QString(), QString(), QString(), QString() }));
     QCOMPARE(dir.state.ChartDate, QStringLiteral("95/07/27"));
-    QCOMPARE(dialog.txtBioDate->text(), QStringLiteral("97/01/10"));
+    QCOMPARE(control<QLineEdit>(dialog, "txtBioDate")->text(), QStringLiteral("97/01/10"));
     QVERIFY(script.done());
 }
 
@@ -232,15 +237,15 @@ void TestBoBioSet::okStoresDay()
     ModalScript script;
     BoBioSet dialog(dir.state);
     script.expect<BoBioSet>([=](BoBioSet &shown) {
-        BoBioSet *d = &shown;
-        d->txtBirthDay[0]->setText(birth0);
-        d->txtName[1]->setText(QStringLiteral("ABC"));
-        d->txtBirthDay[1]->setText(birth1);
-        d->txtBioDate->setText(day);
+        control<QLineEdit>(shown, "txtBirthDay0")->setText(birth0);
+        auto *txtName1 = control<QLineEdit>(shown, "txtName1");
+        txtName1->setText(QStringLiteral("ABC"));
+        control<QLineEdit>(shown, "txtBirthDay1")->setText(birth1);
+        control<QLineEdit>(shown, "txtBioDate")->setText(day);
         if (enterKey)
-            QTest::keyClick(d->txtName[1], Qt::Key_Return);
+            QTest::keyClick(txtName1, Qt::Key_Return);
         else
-            d->cmndOK->click();
+            control<HintButton>(shown, "cmndOK")->click();
     });
     QCOMPARE(dialog.exec(), int(QDialog::Accepted));
     QCOMPARE(dir.state.ChartDate, day);
@@ -283,13 +288,17 @@ void TestBoBioSet::unreadableDateKeepsDialogOpen()
     ModalScript script;
     BoBioSet dialog(dir.state);
     dialog.show();
-    dialog.txtBirthDay[0]->setText(birth0);
-    dialog.txtBirthDay[1]->setText(birth1);
-    dialog.txtBioDate->setText(day);
+    auto *txtBirthDay0 = control<QLineEdit>(dialog, "txtBirthDay0");
+    txtBirthDay0->setText(birth0);
+    auto *txtBirthDay1 = control<QLineEdit>(dialog, "txtBirthDay1");
+    txtBirthDay1->setText(birth1);
+    auto *txtBioDate = control<QLineEdit>(dialog, "txtBioDate");
+    txtBioDate->setText(day);
 
     test::SeenMessage seen;
     script.expect<QMessageBox>(test::answer(QMessageBox::Ok, &seen));
-    dialog.cmndOK->click();
+    auto *cmndOK = control<HintButton>(dialog, "cmndOK");
+    cmndOK->click();
     QVERIFY(seen.seen);
     QCOMPARE(seen.icon, QMessageBox::Warning);
     QCOMPARE(seen.title, QStringLiteral("バイオ－バイオ設定"));
@@ -298,14 +307,14 @@ void TestBoBioSet::unreadableDateKeepsDialogOpen()
         qPrintable(seen.text));
     QVERIFY(dialog.isVisible());
     QCOMPARE(dir.state.ChartDate, QStringLiteral("before"));
-    QCOMPARE(dialog.txtBirthDay[0]->text(), birth0);
-    QCOMPARE(dialog.txtBirthDay[1]->text(), birth1);
+    QCOMPARE(txtBirthDay0->text(), birth0);
+    QCOMPARE(txtBirthDay1->text(), birth1);
 
     // Corrected, the same dialog is accepted.
-    dialog.txtBirthDay[0]->setText(QStringLiteral("60/01/01"));
-    dialog.txtBirthDay[1]->setText(QStringLiteral("61/02/03"));
-    dialog.txtBioDate->setText(QStringLiteral("95/07/27"));
-    dialog.cmndOK->click();
+    txtBirthDay0->setText(QStringLiteral("60/01/01"));
+    txtBirthDay1->setText(QStringLiteral("61/02/03"));
+    txtBioDate->setText(QStringLiteral("95/07/27"));
+    cmndOK->click();
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(dir.state.ChartDate, QStringLiteral("95/07/27"));

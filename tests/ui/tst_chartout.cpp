@@ -33,6 +33,7 @@
 
 using namespace rytmo;
 using rytmo::test::ChooserAnswer;
+using rytmo::test::control;
 using rytmo::test::ModalScript;
 using rytmo::test::ProgramDir;
 
@@ -231,16 +232,18 @@ void TestChartOut::bioPriLayout()
     BioPri dialog(program.state.settings);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("プリンター"));
     QCOMPARE(dialog.size(), QSize(206, 97));
-    QCOMPARE(dialog.optPri[0]->text(), Mono);
-    QCOMPARE(dialog.optPri[1]->text(), Colour);
-    QCOMPARE(dialog.cmndOK->text(), QStringLiteral("ＯＫ"));
-    QCOMPARE(dialog.cmndEnd->text(), QStringLiteral("Cancel"));
-    QCOMPARE(dialog.optPri[0]->objectName(), QStringLiteral("optPri0"));
-    QCOMPARE(dialog.optPri[1]->objectName(), QStringLiteral("optPri1"));
-    QCOMPARE(dialog.optPri[0]->geometry(), QRect(16, 12, 113, 33));
-    QCOMPARE(dialog.optPri[1]->geometry(), QRect(16, 52, 113, 33));
-    QCOMPARE(dialog.cmndOK->geometry(), QRect(136, 12, 57, 33));
-    QCOMPARE(dialog.cmndEnd->geometry(), QRect(136, 52, 57, 33));
+    auto *optPri0 = control<OptionButton3D>(dialog, "optPri0");
+    QCOMPARE(optPri0->text(), Mono);
+    auto *optPri1 = control<OptionButton3D>(dialog, "optPri1");
+    QCOMPARE(optPri1->text(), Colour);
+    auto *cmndOK = control<HintButton>(dialog, "cmndOK");
+    QCOMPARE(cmndOK->text(), QStringLiteral("ＯＫ"));
+    auto *cmndEnd = control<HintButton>(dialog, "cmndEnd");
+    QCOMPARE(cmndEnd->text(), QStringLiteral("Cancel"));
+    QCOMPARE(optPri0->geometry(), QRect(16, 12, 113, 33));
+    QCOMPARE(optPri1->geometry(), QRect(16, 52, 113, 33));
+    QCOMPARE(cmndOK->geometry(), QRect(136, 12, 57, 33));
+    QCOMPARE(cmndEnd->geometry(), QRect(136, 52, 57, 33));
 }
 
 void TestChartOut::bioPriOpensFromPrinterMode_data()
@@ -270,21 +273,21 @@ void TestChartOut::bioPriOpensFromPrinterMode()
     program.state.settings.PrinterMode = mode;
     BioPri dialog(program.state.settings);
     dialog.show();
-    QVERIFY(dialog.optPri[selected]->isChecked());
-    QVERIFY(!dialog.optPri[1 - selected]->isChecked());
-    QCOMPARE(dialog.Responce, QString::number(selected));
+    QVERIFY(control<OptionButton3D>(dialog, "optPri", selected)->isChecked());
+    QVERIFY(!control<OptionButton3D>(dialog, "optPri", 1 - selected)->isChecked());
+    QCOMPARE(dialog.responce(), QString::number(selected));
     QCOMPARE(program.state.settings.PrinterMode, mode); // opening changes nothing
 
     if (choice >= 0) {
-        QTest::mouseClick(dialog.optPri[choice], Qt::LeftButton, {},
-            QPoint(8, dialog.optPri[choice]->height() / 2));
-        QVERIFY(dialog.optPri[choice]->isChecked());
-        QCOMPARE(dialog.Responce, QString::number(choice));
+        auto *option = control<OptionButton3D>(dialog, "optPri", choice);
+        QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(8, option->height() / 2));
+        QVERIFY(option->isChecked());
+        QCOMPARE(dialog.responce(), QString::number(choice));
     }
-    dialog.cmndOK->click();
+    control<HintButton>(dialog, "cmndOK")->click();
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    QCOMPARE(dialog.Responce, stored == Colour ? QStringLiteral("1") : QStringLiteral("0"));
+    QCOMPARE(dialog.responce(), stored == Colour ? QStringLiteral("1") : QStringLiteral("0"));
     QCOMPARE(program.state.settings.PrinterMode, stored);
 }
 
@@ -308,15 +311,15 @@ void TestChartOut::bioPriCancelKeepsPrinterMode()
     program.state.settings.PrinterMode = mode;
     BioPri dialog(program.state.settings);
     dialog.show();
-    dialog.optPri[1]->setChecked(true);
-    dialog.optPri[0]->setChecked(true);
+    control<OptionButton3D>(dialog, "optPri1")->setChecked(true);
+    control<OptionButton3D>(dialog, "optPri0")->setChecked(true);
     if (closeBox)
         dialog.close();
     else
-        dialog.cmndEnd->click();
+        control<HintButton>(dialog, "cmndEnd")->click();
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
-    QVERIFY(dialog.Responce.isEmpty());
+    QVERIFY(dialog.responce().isEmpty());
     QCOMPARE(program.state.settings.PrinterMode, mode);
 }
 
@@ -995,23 +998,24 @@ void confirmRequest(QDialog &request)
 {
     if (auto *two = qobject_cast<BoBioSet *>(&request)) {
         for (int i = 0; i < 2; ++i) {
-            two->txtName[i]->setText(QStringLiteral("person%1").arg(i));
-            two->txtBirthDay[i]->setText(
-                i == 0 ? QStringLiteral("60/01/01") : QStringLiteral("61/02/03"));
+            control<QLineEdit>(*two, "txtName", i)->setText(QStringLiteral("person%1").arg(i));
+            control<QLineEdit>(*two, "txtBirthDay", i)
+                ->setText(i == 0 ? QStringLiteral("60/01/01") : QStringLiteral("61/02/03"));
         }
     }
     if (auto *table = qobject_cast<RYRelSet *>(&request)) {
-        table->cmndInput->click();
+        control<HintButton>(*table, "cmndInput")->click();
         // An event name, then two dated values.
         const QStringList typed { QStringLiteral("国語"), QString(), QStringLiteral("95/07/27"),
             QStringLiteral("70"), QString(), QStringLiteral("60/01/01"), QStringLiteral("80") };
+        auto *txtInput = control<QLineEdit>(*table, "txtInput");
         for (const QString &text : typed) {
-            table->txtInput->setText(text);
-            QTest::keyClick(table->txtInput, Qt::Key_Return);
+            txtInput->setText(text);
+            QTest::keyClick(txtInput, Qt::Key_Return);
         }
-        table->txtName->setText(QStringLiteral("ABC"));
+        control<QLineEdit>(*table, "txtName")->setText(QStringLiteral("ABC"));
     }
-    request.findChild<QAbstractButton *>(QStringLiteral("cmndOK"))->click();
+    control<QAbstractButton>(request, "cmndOK")->click();
 }
 
 } // namespace
@@ -1040,8 +1044,8 @@ void TestChartOut::chartWindowsOutput()
         script.expect<QMessageBox>(QStringLiteral("相関図作成"), test::answer(QMessageBox::Yes));
     script.expect<ChartWindow>([&](ChartWindow &chart) {
         if (auto *rel = qobject_cast<RYRel *>(&chart))
-            rel->cmndBio[1]->click(); // the output buttons wait for a chart
-        HintButton *output = chart.cmndOut[std::size_t(index)];
+            control<HintButton>(*rel, "cmndBio1")->click(); // the output buttons wait for a chart
+        HintButton *output = control<HintButton>(chart, "cmndOut", index);
         if (!output->isEnabled())
             noOutput = chart.windowTitle();
         else

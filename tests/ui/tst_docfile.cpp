@@ -18,6 +18,7 @@
 #include <QTimer>
 
 using namespace rytmo;
+using rytmo::test::control;
 using rytmo::test::ModalScript;
 using rytmo::test::ProgramDir;
 using rytmo::test::sj;
@@ -67,14 +68,14 @@ void TestDocFile::window()
     QCOMPARE(viewer.objectName(), QStringLiteral("DocFile"));
     QCOMPARE(viewer.windowTitle(), program.path(ManualFileName));
     QCOMPARE(viewer.size(), QSize(600, 469));
-    QCOMPARE(viewer.DocEnd->text(), QStringLiteral("終了(&Q)"));
-    QCOMPARE(viewer.DocEnd->objectName(), QStringLiteral("DocEnd"));
-    QCOMPARE(viewer.menuBar->actions(), QList<QAction *> { viewer.DocEnd });
-    QCOMPARE(viewer.Text1->objectName(), QStringLiteral("Text1"));
-    QCOMPARE(viewer.Text1->font().families().value(0), QStringLiteral("標準明朝"));
-    QCOMPARE(viewer.Text1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    QCOMPARE(viewer.Text1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    QCOMPARE(viewer.Text1->lineWrapMode(), QPlainTextEdit::NoWrap);
+    auto *DocEnd = control<QAction>(viewer, "DocEnd");
+    QCOMPARE(DocEnd->text(), QStringLiteral("終了(&Q)"));
+    QCOMPARE(control<QMenuBar>(viewer, "menuBar")->actions(), QList<QAction *> { DocEnd });
+    auto *Text1 = control<QPlainTextEdit>(viewer, "Text1");
+    QCOMPARE(Text1->font().families().value(0), QStringLiteral("標準明朝"));
+    QCOMPARE(Text1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(Text1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(Text1->lineWrapMode(), QPlainTextEdit::NoWrap);
 
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
@@ -104,12 +105,13 @@ void TestDocFile::textAreaFollowsTheWindowSize()
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
     QTRY_COMPARE(viewer.size(), windowSize);
-    const int menu = viewer.menuBar->height();
+    auto *menuBar = control<QMenuBar>(viewer, "menuBar");
+    const int menu = menuBar->height();
     QVERIFY(menu > 0);
-    QCOMPARE(viewer.menuBar->geometry(), QRect(0, 0, windowSize.width(), menu));
+    QCOMPARE(menuBar->geometry(), QRect(0, 0, windowSize.width(), menu));
     // Right under the menu, with the same 50-twip margin left, right and
     // below: no blank band, no lopsided sides.
-    const QRect text = viewer.Text1->geometry();
+    const QRect text = control<QPlainTextEdit>(viewer, "Text1")->geometry();
     const int inset = twips(50);
     QCOMPARE(text.top(), menu);
     QCOMPARE(text.left(), inset);
@@ -170,15 +172,16 @@ void TestDocFile::showsFile()
     const QString path = program.path(ManualFileName);
     QVERIFY(writeAll(path, bytes));
     DocFile viewer(path);
-    viewer.Text1->setPlainText(QStringLiteral("left over"));
+    auto *Text1 = control<QPlainTextEdit>(viewer, "Text1");
+    Text1->setPlainText(QStringLiteral("left over"));
     viewer.show();
     QVERIFY(QTest::qWaitForWindowActive(&viewer));
-    QTRY_COMPARE(viewer.Text1->toPlainText(), shown);
+    QTRY_COMPARE(Text1->toPlainText(), shown);
     QVERIFY(viewer.isVisible());
     // Every line, the last one too, ends in a line end: one more (empty)
     // block than lines, except for an empty file.
     const int lines = int(shown.count(u'\n'));
-    QCOMPARE(viewer.Text1->blockCount(), lines + 1);
+    QCOMPARE(Text1->blockCount(), lines + 1);
     QVERIFY(script.done());
 }
 
@@ -238,15 +241,16 @@ void TestDocFile::rereadOnActivation()
     DocFile viewer(path);
     viewer.show();
     QVERIFY(QTest::qWaitForWindowActive(&viewer));
-    QTRY_COMPARE(viewer.Text1->toPlainText(), QStringLiteral("first\n"));
+    auto *Text1 = control<QPlainTextEdit>(viewer, "Text1");
+    QTRY_COMPARE(Text1->toPlainText(), QStringLiteral("first\n"));
 
     QVERIFY(writeAll(path, "second\r\nthird\r\n"));
     QWidget elsewhere;
     QVERIFY(leaveAndReturn(viewer, elsewhere));
-    QTRY_COMPARE(viewer.Text1->toPlainText(), QStringLiteral("second\nthird\n"));
+    QTRY_COMPARE(Text1->toPlainText(), QStringLiteral("second\nthird\n"));
     // Shown from the top.
-    QCOMPARE(viewer.Text1->verticalScrollBar()->value(), 0);
-    QCOMPARE(viewer.Text1->textCursor().position(), 0);
+    QCOMPARE(Text1->verticalScrollBar()->value(), 0);
+    QCOMPARE(Text1->textCursor().position(), 0);
     QVERIFY(script.done());
 }
 
@@ -263,21 +267,22 @@ void TestDocFile::longLineLaidOutOnce()
     DocFile viewer(path);
     viewer.show();
     QVERIFY(QTest::qWaitForWindowActive(&viewer));
-    QTRY_COMPARE(viewer.Text1->blockCount(), 4);
-    const auto kept = [&viewer] {
+    auto *Text1 = control<QPlainTextEdit>(viewer, "Text1");
+    QTRY_COMPARE(Text1->blockCount(), 4);
+    const auto kept = [Text1] {
         QList<bool> cached;
-        for (QTextBlock block = viewer.Text1->document()->firstBlock(); block.isValid();
+        for (QTextBlock block = Text1->document()->firstBlock(); block.isValid();
              block = block.next())
             cached.append(block.layout()->cacheEnabled());
         return cached;
     };
     QCOMPARE(kept(), (QList<bool> { false, true, false, false }));
-    viewer.Text1->viewport()->repaint();
-    QCOMPARE(viewer.Text1->document()->findBlockByNumber(1).layout()->lineCount(), 1);
+    Text1->viewport()->repaint();
+    QCOMPARE(Text1->document()->findBlockByNumber(1).layout()->lineCount(), 1);
 
     QWidget elsewhere;
     QVERIFY(leaveAndReturn(viewer, elsewhere));
-    QTRY_COMPARE(viewer.Text1->blockCount(), 4);
+    QTRY_COMPARE(Text1->blockCount(), 4);
     QCOMPARE(kept(), (QList<bool> { false, true, false, false }));
     QVERIFY(script.done());
 }
@@ -292,12 +297,13 @@ void TestDocFile::editsAreNeverSaved()
     DocFile viewer(path);
     viewer.show();
     QVERIFY(QTest::qWaitForWindowActive(&viewer));
-    QTRY_COMPARE(viewer.Text1->toPlainText(), QStringLiteral("manual\n"));
+    auto *Text1 = control<QPlainTextEdit>(viewer, "Text1");
+    QTRY_COMPARE(Text1->toPlainText(), QStringLiteral("manual\n"));
 
-    viewer.Text1->setFocus();
-    QTest::keyClicks(viewer.Text1, QStringLiteral("typed"));
-    QCOMPARE(viewer.Text1->toPlainText(), QStringLiteral("typedmanual\n"));
-    viewer.DocEnd->trigger();
+    Text1->setFocus();
+    QTest::keyClicks(Text1, QStringLiteral("typed"));
+    QCOMPARE(Text1->toPlainText(), QStringLiteral("typedmanual\n"));
+    control<QAction>(viewer, "DocEnd")->trigger();
     QVERIFY(!viewer.isVisible());
 
     QFile file(path);
@@ -314,7 +320,7 @@ void TestDocFile::docEndCloses()
     DocFile viewer(program.path(ManualFileName));
     script.expect<DocFile>([](DocFile &shown) {
         QTRY_VERIFY(shown.isActiveWindow());
-        shown.DocEnd->trigger();
+        control<QAction>(shown, "DocEnd")->trigger();
     });
     QCOMPARE(viewer.exec(), int(QDialog::Accepted));
     QVERIFY(!viewer.isVisible());

@@ -46,6 +46,7 @@
 #endif
 
 using namespace rytmo;
+using rytmo::test::control;
 using rytmo::test::ModalScript;
 using rytmo::test::ProgramDir;
 using rytmo::test::readAll;
@@ -267,9 +268,9 @@ void TestFaults::personListOk()
 
     BNameLst dialog(program.state);
     dialog.show();
-    dialog.txtName->setText(QStringLiteral("山田"));
-    dialog.txtBirthDay->setText(QStringLiteral("60/01/01"));
-    dialog.cmndAdd->click();
+    control<QLineEdit>(dialog, "txtName")->setText(QStringLiteral("山田"));
+    control<QLineEdit>(dialog, "txtBirthDay")->setText(QStringLiteral("60/01/01"));
+    control<QPushButton>(dialog, "cmndAdd")->click();
     const QStringList edited = dialog.lines();
     QCOMPARE(edited.size(), 3);
 
@@ -277,7 +278,7 @@ void TestFaults::personListOk()
     {
         SeenMessage failure;
         script.expect<QMessageBox>(test::answer(QMessageBox::Ok, &failure));
-        dialog.cmndOK->click();
+        control<HintButton>(dialog, "cmndOK")->click();
         room.open();
         QVERIFY(script.done());
         VERIFY_FAILURE_MESSAGE(failure, QStringLiteral("ネームリスト"),
@@ -291,7 +292,7 @@ void TestFaults::personListOk()
 
     // Room again: the same OK stores the whole edited list.
     {
-        dialog.cmndOK->click();
+        control<HintButton>(dialog, "cmndOK")->click();
         QVERIFY(script.done());
     }
     QVERIFY(!dialog.isVisible());
@@ -317,15 +318,17 @@ void TestFaults::settingsOk()
 
     BEnv dialog(program.state);
     dialog.show();
-    dialog.txtName->setText(QStringLiteral("高橋"));
-    dialog.txtBirthDay->setText(QStringLiteral("95/07/27"));
-    dialog.txtDataDir->setText(room.path());
+    auto *txtName = control<QLineEdit>(dialog, "txtName");
+    txtName->setText(QStringLiteral("高橋"));
+    auto *txtBirthDay = control<QLineEdit>(dialog, "txtBirthDay");
+    txtBirthDay->setText(QStringLiteral("95/07/27"));
+    control<QLineEdit>(dialog, "txtDataDir")->setText(room.path());
 
     QVERIFY(room.close(fault == Fault::SizeLimit ? 40 : 0));
     {
         SeenMessage failure;
         script.expect<QMessageBox>(test::answer(QMessageBox::Ok, &failure));
-        dialog.cmndOK->click();
+        control<HintButton>(dialog, "cmndOK")->click();
         room.open();
         QVERIFY(script.done());
         VERIFY_FAILURE_MESSAGE(failure, QStringLiteral("動作環境"),
@@ -333,14 +336,14 @@ void TestFaults::settingsOk()
                 + QStringLiteral(" に書き込めませんでした。\n"));
     }
     QVERIFY2(dialog.isVisible(), "the dialog closed as if the settings were stored");
-    QCOMPARE(dialog.txtName->text(), QStringLiteral("高橋"));
-    QCOMPARE(dialog.txtBirthDay->text(), QStringLiteral("95/07/27"));
+    QCOMPARE(txtName->text(), QStringLiteral("高橋"));
+    QCOMPARE(txtBirthDay->text(), QStringLiteral("95/07/27"));
     QCOMPARE(program.state.settings.UserName, QStringLiteral("鈴木"));
     QCOMPARE(program.state.settings.UserBirthDate, QStringLiteral("60/01/01"));
     QCOMPARE(readAll(settings), oldFile);
 
     {
-        dialog.cmndOK->click();
+        control<HintButton>(dialog, "cmndOK")->click();
         QVERIFY(script.done());
     }
     QVERIFY(!dialog.isVisible());
@@ -372,13 +375,14 @@ void TestFaults::correlationSave()
 
     RYRelSet dialog(program.state);
     dialog.show();
-    dialog.cmndInput->click();
+    control<HintButton>(dialog, "cmndInput")->click();
+    auto *txtInput = control<QLineEdit>(dialog, "txtInput");
     for (const QString &typed : { QStringLiteral("数学"), QStringLiteral("英語"), QString() }) {
-        dialog.txtInput->setText(typed);
-        QTest::keyClick(dialog.txtInput, Qt::Key_Return);
+        txtInput->setText(typed);
+        QTest::keyClick(txtInput, Qt::Key_Return);
     }
-    dialog.txtInput->setText(QStringLiteral("95/07/27"));
-    QTest::keyClick(dialog.txtInput, Qt::Key_Return);
+    txtInput->setText(QStringLiteral("95/07/27"));
+    QTest::keyClick(txtInput, Qt::Key_Return);
     const QString typedTable = dialog.table().tableText();
     QCOMPARE(dialog.table().cell(1, 3), QStringLiteral("英語"));
     QCOMPARE(dialog.table().cell(2, 1), QStringLiteral("95/07/27"));
@@ -388,7 +392,7 @@ void TestFaults::correlationSave()
         SeenMessage failure;
         script.expect<Getfile>(test::choose(path));
         script.expect<QMessageBox>(test::answer(QMessageBox::Ok, &failure));
-        dialog.cmndOut->click();
+        control<HintButton>(dialog, "cmndOut")->click();
         room.open();
         QVERIFY(script.done());
         VERIFY_FAILURE_MESSAGE(failure, CorrelationDataTitle(), SaveFailedMessage(path) + u'\n');
@@ -400,7 +404,7 @@ void TestFaults::correlationSave()
         SeenMessage saved;
         script.expect<Getfile>(test::choose(path));
         script.expect<QMessageBox>(test::answer(QMessageBox::Ok, &saved));
-        dialog.cmndOut->click();
+        control<HintButton>(dialog, "cmndOut")->click();
         QVERIFY(script.done());
         QVERIFY(saved.seen);
         QCOMPARE(saved.text, SavedMessage(path));

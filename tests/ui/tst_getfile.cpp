@@ -19,6 +19,7 @@
 #include <memory>
 
 using namespace rytmo;
+using rytmo::test::control;
 using rytmo::test::ModalScript;
 using rytmo::test::ProgramDir;
 
@@ -79,7 +80,8 @@ void doubleClick(QWidget *viewport, const QPoint &pos)
 QTreeWidgetItem *directoryItem(Getfile &chooser, const QString &name)
 {
     const QList<QTreeWidgetItem *> found
-        = chooser.Dir1->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+        = control<QTreeWidget>(chooser, "Dir1")
+              ->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
     return found.value(0);
 }
 
@@ -87,20 +89,23 @@ void doubleClickDirectory(Getfile &chooser, const QString &name)
 {
     QTreeWidgetItem *item = directoryItem(chooser, name);
     QVERIFY2(item, qPrintable(name));
-    const QRect rect = chooser.Dir1->visualItemRect(item);
-    doubleClick(chooser.Dir1->viewport(), rect.center());
+    auto *Dir1 = control<QTreeWidget>(chooser, "Dir1");
+    const QRect rect = Dir1->visualItemRect(item);
+    doubleClick(Dir1->viewport(), rect.center());
 }
 
 QListWidgetItem *fileItem(Getfile &chooser, const QString &name)
 {
-    const QList<QListWidgetItem *> found = chooser.File1->findItems(name, Qt::MatchExactly);
+    const QList<QListWidgetItem *> found
+        = control<QListWidget>(chooser, "File1")->findItems(name, Qt::MatchExactly);
     return found.value(0);
 }
 
 QPoint fileCentre(Getfile &chooser, const QString &name)
 {
     QListWidgetItem *item = fileItem(chooser, name);
-    return item ? chooser.File1->visualItemRect(item).center() : QPoint(-1, -1);
+    return item ? control<QListWidget>(chooser, "File1")->visualItemRect(item).center()
+                : QPoint(-1, -1);
 }
 
 } // namespace
@@ -144,33 +149,37 @@ void TestGetfile::layout()
     Getfile chooser(program.state);
     QCOMPARE(chooser.objectName(), QStringLiteral("getfile"));
     QCOMPARE(chooser.windowTitle(), QStringLiteral("ファイルの選択"));
-    QCOMPARE(chooser.Label1->text(), QStringLiteral("フルパス名"));
-    QCOMPARE(chooser.cmdOk->text(), QStringLiteral("ＯＫ"));
-    QCOMPARE(chooser.cmdCancel->text(), QStringLiteral("ｷｬﾝｾﾙ"));
-    QCOMPARE(chooser.FileTimeSize->text(), QStringLiteral("ファイルサイズ(Byte)・タイムスタンプ"));
-    QCOMPARE(chooser.Label2->text(), QStringLiteral("ドライブ"));
-    QCOMPARE(chooser.Label3->text(), QStringLiteral("ディレクトリ"));
-    QCOMPARE(chooser.Label4->text(), QStringLiteral("ﾌｧｲﾙの種類"));
-    QCOMPARE(chooser.Label5->text(), QStringLiteral("ファイル名"));
-    QCOMPARE(chooser.FullPath->geometry(), QRect(8, 40, 313, 27));
-    QCOMPARE(chooser.Dir1->geometry(), QRect(8, 176, 161, 142));
-    QCOMPARE(chooser.File1->geometry(), QRect(184, 120, 137, 254));
-    QCOMPARE(chooser.FileType->geometry(), QRect(8, 352, 161, 26));
-    QVERIFY(chooser.FileType->isEditable());
+    QCOMPARE(control<QLabel>(chooser, "Label1")->text(), QStringLiteral("フルパス名"));
+    QCOMPARE(control<QPushButton>(chooser, "cmdOk")->text(), QStringLiteral("ＯＫ"));
+    QCOMPARE(control<QPushButton>(chooser, "cmdCancel")->text(), QStringLiteral("ｷｬﾝｾﾙ"));
+    QCOMPARE(control<QLabel>(chooser, "FileTimeSize")->text(),
+        QStringLiteral("ファイルサイズ(Byte)・タイムスタンプ"));
+    QCOMPARE(control<QLabel>(chooser, "Label2")->text(), QStringLiteral("ドライブ"));
+    QCOMPARE(control<QLabel>(chooser, "Label3")->text(), QStringLiteral("ディレクトリ"));
+    QCOMPARE(control<QLabel>(chooser, "Label4")->text(), QStringLiteral("ﾌｧｲﾙの種類"));
+    QCOMPARE(control<QLabel>(chooser, "Label5")->text(), QStringLiteral("ファイル名"));
+    QCOMPARE(control<QLineEdit>(chooser, "FullPath")->geometry(), QRect(8, 40, 313, 27));
+    QCOMPARE(control<QTreeWidget>(chooser, "Dir1")->geometry(), QRect(8, 176, 161, 142));
+    QCOMPARE(control<QListWidget>(chooser, "File1")->geometry(), QRect(184, 120, 137, 254));
+    auto *FileType = control<QComboBox>(chooser, "FileType");
+    QCOMPARE(FileType->geometry(), QRect(8, 352, 161, 26));
+    QVERIFY(FileType->isEditable());
     QStringList items;
-    for (int i = 0; i < chooser.FileType->count(); ++i)
-        items.append(chooser.FileType->itemText(i));
+    for (int i = 0; i < FileType->count(); ++i)
+        items.append(FileType->itemText(i));
     QCOMPARE(items, (QStringList { QStringLiteral("*.Dat"), QStringLiteral("*.*") }));
     // Every control lies inside the window.
+    auto *Response = control<QLabel>(chooser, "Response");
     for (QWidget *w : chooser.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        if (w != chooser.Response)
+        if (w != Response)
             QVERIFY2(chooser.rect().contains(w->geometry()), qPrintable(w->objectName()));
     }
     chooser.show();
-    QVERIFY(!chooser.Response->isVisible());
+    QVERIFY(!Response->isVisible());
+    // Every control by its fixed name, each once.
     for (const char *name : { "Label1", "cmdOk", "cmdCancel", "FullPath", "FileTimeSize", "Label2",
              "Drive1", "Label3", "Dir1", "Label4", "FileType", "Label5", "File1", "Response" })
-        QVERIFY2(chooser.findChild<QWidget *>(QString::fromLatin1(name)), name);
+        control<QWidget>(chooser, name);
 }
 
 void TestGetfile::startDirectory_data()
@@ -206,10 +215,11 @@ void TestGetfile::startDirectory()
         expected += u'/' + subdirectory;
     expected = QDir::toNativeSeparators(expected);
     QCOMPARE(chooser->directory(), expected);
-    QCOMPARE(chooser->FullPath->text(), expected + QDir::separator() + QStringLiteral("*.Dat"));
-    QCOMPARE(chooser->FileTimeSize->text(), Heading);
-    QCOMPARE(chooser->FileType->currentText(), QStringLiteral("*.Dat"));
-    QTreeWidgetItem *current = chooser->Dir1->currentItem();
+    QCOMPARE(control<QLineEdit>(*chooser, "FullPath")->text(),
+        expected + QDir::separator() + QStringLiteral("*.Dat"));
+    QCOMPARE(control<QLabel>(*chooser, "FileTimeSize")->text(), Heading);
+    QCOMPARE(control<QComboBox>(*chooser, "FileType")->currentText(), QStringLiteral("*.Dat"));
+    QTreeWidgetItem *current = control<QTreeWidget>(*chooser, "Dir1")->currentItem();
     QVERIFY(current);
     QCOMPARE(current->text(0), QFileInfo(expected).fileName());
 }
@@ -245,7 +255,8 @@ void TestGetfile::startDirectoryOfAnInstalledProgram()
         { QStringLiteral("home"), home.path() }, { QStringLiteral("data"), data.dir.path() } };
     const QString expected = QDir::toNativeSeparators(dirs[startsIn]);
     QCOMPARE(chooser->directory(), expected);
-    QCOMPARE(chooser->FullPath->text(), expected + QDir::separator() + QStringLiteral("*.*"));
+    QCOMPARE(control<QLineEdit>(*chooser, "FullPath")->text(),
+        expected + QDir::separator() + QStringLiteral("*.*"));
 }
 
 void TestGetfile::rootHasNoDoubledSeparator()
@@ -254,9 +265,11 @@ void TestGetfile::rootHasNoDoubledSeparator()
     auto chooser = openChooser(program, QStringLiteral("*.*"));
     chooser->setDirectory(QDir::rootPath());
     QCOMPARE(chooser->directory(), QDir::toNativeSeparators(QDir::rootPath()));
-    QCOMPARE(chooser->FullPath->text(), QDir::toNativeSeparators(QDir::rootPath()) + "*.*");
-    QCOMPARE(chooser->Dir1->topLevelItemCount(), 1);
-    QCOMPARE(chooser->Dir1->currentItem(), chooser->Dir1->topLevelItem(0));
+    QCOMPARE(control<QLineEdit>(*chooser, "FullPath")->text(),
+        QDir::toNativeSeparators(QDir::rootPath()) + "*.*");
+    auto *Dir1 = control<QTreeWidget>(*chooser, "Dir1");
+    QCOMPARE(Dir1->topLevelItemCount(), 1);
+    QCOMPARE(Dir1->currentItem(), Dir1->topLevelItem(0));
 }
 
 void TestGetfile::driveListShowsTheVolume()
@@ -265,14 +278,15 @@ void TestGetfile::driveListShowsTheVolume()
     DataDir data;
     program.state.settings.DataDir = data.dir.path();
     auto chooser = openChooser(program, QStringLiteral("*.*"));
-    QVERIFY(chooser->Drive1->count() >= 1);
-    QCOMPARE(chooser->Drive1->itemText(0), QDir::toNativeSeparators(QDir::rootPath()));
-    QCOMPARE(chooser->Drive1->currentData().toString(), QStorageInfo(data.dir.path()).rootPath());
+    auto *Drive1 = control<QComboBox>(*chooser, "Drive1");
+    QVERIFY(Drive1->count() >= 1);
+    QCOMPARE(Drive1->itemText(0), QDir::toNativeSeparators(QDir::rootPath()));
+    QCOMPARE(Drive1->currentData().toString(), QStorageInfo(data.dir.path()).rootPath());
     // Choosing the root volume from the list moves there (or stays, when the
     // data lies on it: the drive did not change).
     const QString before = chooser->directory();
-    chooser->Drive1->setCurrentIndex(0);
-    Q_EMIT chooser->Drive1->activated(0);
+    Drive1->setCurrentIndex(0);
+    Q_EMIT Drive1->activated(0);
     if (QStorageInfo(data.dir.path()).rootPath() == QDir::rootPath())
         QCOMPARE(chooser->directory(), before);
     else
@@ -303,9 +317,11 @@ void TestGetfile::patternFiltersFiles()
     program.state.settings.DataDir = data.dir.path();
     auto chooser = openChooser(program, pattern);
     QCOMPARE(chooser->fileNames(), files);
-    QCOMPARE(chooser->FileType->currentText(), pattern);
-    QCOMPARE(chooser->FileType->count(), 2);
-    QCOMPARE(chooser->FullPath->text(), data.native() + QDir::separator() + pattern);
+    auto *FileType = control<QComboBox>(*chooser, "FileType");
+    QCOMPARE(FileType->currentText(), pattern);
+    QCOMPARE(FileType->count(), 2);
+    QCOMPARE(control<QLineEdit>(*chooser, "FullPath")->text(),
+        data.native() + QDir::separator() + pattern);
 }
 
 void TestGetfile::enterInPatternBoxRefilters()
@@ -315,7 +331,8 @@ void TestGetfile::enterInPatternBoxRefilters()
     DataDir data;
     program.state.settings.DataDir = data.dir.path();
     auto chooser = openChooser(program, QStringLiteral("*.Dat"));
-    QLineEdit *edit = chooser->FileType->lineEdit();
+    auto *FileType = control<QComboBox>(*chooser, "FileType");
+    QLineEdit *edit = FileType->lineEdit();
     edit->clear();
     QTest::keyClicks(edit, QStringLiteral("*.txt"));
     // Typing alone changes nothing yet.
@@ -323,20 +340,22 @@ void TestGetfile::enterInPatternBoxRefilters()
     QTest::keyClick(edit, Qt::Key_Return);
 
     QCOMPARE(chooser->fileNames(), QStringList { "notes.txt" });
-    QCOMPARE(chooser->FullPath->text(), data.native() + QDir::separator() + "*.txt");
-    QCOMPARE(chooser->FileTimeSize->text(), Heading);
-    QCOMPARE(chooser->FileType->currentText(), QStringLiteral("*.txt"));
+    QCOMPARE(control<QLineEdit>(*chooser, "FullPath")->text(),
+        data.native() + QDir::separator() + "*.txt");
+    auto *FileTimeSize = control<QLabel>(*chooser, "FileTimeSize");
+    QCOMPARE(FileTimeSize->text(), Heading);
+    QCOMPARE(FileType->currentText(), QStringLiteral("*.txt"));
     // Enter neither closes the window nor adds to the pattern list.
     QVERIFY(chooser->isVisible());
-    QCOMPARE(chooser->Response->text(), QString());
-    QCOMPARE(chooser->FileType->count(), 2);
+    QCOMPARE(control<QLabel>(*chooser, "Response")->text(), QString());
+    QCOMPARE(FileType->count(), 2);
 
     // A name without a star that is an existing file shows its size line.
     edit->clear();
     QTest::keyClicks(edit, QStringLiteral("Vorna.Dat"));
     QTest::keyClick(edit, Qt::Key_Enter);
     QCOMPARE(chooser->fileNames(), QStringList { "Vorna.Dat" });
-    QCOMPARE(chooser->FileTimeSize->text(), QStringLiteral("         1,234  96/09/13 12:34:56"));
+    QCOMPARE(FileTimeSize->text(), QStringLiteral("         1,234  96/09/13 12:34:56"));
     QVERIFY(script.done());
 }
 
@@ -347,15 +366,17 @@ void TestGetfile::choosingPatternFromListRefilters()
     program.state.settings.DataDir = data.dir.path();
     auto chooser = openChooser(program, QStringLiteral("*.txt"));
     QCOMPARE(chooser->fileNames(), QStringList { "notes.txt" });
-    chooser->FileType->setFocus();
-    QTest::keyClick(chooser->FileType, Qt::Key_Down);
-    QCOMPARE(chooser->FileType->currentText(), QStringLiteral("*.*"));
+    auto *FileType = control<QComboBox>(*chooser, "FileType");
+    FileType->setFocus();
+    QTest::keyClick(FileType, Qt::Key_Down);
+    QCOMPARE(FileType->currentText(), QStringLiteral("*.*"));
     QCOMPARE(chooser->fileNames(), (QStringList { "notes.txt", "README", "Vorna.Dat", "x.dat" }));
-    QCOMPARE(chooser->FullPath->text(), data.native() + QDir::separator() + "*.*");
-    QTest::keyClick(chooser->FileType, Qt::Key_Up);
-    QCOMPARE(chooser->FileType->currentText(), QStringLiteral("*.Dat"));
+    auto *FullPath = control<QLineEdit>(*chooser, "FullPath");
+    QCOMPARE(FullPath->text(), data.native() + QDir::separator() + "*.*");
+    QTest::keyClick(FileType, Qt::Key_Up);
+    QCOMPARE(FileType->currentText(), QStringLiteral("*.Dat"));
     QCOMPARE(chooser->fileNames(), (QStringList { "Vorna.Dat", "x.dat" }));
-    QCOMPARE(chooser->FullPath->text(), data.native() + QDir::separator() + "*.Dat");
+    QCOMPARE(FullPath->text(), data.native() + QDir::separator() + "*.Dat");
 }
 
 void TestGetfile::clickingFileFillsPath()
@@ -364,22 +385,25 @@ void TestGetfile::clickingFileFillsPath()
     DataDir data;
     program.state.settings.DataDir = data.dir.path() + u'/';
     auto chooser = openChooser(program, QStringLiteral("*.*"));
-    QTest::mouseClick(chooser->File1->viewport(), Qt::LeftButton, {},
-        fileCentre(*chooser, QStringLiteral("Vorna.Dat")));
-    QCOMPARE(chooser->FullPath->text(), data.native() + QDir::separator() + "Vorna.Dat");
-    QCOMPARE(chooser->FileTimeSize->text(), QStringLiteral("         1,234  96/09/13 12:34:56"));
+    auto *File1 = control<QListWidget>(*chooser, "File1");
+    QTest::mouseClick(
+        File1->viewport(), Qt::LeftButton, {}, fileCentre(*chooser, QStringLiteral("Vorna.Dat")));
+    auto *FullPath = control<QLineEdit>(*chooser, "FullPath");
+    QCOMPARE(FullPath->text(), data.native() + QDir::separator() + "Vorna.Dat");
+    auto *FileTimeSize = control<QLabel>(*chooser, "FileTimeSize");
+    QCOMPARE(FileTimeSize->text(), QStringLiteral("         1,234  96/09/13 12:34:56"));
 
-    QTest::mouseClick(chooser->File1->viewport(), Qt::LeftButton, {},
-        fileCentre(*chooser, QStringLiteral("README")));
-    QCOMPARE(chooser->FullPath->text(), data.native() + QDir::separator() + "README");
-    QCOMPARE(chooser->FileTimeSize->text(), FileInfoText(data.path(QStringLiteral("README"))));
-    QVERIFY(chooser->FileTimeSize->text().startsWith(QString(16, u' ')));
+    QTest::mouseClick(
+        File1->viewport(), Qt::LeftButton, {}, fileCentre(*chooser, QStringLiteral("README")));
+    QCOMPARE(FullPath->text(), data.native() + QDir::separator() + "README");
+    QCOMPARE(FileTimeSize->text(), FileInfoText(data.path(QStringLiteral("README"))));
+    QVERIFY(FileTimeSize->text().startsWith(QString(16, u' ')));
 
     // Clicking the same file again after typing takes the file again.
-    chooser->FullPath->setText(QStringLiteral("typed"));
-    QTest::mouseClick(chooser->File1->viewport(), Qt::LeftButton, {},
-        fileCentre(*chooser, QStringLiteral("README")));
-    QCOMPARE(chooser->FullPath->text(), data.native() + QDir::separator() + "README");
+    FullPath->setText(QStringLiteral("typed"));
+    QTest::mouseClick(
+        File1->viewport(), Qt::LeftButton, {}, fileCentre(*chooser, QStringLiteral("README")));
+    QCOMPARE(FullPath->text(), data.native() + QDir::separator() + "README");
     QVERIFY(chooser->isVisible());
 }
 
@@ -389,13 +413,15 @@ void TestGetfile::keyboardSelectionFillsPath()
     DataDir data;
     program.state.settings.DataDir = data.dir.path();
     auto chooser = openChooser(program, QStringLiteral("*.Dat"));
-    chooser->File1->setFocus();
+    auto *File1 = control<QListWidget>(*chooser, "File1");
+    File1->setFocus();
     // Taking the focus chooses nothing.
-    QCOMPARE(chooser->FullPath->text(), data.native() + QDir::separator() + "*.Dat");
-    QTest::mouseClick(chooser->File1->viewport(), Qt::LeftButton, {},
-        fileCentre(*chooser, QStringLiteral("Vorna.Dat")));
-    QTest::keyClick(chooser->File1, Qt::Key_Down);
-    QCOMPARE(chooser->FullPath->text(), data.native() + QDir::separator() + "x.dat");
+    auto *FullPath = control<QLineEdit>(*chooser, "FullPath");
+    QCOMPARE(FullPath->text(), data.native() + QDir::separator() + "*.Dat");
+    QTest::mouseClick(
+        File1->viewport(), Qt::LeftButton, {}, fileCentre(*chooser, QStringLiteral("Vorna.Dat")));
+    QTest::keyClick(File1, Qt::Key_Down);
+    QCOMPARE(FullPath->text(), data.native() + QDir::separator() + "x.dat");
 }
 
 void TestGetfile::directoryListEntersAndLeaves()
@@ -411,8 +437,9 @@ void TestGetfile::directoryListEntersAndLeaves()
     const QString sub = QDir::toNativeSeparators(data.path(QStringLiteral("sub")));
     QCOMPARE(chooser->directory(), sub);
     QCOMPARE(chooser->fileNames(), QStringList { "inner.dat" });
-    QCOMPARE(chooser->FullPath->text(), sub + QDir::separator() + "*.dat");
-    QCOMPARE(chooser->Dir1->currentItem()->text(0), QStringLiteral("sub"));
+    QCOMPARE(control<QLineEdit>(*chooser, "FullPath")->text(), sub + QDir::separator() + "*.dat");
+    auto *Dir1 = control<QTreeWidget>(*chooser, "Dir1");
+    QCOMPARE(Dir1->currentItem()->text(0), QStringLiteral("sub"));
 
     // The parent stands above it in the list; double-clicking goes back up.
     doubleClickDirectory(*chooser, QFileInfo(data.dir.path()).fileName());
@@ -421,8 +448,7 @@ void TestGetfile::directoryListEntersAndLeaves()
 
     // A single click only marks a directory.
     QTreeWidgetItem *another = directoryItem(*chooser, QStringLiteral("Another"));
-    QTest::mouseClick(chooser->Dir1->viewport(), Qt::LeftButton, {},
-        chooser->Dir1->visualItemRect(another).center());
+    QTest::mouseClick(Dir1->viewport(), Qt::LeftButton, {}, Dir1->visualItemRect(another).center());
     QCOMPARE(chooser->directory(), data.native());
 }
 
@@ -441,8 +467,8 @@ void TestGetfile::typedPathReturnedUnchanged()
     ModalScript script;
     ProgramDir program;
     script.expect<Getfile>(QStringLiteral("相関データファイル名（登録）"), [&](Getfile &chooser) {
-        chooser.FullPath->setText(typed);
-        QTest::mouseClick(chooser.cmdOk, Qt::LeftButton);
+        control<QLineEdit>(chooser, "FullPath")->setText(typed);
+        QTest::mouseClick(control<QPushButton>(chooser, "cmdOk"), Qt::LeftButton);
     });
     const QString chosen = ChooseFile(program.state, nullptr,
         QStringLiteral("相関データファイル名（登録）"), QStringLiteral("*.*"));
@@ -468,15 +494,16 @@ void TestGetfile::cancelGivesEmpty()
     QString response;
     script.expect<Getfile>([&](Getfile &shown) {
         auto *chooser = &shown;
-        QTest::mouseClick(chooser->File1->viewport(), Qt::LeftButton, {},
-            fileCentre(*chooser, QStringLiteral("x.dat")));
+        auto *File1 = control<QListWidget>(*chooser, "File1");
+        QTest::mouseClick(
+            File1->viewport(), Qt::LeftButton, {}, fileCentre(*chooser, QStringLiteral("x.dat")));
         if (how == u"button")
-            QTest::mouseClick(chooser->cmdCancel, Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>(*chooser, "cmdCancel"), Qt::LeftButton);
         else if (how == u"close")
             chooser->close();
         else
-            QTest::keyClick(chooser->File1, Qt::Key_Escape);
-        response = chooser->Response->text();
+            QTest::keyClick(File1, Qt::Key_Escape);
+        response = control<QLabel>(*chooser, "Response")->text();
     });
     const QString chosen = ChooseFile(
         program.state, nullptr, QStringLiteral("相関図セーブ"), QStringLiteral("*.bmp"));
@@ -493,7 +520,8 @@ void TestGetfile::doubleClickIsOk()
     program.state.settings.DataDir = data.dir.path();
     script.expect<Getfile>([&](Getfile &shown) {
         auto *chooser = &shown;
-        doubleClick(chooser->File1->viewport(), fileCentre(*chooser, QStringLiteral("Vorna.Dat")));
+        doubleClick(control<QListWidget>(*chooser, "File1")->viewport(),
+            fileCentre(*chooser, QStringLiteral("Vorna.Dat")));
     });
     const QString chosen = ChooseFile(program.state, nullptr,
         QStringLiteral("Vorna･Qesti ﾃﾞｨﾚｸﾄﾘ名（読込）"), QStringLiteral("*.dat"));

@@ -6,10 +6,13 @@
 #include "ui/kit/twips.h"
 #include "ui/shell/biover.h"
 #include "ui/shell/docfile.h"
+#include "ui/shell/onway.h"
 #include "ui/shell/rytmo.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -19,6 +22,7 @@
 #include <cerrno>
 
 using namespace rytmo;
+using rytmo::test::control;
 using rytmo::test::ModalScript;
 using rytmo::test::ProgramDir;
 using rytmo::test::SeenMessage;
@@ -28,11 +32,6 @@ namespace {
 const QString NameCheckText
     = QStringLiteral("氏名と生年月日を入力してください。\n\n☆［環境］で入力します");
 const QString MenuCaption = QStringLiteral("バイオリズムと相関図");
-
-HintButton *menuButton(Rytmo &menu, const QString &name)
-{
-    return menu.findChild<HintButton *>(name);
-}
 
 } // namespace
 
@@ -75,9 +74,10 @@ void TestMainMenu::window()
     QCOMPARE(menu.minimumSize(), menu.maximumSize());
     QVERIFY(menu.autoFillBackground());
     QCOMPARE(menu.palette().color(QPalette::Window), QColor(0, 128, 0));
-    QCOMPARE(menu.Label1->palette().color(QPalette::Window), QColor(128, 255, 255));
-    QVERIFY(menu.Label1->autoFillBackground());
-    QVERIFY(menu.Label1->text().isEmpty());
+    auto *Label1 = control<QLabel>(menu, "Label1");
+    QCOMPARE(Label1->palette().color(QPalette::Window), QColor(128, 255, 255));
+    QVERIFY(Label1->autoFillBackground());
+    QVERIFY(Label1->text().isEmpty());
 }
 
 void TestMainMenu::controls_data()
@@ -112,8 +112,7 @@ void TestMainMenu::controls()
 
     ProgramDir program;
     Rytmo menu(program.state);
-    HintButton *button = menuButton(menu, name);
-    QVERIFY2(button, qPrintable(name));
+    HintButton *button = control<HintButton>(menu, name);
     QCOMPARE(button->text(), caption);
     QCOMPARE(button->geometry(),
         twipsRect(designed.x(), designed.y(), designed.width(), designed.height()));
@@ -126,16 +125,16 @@ void TestMainMenu::pictureButtonsLieOnTheStrip()
 {
     ProgramDir program;
     Rytmo menu(program.state);
-    QCOMPARE(menu.Label1->geometry(), twipsRect(120, 120, 5295, 255));
-    for (QWidget *button :
-        { static_cast<QWidget *>(menu.cmndGrtng), static_cast<QWidget *>(menu.cmndVer) }) {
+    auto *Label1 = control<QLabel>(menu, "Label1");
+    QCOMPARE(Label1->geometry(), twipsRect(120, 120, 5295, 255));
+    for (const char *name : { "cmndGrtng", "cmndVer" }) {
+        QWidget *button = control<HintButton>(menu, name);
         const QPoint centre = button->geometry().center();
-        QVERIFY(menu.Label1->geometry().contains(centre));
+        QVERIFY(Label1->geometry().contains(centre));
         QCOMPARE(menu.childAt(centre), button);
     }
     // The strip shows between and beside the buttons.
-    QCOMPARE(menu.childAt(menu.Label1->geometry().left() + 2, menu.Label1->geometry().center().y()),
-        menu.Label1);
+    QCOMPARE(menu.childAt(Label1->geometry().left() + 2, Label1->geometry().center().y()), Label1);
 }
 
 void TestMainMenu::centredWhenShown()
@@ -312,7 +311,7 @@ void TestMainMenu::chartButtonsCheckName()
         script.expect<BioSet>(rytmo::test::dismiss());
     else
         script.expect<RYRelSet>(rytmo::test::dismiss());
-    QTest::mouseClick(menuButton(menu, button), Qt::LeftButton);
+    QTest::mouseClick(control<HintButton>(menu, button), Qt::LeftButton);
     QVERIFY(script.done());
     if (refused) {
         QCOMPARE(m.text, NameCheckText);
@@ -353,7 +352,7 @@ void TestMainMenu::otherButtonsDoNotCheckName()
                 rytmo::test::dismiss (&window)(shown);
         });
     }
-    QTest::mouseClick(menuButton(menu, button), Qt::LeftButton);
+    QTest::mouseClick(control<HintButton>(menu, button), Qt::LeftButton);
     QVERIFY(script.done());
     QStringList classes;
     for (const SeenMessage &window : seen) {
@@ -409,7 +408,7 @@ void TestMainMenu::hints()
     Rytmo menu(program.state);
     menu.show();
     QVERIFY(QTest::qWaitForWindowExposed(&menu));
-    HintButton *b = menuButton(menu, button);
+    HintButton *b = control<HintButton>(menu, button);
     QSignalSpy clicks(b, &HintButton::clicked);
 
     SeenMessage hint;
@@ -427,23 +426,52 @@ void TestMainMenu::hints()
 
 void TestMainMenu::manualPathInCaption_data()
 {
+    // Folders under the test's own; a manual lies beside the program, in the
+    // share/rytmo of an installation, or in both.
     QTest::addColumn<QString>("programDir");
-    QTest::addColumn<bool>("windows");
+    QTest::addColumn<bool>("beside");
+    QTest::addColumn<bool>("shared");
     QTest::addColumn<QString>("path");
-
-    QTest::newRow("root") << "/" << false << "/Rytmo.Doc";
-    QTest::newRow("directory") << "/opt/rytmo" << false << "/opt/rytmo/Rytmo.Doc";
-    QTest::newRow("directory ending in /") << "/opt/rytmo/" << false << "/opt/rytmo/Rytmo.Doc";
-    QTest::newRow("drive root") << "C:\\" << true << "C:\\Rytmo.Doc";
-    QTest::newRow("drive directory") << "C:\\RYTMO" << true << "C:\\RYTMO\\Rytmo.Doc";
+    QTest::newRow("beside") << "bin" << true << false << "bin/Rytmo.Doc";
+    QTest::newRow("beside, folder ending in /") << "bin/" << true << false << "bin/Rytmo.Doc";
+    QTest::newRow("both: the one beside") << "bin" << true << true << "bin/Rytmo.Doc";
+    QTest::newRow("installed") << "bin" << false << true << "share/rytmo/Rytmo.Doc";
 }
 
 void TestMainMenu::manualPathInCaption()
 {
     QFETCH(QString, programDir);
-    QFETCH(bool, windows);
+    QFETCH(bool, beside);
+    QFETCH(bool, shared);
     QFETCH(QString, path);
-    QCOMPARE(Rytmo::manualPath(programDir, windows ? PathStyle::Windows : PathStyle::Posix), path);
+
+    ModalScript script;
+    ProgramDir program;
+    for (const auto &[wanted, name] : { std::pair { beside, QStringLiteral("bin/Rytmo.Doc") },
+             std::pair { shared, QStringLiteral("share/rytmo/Rytmo.Doc") } }) {
+        QVERIFY(QDir().mkpath(QFileInfo(program.path(name)).path()));
+        // Each file says which it is.
+        if (wanted)
+            QVERIFY(WriteTextLines(program.path(name), { name }).ok());
+    }
+    program.state.programDir = program.path(programDir);
+    Rytmo menu(program.state);
+    menu.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+
+    QString caption;
+    QString shown;
+    script.expect<DocFile>([&](DocFile &viewer) {
+        caption = viewer.windowTitle();
+        auto *text = control<QPlainTextEdit>(viewer, "Text1");
+        QTRY_VERIFY(!text->toPlainText().isEmpty());
+        shown = text->toPlainText();
+        control<QAction>(viewer, "DocEnd")->trigger();
+    });
+    QTest::mouseClick(control<HintButton>(menu, "cmndGrtng"), Qt::LeftButton);
+    QCOMPARE(caption, program.path(path));
+    QVERIFY(script.done());
+    QCOMPARE(shown, path + u'\n');
 }
 
 void TestMainMenu::manualButtonOpensViewerOnManualPath()
@@ -468,7 +496,7 @@ void TestMainMenu::manualButtonOpensViewerOnManualPath()
         }
         rytmo::test::answer(QMessageBox::Ok, &message)(box);
     });
-    QTest::mouseClick(menu.cmndGrtng, Qt::LeftButton);
+    QTest::mouseClick(control<HintButton>(menu, "cmndGrtng"), Qt::LeftButton);
 
     QVERIFY(script.done());
     QVERIFY(wasViewer);
@@ -494,11 +522,12 @@ void TestMainMenu::manualButtonShowsManual()
 
     QString shown;
     script.expect<DocFile>([&](DocFile &viewer) {
-        QTRY_VERIFY(!viewer.Text1->toPlainText().isEmpty());
-        shown = viewer.Text1->toPlainText();
-        viewer.DocEnd->trigger();
+        auto *Text1 = control<QPlainTextEdit>(viewer, "Text1");
+        QTRY_VERIFY(!Text1->toPlainText().isEmpty());
+        shown = Text1->toPlainText();
+        control<QAction>(viewer, "DocEnd")->trigger();
     });
-    QTest::mouseClick(menu.cmndGrtng, Qt::LeftButton);
+    QTest::mouseClick(control<HintButton>(menu, "cmndGrtng"), Qt::LeftButton);
     QCOMPARE(shown, QStringLiteral("説明書\n二行目\n"));
     QVERIFY(script.done());
 }
@@ -513,11 +542,12 @@ void TestMainMenu::versionButtonFillsVersionBox()
 
     QStringList seen;
     script.expect<BioVer>([&](BioVer &box) {
-        seen << box.windowTitle() << box.ProgName->text() << box.ProgVer->text()
-             << box.ProgFileName->text();
-        QTest::mouseClick(box.Command1, Qt::LeftButton);
+        seen << box.windowTitle() << control<QLabel>(box, "ProgName")->text()
+             << control<QLabel>(box, "ProgVer")->text()
+             << control<QLabel>(box, "ProgFileName")->text();
+        QTest::mouseClick(control<QPushButton>(box, "Command1"), Qt::LeftButton);
     });
-    QTest::mouseClick(menu.cmndVer, Qt::LeftButton);
+    QTest::mouseClick(control<HintButton>(menu, "cmndVer"), Qt::LeftButton);
     QCOMPARE(seen,
         (QStringList { QStringLiteral("Rytmoについて"), QStringLiteral("Rytmo"),
             QStringLiteral("2.0"), QStringLiteral("Rytmo.exe") }));
@@ -542,8 +572,9 @@ void TestMainMenu::endButtonAndCloseBoxSaveNothing()
     Rytmo menu(program.state);
     menu.show();
     QVERIFY(QTest::qWaitForWindowExposed(&menu));
-    menu.busyPanel.showBusy(QStringLiteral("バイオリズムを計算中です"));
-    QVERIFY(menu.busyPanel.isVisible());
+    auto *busyPanel = control<OnWay>(menu, "OnWay");
+    busyPanel->showBusy(QStringLiteral("バイオリズムを計算中です"));
+    QVERIFY(busyPanel->isVisible());
 
     // Changed in memory only; ending must not write it.
     program.state.settings.UserName = QStringLiteral("佐藤");
@@ -551,10 +582,10 @@ void TestMainMenu::endButtonAndCloseBoxSaveNothing()
     if (closeBox)
         menu.close();
     else
-        QTest::mouseClick(menu.cmndEnd, Qt::LeftButton);
+        QTest::mouseClick(control<HintButton>(menu, "cmndEnd"), Qt::LeftButton);
 
     QVERIFY(!menu.isVisible());
-    QVERIFY(!menu.busyPanel.isVisible());
+    QVERIFY(!busyPanel->isVisible());
     QCOMPARE(program.settingsBytes(), before);
     QVERIFY(script.done());
 }

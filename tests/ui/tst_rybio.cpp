@@ -16,6 +16,7 @@
 #include <QTest>
 
 using namespace rytmo;
+using rytmo::test::control;
 using rytmo::test::ModalScript;
 using rytmo::test::ProgramDir;
 using rytmo::test::ShownWindows;
@@ -68,42 +69,45 @@ void TestRYBio::windowAndControls()
     QCOMPARE(window.windowTitle(), QStringLiteral("バイオリズム"));
     QCOMPARE(window.size(), QSize(616, 449));
     QCOMPARE(window.palette().color(QPalette::Window), QColor(0, 192, 0));
-    QCOMPARE(window.pnlTitle->geometry(), QRect(8, 8, 601, 45));
-    QCOMPARE(window.pnlTitle->background(), QColor(192, 255, 192));
-    QCOMPARE(window.Graph1->geometry(), QRect(8, 176, 601, 269));
-    QCOMPARE(window.cmndOK->text(), QStringLiteral("終了"));
-    QCOMPARE(window.cmndOK->geometry(), QRect(560, 140, 49, 29));
-    QCOMPARE(window.cmndOut[0]->text(), QStringLiteral("ﾌｧｲﾙ"));
-    QCOMPARE(window.cmndOut[1]->text(), QStringLiteral("印刷"));
-    QCOMPARE(window.cmndOut[0]->objectName(), QStringLiteral("cmndOut0"));
+    auto *pnlTitle = control<Panel3D>(window, "pnlTitle");
+    QCOMPARE(pnlTitle->geometry(), QRect(8, 8, 601, 45));
+    QCOMPARE(pnlTitle->background(), QColor(192, 255, 192));
+    auto *Graph1 = control<ChartView>(window, "Graph1");
+    QCOMPARE(Graph1->geometry(), QRect(8, 176, 601, 269));
+    auto *cmndOK = control<HintButton>(window, "cmndOK");
+    QCOMPARE(cmndOK->text(), QStringLiteral("終了"));
+    QCOMPARE(cmndOK->geometry(), QRect(560, 140, 49, 29));
+    QCOMPARE(control<HintButton>(window, "cmndOut0")->text(), QStringLiteral("ﾌｧｲﾙ"));
+    QCOMPARE(control<HintButton>(window, "cmndOut1")->text(), QStringLiteral("印刷"));
 
     const std::array<QColor, 3> titleColours { { { 0, 0, 192 }, { 0, 128, 0 }, { 255, 0, 0 } } };
     const QStringList names { QStringLiteral("体力"), QStringLiteral("感情"),
         QStringLiteral("知性") };
-    for (std::size_t i = 0; i < 3; ++i) {
-        QCOMPARE(window.pnlRmkTitle[i]->text(), names.at(qsizetype(i)));
-        QCOMPARE(window.pnlRmkTitle[i]->background(), titleColours[i]);
-        QCOMPARE(window.pnlRmkTitle[i]->foreground(), QColor(Qt::white));
-        QCOMPARE(window.pnlRmk[i]->y(), twips(780 + 420 * int(i)));
-        QCOMPARE(window.pnlRmk[i]->background(), QColor(192, 192, 192));
-        QCOMPARE(window.pnlRmk[i]->objectName(), QStringLiteral("pnlRmk%1").arg(i));
+    for (int i = 0; i < 3; ++i) {
+        auto *title = control<Panel3D>(window, "pnlRmkTitle", i);
+        QCOMPARE(title->text(), names.at(i));
+        QCOMPARE(title->background(), titleColours[std::size_t(i)]);
+        QCOMPARE(title->foreground(), QColor(Qt::white));
+        auto *remark = control<Panel3D>(window, "pnlRmk", i);
+        QCOMPARE(remark->y(), twips(780 + 420 * i));
+        QCOMPARE(remark->background(), QColor(192, 192, 192));
     }
 
     const std::array<std::pair<Panel3D *, QString>, 3> levels { {
-        { window.Panel3D1, QStringLiteral("好調") },
-        { window.Panel3D3, QStringLiteral("注意") },
-        { window.Panel3D2, QStringLiteral("不調") },
+        { control<Panel3D>(window, "Panel3D1"), QStringLiteral("好調") },
+        { control<Panel3D>(window, "Panel3D3"), QStringLiteral("注意") },
+        { control<Panel3D>(window, "Panel3D2"), QStringLiteral("不調") },
     } };
     for (const auto &[panel, text] : levels) {
         QCOMPARE(panel->text(), text);
-        QCOMPARE(panel->parentWidget(), window.Graph1);
+        QCOMPARE(panel->parentWidget(), Graph1);
         QCOMPARE(panel->background(), QColor(128, 128, 128));
         QCOMPARE(panel->foreground(), QColor(Qt::white));
     }
-    QCOMPARE(window.Panel3D1->size(), QSize(41, 25));
-    QCOMPARE(window.Panel3D3->size(), QSize(41, 29));
+    QCOMPARE(control<Panel3D>(window, "Panel3D1")->size(), QSize(41, 25));
+    QCOMPARE(control<Panel3D>(window, "Panel3D3")->size(), QSize(41, 29));
 
-    const ChartModel &model = window.Graph1->model();
+    const ChartModel &model = Graph1->model();
     QCOMPARE(model.kind, ChartKind::Line);
     QCOMPARE(model.graphTitle, QStringLiteral("バイオリズム (山田, 60/01/01生)"));
     QCOMPARE(model.size(ChartText::GraphTitle), 100);
@@ -119,8 +123,8 @@ void TestRYBio::windowAndControls()
     QCOMPARE(model.series[0].colour, 9);
     QCOMPARE(model.series[1].colour, 2);
     QCOMPARE(model.series[2].colour, 12);
-    QCOMPARE(window.pnlTitle->text(),
-        QStringLiteral("山田 さん、バイオリズムに注意して行動しましょう！！！"));
+    QCOMPARE(
+        pnlTitle->text(), QStringLiteral("山田 さん、バイオリズムに注意して行動しましょう！！！"));
 }
 
 void TestRYBio::pointsAndLabels_data()
@@ -169,7 +173,7 @@ void TestRYBio::pointsAndLabels()
         = requestOf(QStringLiteral("山田"), QStringLiteral("60/01/01"), chartDate, span);
     RYBio window(program.state, prepareBiorhythm(asked).value());
 
-    const ChartModel &model = window.Graph1->model();
+    const ChartModel &model = control<ChartView>(window, "Graph1")->model();
     QCOMPARE(model.bottomTitle, bottomTitle);
     QCOMPARE(model.size(ChartText::AxisLabels), labelSize);
     QCOMPARE(model.series.size(), 3);
@@ -200,7 +204,7 @@ void TestRYBio::valuesOfTheKnownDay()
     const BiorhythmRequest asked = requestOf(
         QStringLiteral("山田"), QStringLiteral("60/01/01"), QStringLiteral("95/07/27"), 0);
     RYBio window(program.state, prepareBiorhythm(asked).value());
-    const ChartModel &model = window.Graph1->model();
+    const ChartModel &model = control<ChartView>(window, "Graph1")->model();
     QCOMPARE(model.series.size(), 3);
     // Point 8 is the chosen day itself.
     const std::array<double, 3> expected { -0.8878857152003309, -0.2225221628475068,
@@ -220,7 +224,7 @@ void TestRYBio::birthdayInsideTheSpan()
     const BiorhythmRequest asked = requestOf(
         QStringLiteral("赤ちゃん"), QStringLiteral("95/07/27"), QStringLiteral("95/07/30"), 0);
     RYBio window(program.state, prepareBiorhythm(asked).value());
-    const ChartModel &model = window.Graph1->model();
+    const ChartModel &model = control<ChartView>(window, "Graph1")->model();
     // Point 5 is the birthday (offset -3); point 4 is the day before it.
     const std::array<double, 3> dayBefore { -0.26979671643068376, CycleValue(-1, 28),
         CycleValue(-1, 33) };
@@ -281,8 +285,8 @@ void TestRYBio::advice()
     ProgramDir program;
     const BiorhythmRequest asked = requestOf(QStringLiteral("山田"), birth, chartDate, span);
     RYBio window(program.state, prepareBiorhythm(asked).value());
-    for (std::size_t i = 0; i < 3; ++i)
-        QCOMPARE(window.pnlRmk[i]->text(), texts.at(qsizetype(i)));
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(control<Panel3D>(window, "pnlRmk", i)->text(), texts.at(i));
 }
 
 void TestRYBio::levelPanelsFollowThePlot_data()
@@ -302,13 +306,17 @@ void TestRYBio::levelPanelsFollowThePlot()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-    const ChartLayout layout = layoutChart(window.Graph1->model(), QRectF(window.Graph1->rect()));
+    auto *Graph1 = control<ChartView>(window, "Graph1");
+    const ChartLayout layout = layoutChart(Graph1->model(), QRectF(Graph1->rect()));
     QVERIFY(layout.hasPlot);
     // The view's value area: its top is +1, its bottom -1 on the fixed scale.
-    const QRectF area = window.Graph1->plotRect();
+    const QRectF area = Graph1->plotRect();
     QVERIFY(!area.isEmpty());
-    const std::array<std::pair<Panel3D *, double>, 3> levels { { { window.Panel3D1, area.top() },
-        { window.Panel3D3, area.center().y() }, { window.Panel3D2, area.bottom() } } };
+    auto *Panel3D1 = control<Panel3D>(window, "Panel3D1");
+    auto *Panel3D3 = control<Panel3D>(window, "Panel3D3");
+    auto *Panel3D2 = control<Panel3D>(window, "Panel3D2");
+    const std::array<std::pair<Panel3D *, double>, 3> levels { { { Panel3D1, area.top() },
+        { Panel3D3, area.center().y() }, { Panel3D2, area.bottom() } } };
     for (const auto &[panel, line] : levels) {
         const double centre = panel->geometry().center().y() + 0.5;
         QVERIFY2(qAbs(centre - line) <= 1.0,
@@ -316,7 +324,7 @@ void TestRYBio::levelPanelsFollowThePlot()
                 QStringLiteral("%1: centre %2, line %3").arg(panel->text()).arg(centre).arg(line)));
         QCOMPARE(panel->x(), 0);
         QVERIFY(panel->isVisible());
-        QVERIFY(window.Graph1->rect().contains(panel->geometry()));
+        QVERIFY(Graph1->rect().contains(panel->geometry()));
         // Left of the frame, clear of every text of the chart.
         QVERIFY2(panel->geometry().right() < layout.plot.left(), qPrintable(panel->text()));
         for (const ChartTextItem &item : layout.texts) {
@@ -324,8 +332,8 @@ void TestRYBio::levelPanelsFollowThePlot()
                 qPrintable(panel->text() + QStringLiteral(" overlaps ") + item.text));
         }
     }
-    QVERIFY(window.Panel3D1->geometry().bottom() < window.Panel3D3->geometry().top());
-    QVERIFY(window.Panel3D3->geometry().bottom() < window.Panel3D2->geometry().top());
+    QVERIFY(Panel3D1->geometry().bottom() < Panel3D3->geometry().top());
+    QVERIFY(Panel3D3->geometry().bottom() < Panel3D2->geometry().top());
 }
 
 void TestRYBio::outputButtons_data()
@@ -350,7 +358,7 @@ void TestRYBio::outputButtons()
     ModalScript script;
     RYBio window(program.state, prepareBiorhythm(asked).value());
     window.show();
-    HintButton *button = window.cmndOut[std::size_t(index)];
+    HintButton *button = control<HintButton>(window, "cmndOut", index);
 
     test::SeenMessage seen;
     script.expect<QMessageBox>(test::answer(QMessageBox::Ok, &seen));
@@ -466,25 +474,24 @@ void TestRYBio::chainWithoutChart()
         script.expect<QMessageBox>(test::answer(QMessageBox::Ok, &nameCheck));
     } else {
         script.expect<BioSet>([&](BioSet &dialog) {
-            auto *request = &dialog;
             if (how == QLatin1String("cancel")) {
-                QTest::mouseClick(request->cmndEnd, Qt::LeftButton);
+                QTest::mouseClick(control<HintButton>(dialog, "cmndEnd"), Qt::LeftButton);
             } else if (how == QLatin1String("close")) {
-                request->close();
+                dialog.close();
             } else {
                 if (how == QLatin1String("emptyMonth"))
-                    request->optBio[1]->setChecked(true);
-                request->txtBioDate->clear();
-                QTest::mouseClick(request->cmndOK, Qt::LeftButton);
+                    control<OptionButton3D>(dialog, "optBio1")->setChecked(true);
+                control<QLineEdit>(dialog, "txtBioDate")->clear();
+                QTest::mouseClick(control<HintButton>(dialog, "cmndOK"), Qt::LeftButton);
             }
         });
     }
-    QTest::mouseClick(menu.cmndBio, Qt::LeftButton);
+    QTest::mouseClick(control<HintButton>(menu, "cmndBio"), Qt::LeftButton);
 
     QVERIFY(script.done());
     QVERIFY(!shown.names.contains(QStringLiteral("rytmo::OnWay")));
     QVERIFY(!shown.names.contains(QStringLiteral("rytmo::RYBio")));
-    QVERIFY(!menu.busyPanel.isVisible());
+    QVERIFY(!control<OnWay>(menu, "OnWay")->isVisible());
     if (withUser) {
         QCOMPARE(shown.names, QStringList { QStringLiteral("rytmo::BioSet") });
     } else {
@@ -513,17 +520,17 @@ void TestRYBio::chainDrawsChart()
     QStringList advice;
     QString graphTitle;
     script.expect<BioSet>([&](BioSet &request) {
-        busyShownWhileRequestOpen = menu.busyPanel.isVisible();
-        QTest::mouseClick(request.cmndOK, Qt::LeftButton);
+        busyShownWhileRequestOpen = control<OnWay>(menu, "OnWay")->isVisible();
+        QTest::mouseClick(control<HintButton>(request, "cmndOK"), Qt::LeftButton);
     });
     script.expect<RYBio>([&](RYBio &chart) {
-        busyVisibleInChart = menu.busyPanel.isVisible();
-        for (Panel3D *p : chart.pnlRmk)
-            advice << p->text();
-        graphTitle = chart.Graph1->model().graphTitle;
-        QTest::mouseClick(chart.cmndOK, Qt::LeftButton);
+        busyVisibleInChart = control<OnWay>(menu, "OnWay")->isVisible();
+        for (int i = 0; i < 3; ++i)
+            advice << control<Panel3D>(chart, "pnlRmk", i)->text();
+        graphTitle = control<ChartView>(chart, "Graph1")->model().graphTitle;
+        QTest::mouseClick(control<HintButton>(chart, "cmndOK"), Qt::LeftButton);
     });
-    QTest::mouseClick(menu.cmndBio, Qt::LeftButton);
+    QTest::mouseClick(control<HintButton>(menu, "cmndBio"), Qt::LeftButton);
 
     QVERIFY(script.done());
     QCOMPARE(shown.names,
@@ -531,7 +538,7 @@ void TestRYBio::chainDrawsChart()
             QStringLiteral("rytmo::RYBio") }));
     QVERIFY(!busyShownWhileRequestOpen);
     QVERIFY(!busyVisibleInChart);
-    QVERIFY(!menu.busyPanel.isVisible());
+    QVERIFY(!control<OnWay>(menu, "OnWay")->isVisible());
     QCOMPARE(graphTitle, QStringLiteral("バイオリズム (山田, 60/01/01生)"));
     QCOMPARE(advice,
         (QStringList { OutlookText(Outlook::UpMinus), OutlookText(Outlook::Caution),

@@ -171,41 +171,40 @@ void TestRYRel::windowAndControls()
     QCOMPARE(window.size(), QSize(614, 451));
     QCOMPARE(window.palette().color(QPalette::Window), QColor(0, 128, 0));
 
-    QVERIFY(window.cmndBio[0] == nullptr);
+    // The cycle buttons are numbered from 1.
+    QVERIFY(!window.findChild<QWidget *>(QStringLiteral("cmndBio0")));
     const QStringList names { QStringLiteral("体力"), QStringLiteral("感情"),
         QStringLiteral("知性") };
     for (int k = 1; k <= 3; ++k) {
-        HintButton *b = window.cmndBio[std::size_t(k)];
+        HintButton *b = control<HintButton>(window, "cmndBio", k);
         QCOMPARE(b->text(), names.at(k - 1));
-        QCOMPARE(b->objectName(), QStringLiteral("cmndBio%1").arg(k));
         QCOMPARE(b->geometry(), twipsRect(120 + 720 * (k - 1), 120, 735, 435));
         QVERIFY(b->isEnabled());
     }
     const QStringList outs { QStringLiteral("ﾌｧｲﾙ"), QStringLiteral("印刷") };
     for (int i = 0; i < 2; ++i) {
-        HintButton *b = window.cmndOut[std::size_t(i)];
+        HintButton *b = control<HintButton>(window, "cmndOut", i);
         QCOMPARE(b->text(), outs.at(i));
-        QCOMPARE(b->objectName(), QStringLiteral("cmndOut%1").arg(i));
         QCOMPARE(b->geometry(), twipsRect(6720 + 840 * i, 120, 735, 435));
         QVERIFY(!b->isEnabled());
     }
-    QCOMPARE(window.cmndEnd->text(), QStringLiteral("終了"));
-    QCOMPARE(window.cmndEnd->objectName(), QStringLiteral("cmndEnd"));
-    QCOMPARE(window.cmndEnd->geometry(), twipsRect(8400, 120, 735, 435));
+    auto *cmndEnd = control<HintButton>(window, "cmndEnd");
+    QCOMPARE(cmndEnd->text(), QStringLiteral("終了"));
+    QCOMPARE(cmndEnd->geometry(), twipsRect(8400, 120, 735, 435));
 
-    QCOMPARE(window.grphRel->objectName(), QStringLiteral("grphRel"));
-    QCOMPARE(window.grphRel->geometry(), QRect(8, 44, 601, 401));
-    QCOMPARE(window.pnlRmk->objectName(), QStringLiteral("pnlRmk"));
-    QCOMPARE(window.pnlRmk->geometry(), window.grphRel->geometry());
-    QVERIFY(window.pnlRmk->wordWrap());
-    QVERIFY(window.pnlRmk->font().families().contains(QStringLiteral("ＭＳ 明朝")));
-    QCOMPARE(window.pnlRmk->text(), Instruction);
+    auto *grphRel = control<ChartView>(window, "grphRel");
+    QCOMPARE(grphRel->geometry(), QRect(8, 44, 601, 401));
+    auto *pnlRmk = control<Panel3D>(window, "pnlRmk");
+    QCOMPARE(pnlRmk->geometry(), grphRel->geometry());
+    QVERIFY(pnlRmk->wordWrap());
+    QVERIFY(pnlRmk->font().families().contains(QStringLiteral("ＭＳ 明朝")));
+    QCOMPARE(pnlRmk->text(), Instruction);
 
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QVERIFY(!window.grphRel->isVisible());
-    QVERIFY(window.pnlRmk->isVisible());
-    QVERIFY(window.grphRel->model().series.isEmpty());
+    QVERIFY(!grphRel->isVisible());
+    QVERIFY(pnlRmk->isVisible());
+    QVERIFY(grphRel->model().series.isEmpty());
     QCOMPARE(window.shownCycle(), 0);
     // All three point tables are there before any pick.
     QCOMPARE(window.outcome(), PointTablesOutcome::Ready);
@@ -257,16 +256,22 @@ void TestRYRel::opening()
     script.expect<RYRel>([&](RYRel &shown) {
         RYRel *window = &shown;
         busyVisibleWhenShown = busy.isVisible();
-        remarkText = window->pnlRmk->text();
-        remarkShown = window->pnlRmk->isVisible();
-        chartShown = window->grphRel->isVisible();
-        chartEmpty = window->grphRel->model().series.isEmpty();
+        auto *pnlRmk = control<Panel3D>(*window, "pnlRmk");
+        remarkText = pnlRmk->text();
+        remarkShown = pnlRmk->isVisible();
+        auto *grphRel = control<ChartView>(*window, "grphRel");
+        chartShown = grphRel->isVisible();
+        chartEmpty = grphRel->model().series.isEmpty();
         for (int k = 1; k <= 3; ++k)
-            enabled << window->cmndBio[std::size_t(k)]->isEnabled();
-        enabled << window->cmndOut[0]->isEnabled() << window->cmndOut[1]->isEnabled();
-        QList<HintButton *> disabled { window->cmndOut[0], window->cmndOut[1] };
+            enabled << control<HintButton>(*window, "cmndBio", k)->isEnabled();
+        auto *cmndOut0 = control<HintButton>(*window, "cmndOut0");
+        auto *cmndOut1 = control<HintButton>(*window, "cmndOut1");
+        enabled << cmndOut0->isEnabled() << cmndOut1->isEnabled();
+        QList<HintButton *> disabled { cmndOut0, cmndOut1 };
         if (!cyclesEnabled)
-            disabled << window->cmndBio[1] << window->cmndBio[2] << window->cmndBio[3];
+            disabled << control<HintButton>(*window, "cmndBio1")
+                     << control<HintButton>(*window, "cmndBio2")
+                     << control<HintButton>(*window, "cmndBio3");
         for (HintButton *b : disabled) {
             QSignalSpy spy(b, &HintButton::hintShown);
             ModalScript noHint;
@@ -275,7 +280,7 @@ void TestRYRel::opening()
                 hintsSeen << b->objectName();
             hintSignals += int(spy.count());
         }
-        QTest::mouseClick(window->cmndEnd, Qt::LeftButton);
+        QTest::mouseClick(control<HintButton>(*window, "cmndEnd"), Qt::LeftButton);
     });
     QCOMPARE(
         openChart<RYRel>(program.state, requestOf(table), &busy, nullptr), int(QDialog::Accepted));
@@ -333,8 +338,8 @@ void TestRYRel::trimming()
     ProgramDir program;
     RYRel window(program.state, requestOf(table));
     for (int k = 1; k <= 3; ++k) {
-        QTest::mouseClick(window.cmndBio[std::size_t(k)], Qt::LeftButton);
-        const ChartModel &chart = window.grphRel->model();
+        QTest::mouseClick(control<HintButton>(window, "cmndBio", k), Qt::LeftButton);
+        const ChartModel &chart = control<ChartView>(window, "grphRel")->model();
         QStringList seen;
         for (const ChartSeries &s : chart.series) {
             seen << s.legend;
@@ -372,8 +377,8 @@ void TestRYRel::knownRecord()
             { QStringLiteral("60/01/01"), QStringLiteral("50") },
             { QStringLiteral("59/12/31"), QStringLiteral("-3.5") } });
     RYRel window(program.state, requestOf(table));
-    QTest::mouseClick(window.cmndBio[std::size_t(cycle)], Qt::LeftButton);
-    const ChartModel &chart = window.grphRel->model();
+    QTest::mouseClick(control<HintButton>(window, "cmndBio", cycle), Qt::LeftButton);
+    const ChartModel &chart = control<ChartView>(window, "grphRel")->model();
     QCOMPARE(chart.series.size(), 1);
     const QList<ChartPoint> &p = chart.series[0].points;
     QCOMPARE(p.size(), 3);
@@ -406,8 +411,8 @@ void TestRYRel::markers()
     ProgramDir program;
     RYRel window(program.state, requestOf(tableOf(12, 12, names, { record, record2 })));
     for (int k = 1; k <= 3; ++k) {
-        QTest::mouseClick(window.cmndBio[std::size_t(k)], Qt::LeftButton);
-        const ChartModel &chart = window.grphRel->model();
+        QTest::mouseClick(control<HintButton>(window, "cmndBio", k), Qt::LeftButton);
+        const ChartModel &chart = control<ChartView>(window, "grphRel")->model();
         QList<int> seen;
         QStringList legends;
         for (const ChartSeries &s : chart.series) {
@@ -428,13 +433,14 @@ void TestRYRel::secondPickReplacesTheChart()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-    QTest::mouseClick(window.cmndBio[1], Qt::LeftButton);
+    QTest::mouseClick(control<HintButton>(window, "cmndBio1"), Qt::LeftButton);
     QCOMPARE(window.shownCycle(), 1);
-    QVERIFY(countColour(window.grphRel->grab().toImage(), QColor(0, 0, 255)) > 0);
+    auto *grphRel = control<ChartView>(window, "grphRel");
+    QVERIFY(countColour(grphRel->grab().toImage(), QColor(0, 0, 255)) > 0);
 
-    QTest::mouseClick(window.cmndBio[3], Qt::LeftButton);
+    QTest::mouseClick(control<HintButton>(window, "cmndBio3"), Qt::LeftButton);
     QCOMPARE(window.shownCycle(), 3);
-    const ChartModel &chart = window.grphRel->model();
+    const ChartModel &chart = grphRel->model();
     QCOMPARE(chart.kind, ChartKind::Scatter);
     QCOMPARE(chart.series.size(), 3);
     for (const ChartSeries &s : chart.series) {
@@ -449,13 +455,14 @@ void TestRYRel::secondPickReplacesTheChart()
     for (int j = 0; j < 20; ++j)
         QVERIFY(chart.series[0].points[j].x == window.pointTables().x[2].at(j));
 
-    QVERIFY(window.grphRel->isVisible());
-    QVERIFY(!window.pnlRmk->isVisible());
-    QVERIFY(window.cmndOut[0]->isEnabled() && window.cmndOut[1]->isEnabled());
-    const QImage shown = window.grphRel->grab().toImage();
+    QVERIFY(grphRel->isVisible());
+    QVERIFY(!control<Panel3D>(window, "pnlRmk")->isVisible());
+    QVERIFY(control<HintButton>(window, "cmndOut0")->isEnabled()
+        && control<HintButton>(window, "cmndOut1")->isEnabled());
+    const QImage shown = grphRel->grab().toImage();
     QCOMPARE(countColour(shown, QColor(0, 0, 255)), 0);
     QVERIFY(countColour(shown, QColor(255, 0, 0)) > 100);
-    QCOMPARE(countColour(window.grphRel->heldImage(), QColor(0, 0, 255)), 0);
+    QCOMPARE(countColour(grphRel->heldImage(), QColor(0, 0, 255)), 0);
     QVERIFY(script.done());
 }
 
@@ -470,8 +477,8 @@ void TestRYRel::invalidScoresLeftOut()
             { QStringLiteral("95/07/30"), QStringLiteral("80"), QStringLiteral("50") },
             { QStringLiteral("95/08/10"), QStringLiteral("75"), QString() } });
     RYRel window(program.state, requestOf(table));
-    QTest::mouseClick(window.cmndBio[2], Qt::LeftButton);
-    const ChartModel &chart = window.grphRel->model();
+    QTest::mouseClick(control<HintButton>(window, "cmndBio2"), Qt::LeftButton);
+    const ChartModel &chart = control<ChartView>(window, "grphRel")->model();
     QCOMPARE(chart.series.size(), 2);
     const QList<QList<bool>> validity { { true, false, false, true, true },
         { false, true, true, true, false } };
@@ -501,10 +508,10 @@ void TestRYRel::title()
 {
     ProgramDir program;
     RYRel window(program.state, requestOf(realisticTable(), QStringLiteral("ABC")));
-    QTest::mouseClick(window.cmndBio[2], Qt::LeftButton);
-    QCOMPARE(
-        window.grphRel->model().graphTitle, QStringLiteral("バイオリズム相関図(ABC, 60/01/01生)"));
-    QCOMPARE(window.grphRel->model().bottomTitle, QStringLiteral("感情"));
+    QTest::mouseClick(control<HintButton>(window, "cmndBio2"), Qt::LeftButton);
+    auto *grphRel = control<ChartView>(window, "grphRel");
+    QCOMPARE(grphRel->model().graphTitle, QStringLiteral("バイオリズム相関図(ABC, 60/01/01生)"));
+    QCOMPARE(grphRel->model().bottomTitle, QStringLiteral("感情"));
 }
 
 void TestRYRel::hints_data()
@@ -546,13 +553,13 @@ void TestRYRel::hints()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     if (afterPick)
-        QTest::mouseClick(window.cmndBio[1], Qt::LeftButton);
-    const ChartModel before = window.grphRel->model();
+        QTest::mouseClick(control<HintButton>(window, "cmndBio1"), Qt::LeftButton);
+    auto *grphRel = control<ChartView>(window, "grphRel");
+    const ChartModel before = grphRel->model();
     const int cycleBefore = window.shownCycle();
     ShownWindows shown;
 
-    auto *b = window.findChild<HintButton *>(button);
-    QVERIFY(b);
+    auto *b = control<HintButton>(window, button);
     QVERIFY(b->isEnabled());
     SeenMessage seen;
     script.expect<QMessageBox>(answer(QMessageBox::Ok, &seen));
@@ -563,10 +570,10 @@ void TestRYRel::hints()
     QCOMPARE(seen.icon, QMessageBox::Information);
 
     QCOMPARE(window.shownCycle(), cycleBefore);
-    QCOMPARE(window.grphRel->model().series.size(), before.series.size());
-    QCOMPARE(window.grphRel->model().bottomTitle, before.bottomTitle);
-    QCOMPARE(window.grphRel->isVisible(), afterPick);
-    QCOMPARE(window.pnlRmk->isVisible(), !afterPick);
+    QCOMPARE(grphRel->model().series.size(), before.series.size());
+    QCOMPARE(grphRel->model().bottomTitle, before.bottomTitle);
+    QCOMPARE(grphRel->isVisible(), afterPick);
+    QCOMPARE(control<Panel3D>(window, "pnlRmk")->isVisible(), !afterPick);
     // No output: the hint box is the only window.
     QCOMPARE(shown.names, QStringList { QStringLiteral("QMessageBox") });
     QVERIFY(window.isVisible());
@@ -581,14 +588,15 @@ void TestRYRel::outputButtons()
     ModalScript script;
     // Disabled before a pick: a click does nothing.
     ShownWindows shown;
-    QTest::mouseClick(window.cmndOut[0], Qt::LeftButton);
+    auto *cmndOut0 = control<HintButton>(window, "cmndOut0");
+    QTest::mouseClick(cmndOut0, Qt::LeftButton);
     QVERIFY2(shown.names.isEmpty(), qPrintable(shown.names.join(u',')));
-    QTest::mouseClick(window.cmndBio[2], Qt::LeftButton);
+    QTest::mouseClick(control<HintButton>(window, "cmndBio2"), Qt::LeftButton);
     // Then each hands the chart to the output under the window's caption.
     script.expect<QWidget>(QStringLiteral("相関図セーブ"), dismiss());
     script.expect<QWidget>(QStringLiteral("プリンター"), dismiss());
-    QTest::mouseClick(window.cmndOut[0], Qt::LeftButton);
-    QTest::mouseClick(window.cmndOut[1], Qt::LeftButton);
+    QTest::mouseClick(cmndOut0, Qt::LeftButton);
+    QTest::mouseClick(control<HintButton>(window, "cmndOut1"), Qt::LeftButton);
     QVERIFY(script.done());
     QCOMPARE(window.shownCycle(), 2);
     QVERIFY(script.done());
@@ -615,8 +623,8 @@ void TestRYRel::extremeScores()
         records << QStringList { QStringLiteral("95/07/%1").arg(10 + 5 * j), scores[j] };
     RYRel window(program.state, requestOf(tableOf(3, 6, { QStringLiteral("国語") }, records)));
     window.show();
-    QTest::mouseClick(window.cmndBio[1], Qt::LeftButton);
-    ChartView *view = window.grphRel;
+    QTest::mouseClick(control<HintButton>(window, "cmndBio1"), Qt::LeftButton);
+    ChartView *view = control<ChartView>(window, "grphRel");
     QVERIFY(view->isVisible());
     const ChartModel &model = view->model();
     QCOMPARE(model.series.size(), 1);
@@ -676,8 +684,8 @@ void TestRYRel::tableIsCopied()
     table->setCell(1, 2, QStringLiteral("変更"));
     table->setCell(2, 2, QStringLiteral("999"));
     table.reset();
-    QTest::mouseClick(window.cmndBio[1], Qt::LeftButton);
-    const ChartModel &chart = window.grphRel->model();
+    QTest::mouseClick(control<HintButton>(window, "cmndBio1"), Qt::LeftButton);
+    const ChartModel &chart = control<ChartView>(window, "grphRel")->model();
     QCOMPARE(chart.series.size(), 3);
     QCOMPARE(chart.series[0].legend, QStringLiteral("国語"));
     QVERIFY(chart.series[0].points[0].value == 60);
@@ -715,19 +723,19 @@ void TestRYRel::chainWithoutChart()
     } else {
         script.expect<RYRelSet>([&](RYRelSet &request) {
             if (how == QLatin1String("cancel")) {
-                QTest::mouseClick(request.cmndEnd, Qt::LeftButton);
+                QTest::mouseClick(control<HintButton>(request, "cmndEnd"), Qt::LeftButton);
             } else if (how == QLatin1String("close")) {
                 request.close();
             } else {
-                QTest::mouseClick(request.cmndInput, Qt::LeftButton);
-                QTest::mouseClick(request.cmndOK, Qt::LeftButton);
-                QTest::mouseClick(request.cmndEnd, Qt::LeftButton);
+                QTest::mouseClick(control<HintButton>(request, "cmndInput"), Qt::LeftButton);
+                QTest::mouseClick(control<HintButton>(request, "cmndOK"), Qt::LeftButton);
+                QTest::mouseClick(control<HintButton>(request, "cmndEnd"), Qt::LeftButton);
             }
         });
         if (how == QLatin1String("no"))
             script.expect<QMessageBox>(answer(QMessageBox::No, &question));
     }
-    QTest::mouseClick(menu.cmndRel, Qt::LeftButton);
+    QTest::mouseClick(control<HintButton>(menu, "cmndRel"), Qt::LeftButton);
     QStringList messages;
     for (const SeenMessage *m : { &nameCheck, &question }) {
         if (m->seen)
@@ -737,7 +745,7 @@ void TestRYRel::chainWithoutChart()
     QVERIFY(script.done());
     QVERIFY(!shown.names.contains(QStringLiteral("rytmo::OnWay")));
     QVERIFY(!shown.names.contains(QStringLiteral("rytmo::RYRel")));
-    QVERIFY(!menu.busyPanel.isVisible());
+    QVERIFY(!control<OnWay>(menu, "OnWay")->isVisible());
     if (withUser) {
         QCOMPARE(shown.names.first(), QStringLiteral("rytmo::RYRelSet"));
         QCOMPARE(shown.names.count(QStringLiteral("rytmo::RYRelSet")), 1);
@@ -777,28 +785,30 @@ void TestRYRel::chainDrawsChart()
     SeenMessage question;
     script.expect<RYRelSet>([&](RYRelSet &shown) {
         request = &shown;
-        busyShownWithRequest = menu.busyPanel.isVisible();
-        QTest::mouseClick(request->cmndInput, Qt::LeftButton);
+        busyShownWithRequest = control<OnWay>(menu, "OnWay")->isVisible();
+        QTest::mouseClick(control<HintButton>(*request, "cmndInput"), Qt::LeftButton);
         // Enter moves along a row up to the first column without a name,
         // then on to the date of the next row.
         const QStringList typed { QStringLiteral("国語"), QString(), QStringLiteral("95/07/27"),
             QStringLiteral("70"), QString(), QStringLiteral("60/01/01"), QStringLiteral("80") };
+        auto *txtInput = control<QLineEdit>(*request, "txtInput");
         for (const QString &text : typed) {
             // Japanese text cannot be typed as key clicks; the editor takes it as set.
-            request->txtInput->setText(text);
-            QTest::keyClick(request->txtInput, Qt::Key_Return);
+            txtInput->setText(text);
+            QTest::keyClick(txtInput, Qt::Key_Return);
         }
-        request->txtName->setText(QStringLiteral("ABC"));
-        QTest::mouseClick(request->cmndOK, Qt::LeftButton);
+        control<QLineEdit>(*request, "txtName")->setText(QStringLiteral("ABC"));
+        QTest::mouseClick(control<HintButton>(*request, "cmndOK"), Qt::LeftButton);
     });
     script.expect<QMessageBox>(answer(QMessageBox::Yes, &question));
     script.expect<RYRel>([&](RYRel &shown) {
         RYRel *chart = &shown;
-        busyVisibleInChart = menu.busyPanel.isVisible();
-        busyCaption = menu.busyPanel.windowTitle();
+        auto *busyPanel = control<OnWay>(menu, "OnWay");
+        busyVisibleInChart = busyPanel->isVisible();
+        busyCaption = busyPanel->windowTitle();
         requestGoneInChart = request.isNull();
-        QTest::mouseClick(chart->cmndBio[1], Qt::LeftButton);
-        const ChartModel &model = chart->grphRel->model();
+        QTest::mouseClick(control<HintButton>(*chart, "cmndBio1"), Qt::LeftButton);
+        const ChartModel &model = control<ChartView>(*chart, "grphRel")->model();
         graphTitle = model.graphTitle;
         for (const ChartSeries &series : model.series) {
             legends << series.legend;
@@ -807,9 +817,9 @@ void TestRYRel::chainDrawsChart()
                 ys << p.value;
             }
         }
-        QTest::mouseClick(chart->cmndEnd, Qt::LeftButton);
+        QTest::mouseClick(control<HintButton>(*chart, "cmndEnd"), Qt::LeftButton);
     });
-    QTest::mouseClick(menu.cmndRel, Qt::LeftButton);
+    QTest::mouseClick(control<HintButton>(menu, "cmndRel"), Qt::LeftButton);
 
     QVERIFY(script.done());
     QCOMPARE(shown.names,
@@ -820,7 +830,7 @@ void TestRYRel::chainDrawsChart()
     QVERIFY(!busyVisibleInChart);
     QCOMPARE(busyCaption, QStringLiteral("相関を計算しています"));
     QVERIFY(requestGoneInChart);
-    QVERIFY(!menu.busyPanel.isVisible());
+    QVERIFY(!control<OnWay>(menu, "OnWay")->isVisible());
     QCOMPARE(graphTitle, QStringLiteral("バイオリズム相関図(ABC, 60/01/01生)"));
     QCOMPARE(legends, QStringList { QStringLiteral("国語") });
     QCOMPARE(xs.size(), 2);
@@ -862,32 +872,34 @@ void TestRYRel::chainKeepsTableOnBadDate()
     int fixedRows = -1;
     script.expect<RYRelSet>([&](RYRelSet &shown) {
         RYRelSet *request = &shown;
-        QTest::mouseClick(request->cmndInput, Qt::LeftButton);
+        QTest::mouseClick(control<HintButton>(*request, "cmndInput"), Qt::LeftButton);
         const QStringList typed { QStringLiteral("golf"), QString(), QStringLiteral("95/07/27"),
             QStringLiteral("70"), QString(), badDate, QStringLiteral("80"), QString(),
             QStringLiteral("95/07/29"), QStringLiteral("90") };
+        auto *txtInput = control<QLineEdit>(*request, "txtInput");
         for (const QString &text : typed) {
-            typeText(request->txtInput, text);
-            QTest::keyClick(request->txtInput, Qt::Key_Return);
+            typeText(txtInput, text);
+            QTest::keyClick(txtInput, Qt::Key_Return);
         }
-        request->txtBirthDay->setFocus();
-        request->txtBirthDay->selectAll();
-        QTest::keyClick(request->txtBirthDay, Qt::Key_Delete);
-        typeText(request->txtBirthDay, birth);
+        auto *txtBirthDay = control<QLineEdit>(*request, "txtBirthDay");
+        txtBirthDay->setFocus();
+        txtBirthDay->selectAll();
+        QTest::keyClick(txtBirthDay, Qt::Key_Delete);
+        typeText(txtBirthDay, birth);
         typedTable = request->table().tableText();
-        QTest::mouseClick(request->cmndOK, Qt::LeftButton);
+        QTest::mouseClick(control<HintButton>(*request, "cmndOK"), Qt::LeftButton);
         stillOpen = request->isVisible();
         stillModal = QApplication::activeModalWidget() == request;
         keptTable = request->table().tableText();
-        keptBirth = request->txtBirthDay->text();
-        itemNum = request->pnlItemNum;
+        keptBirth = txtBirthDay->text();
+        itemNum = request->itemNum();
         fixedRows = request->table().fixedRows();
         if (request->isVisible())
-            QTest::mouseClick(request->cmndEnd, Qt::LeftButton);
+            QTest::mouseClick(control<HintButton>(*request, "cmndEnd"), Qt::LeftButton);
     });
     script.expect<QMessageBox>(answer(QMessageBox::Yes, &question));
     script.expect<QMessageBox>(answer(QMessageBox::Ok, &refusal));
-    QTest::mouseClick(menu.cmndRel, Qt::LeftButton);
+    QTest::mouseClick(control<HintButton>(menu, "cmndRel"), Qt::LeftButton);
 
     QVERIFY(script.done());
     QCOMPARE(question.title, QStringLiteral("相関図作成"));
@@ -905,7 +917,7 @@ void TestRYRel::chainKeepsTableOnBadDate()
     QCOMPARE(shown.names,
         (QStringList { QStringLiteral("rytmo::RYRelSet"), QStringLiteral("QMessageBox"),
             QStringLiteral("QMessageBox") }));
-    QVERIFY(!menu.busyPanel.isVisible());
+    QVERIFY(!control<OnWay>(menu, "OnWay")->isVisible());
     // Nothing was confirmed: the person of the last chart stays.
     QCOMPARE(program.state.SubjectName, QStringLiteral("前"));
     QCOMPARE(program.state.SubjectBirthDate, QStringLiteral("50/05/05"));

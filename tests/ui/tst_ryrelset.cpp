@@ -43,6 +43,7 @@
 #include <memory>
 
 using namespace rytmo;
+using rytmo::test::control;
 using rytmo::test::fullRound;
 using rytmo::test::halfRound;
 using rytmo::test::ModalScript;
@@ -98,14 +99,14 @@ struct Window
 
 QTableView *dataView(RYRelSet &dialog)
 {
-    return dialog.grdRel->dataView;
+    return control<QTableView>(dialog, "dataRows");
 }
 
 // Scrolls the cell into view and clicks it.
 void clickCell(RYRelSet &dialog, int row, int col)
 {
-    QTableView *view
-        = row < dialog.table().fixedRows() ? dialog.grdRel->fixedView : dialog.grdRel->dataView;
+    QTableView *view = row < dialog.table().fixedRows() ? control<QTableView>(dialog, "fixedRows")
+                                                        : control<QTableView>(dialog, "dataRows");
     const QModelIndex index = view->model()->index(row, col);
     view->scrollTo(index);
     const QRect rect = view->visualRect(index);
@@ -116,9 +117,10 @@ void clickCell(RYRelSet &dialog, int row, int col)
 // text arrives as an input method would commit it.
 void type(RYRelSet &dialog, const QString &text, bool enter = true)
 {
-    test::typeText(dialog.txtInput, text);
+    auto *txtInput = control<QLineEdit>(dialog, "txtInput");
+    test::typeText(txtInput, text);
     if (enter)
-        QTest::keyClick(dialog.txtInput, Qt::Key_Return);
+        QTest::keyClick(txtInput, Qt::Key_Return);
 }
 
 QString where(const CellPos &p)
@@ -131,22 +133,24 @@ QString where(const CellPos &p)
 bool editorOverCurrent(RYRelSet &dialog, QString *why)
 {
     const CellPos c = dialog.table().currentCell();
-    const QRect cell = dialog.grdRel->cellRect(c.row, c.col);
-    const QRect expected(dialog.grdRel->pos() + cell.topLeft(), cell.size());
+    auto *grdRel = control<CorrelationGrid>(dialog, "grdRel");
+    const QRect cell = grdRel->cellRect(c.row, c.col);
+    const QRect expected(grdRel->pos() + cell.topLeft(), cell.size());
     if (cell.isEmpty()) {
         *why = QStringLiteral("current cell %1 is not in view").arg(where(c));
         return false;
     }
-    if (!dialog.txtInput->isVisible()) {
+    auto *txtInput = control<QLineEdit>(dialog, "txtInput");
+    if (!txtInput->isVisible()) {
         *why = QStringLiteral("editor hidden");
         return false;
     }
-    if (dialog.txtInput->geometry() != expected) {
+    if (txtInput->geometry() != expected) {
         *why = QStringLiteral("editor at %1,%2 %3x%4, cell %5 at %6,%7 %8x%9")
-                   .arg(dialog.txtInput->x())
-                   .arg(dialog.txtInput->y())
-                   .arg(dialog.txtInput->width())
-                   .arg(dialog.txtInput->height())
+                   .arg(txtInput->x())
+                   .arg(txtInput->y())
+                   .arg(txtInput->width())
+                   .arg(txtInput->height())
                    .arg(where(c))
                    .arg(expected.x())
                    .arg(expected.y())
@@ -154,9 +158,9 @@ bool editorOverCurrent(RYRelSet &dialog, QString *why)
                    .arg(expected.height());
         return false;
     }
-    if (dialog.txtInput->text() != dialog.table().cell(c.row, c.col)) {
+    if (txtInput->text() != dialog.table().cell(c.row, c.col)) {
         *why = QStringLiteral("editor shows \"%1\", cell holds \"%2\"")
-                   .arg(dialog.txtInput->text(), dialog.table().cell(c.row, c.col));
+                   .arg(txtInput->text(), dialog.table().cell(c.row, c.col));
         return false;
     }
     return true;
@@ -204,7 +208,7 @@ void press(RYRelSet &dialog, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
 void pasteText(RYRelSet &dialog, const QString &text)
 {
     QApplication::clipboard()->setText(text);
-    dialog.txtInput->setFocus();
+    control<QLineEdit>(dialog, "txtInput")->setFocus();
     press(dialog, Qt::Key_V, Qt::ControlModifier);
 }
 
@@ -259,7 +263,7 @@ bool loadThroughWindow(RYRelSet &dialog, const QString &path)
 {
     ModalScript script;
     script.expect<Getfile>(LoadChooserTitle(), test::choose(path));
-    dialog.cmndRead->click();
+    control<HintButton>(dialog, "cmndRead")->click();
     return script.done();
 }
 
@@ -370,8 +374,7 @@ void TestRYRelSet::layout()
     program.state.settings.UserBirthDate = OwnBirth;
     RYRelSet dialog(program.state);
 
-    QWidget *w = dialog.findChild<QWidget *>(name);
-    QVERIFY2(w, qPrintable(name));
+    QWidget *w = control<QWidget>(dialog, name);
     QCOMPARE(w->parentWidget()->objectName(), parent);
     QCOMPARE(w->geometry(),
         twipsRect(
@@ -400,19 +403,21 @@ void TestRYRelSet::opening()
     QCOMPARE(dialog.palette().color(QPalette::Window), QColor(192, 192, 192));
 
     for (QAbstractButton *b : std::initializer_list<QAbstractButton *> {
-             dialog.cmndEnd, dialog.cmndInput, dialog.cmndRead, dialog.cmndGetName })
+             control<HintButton>(dialog, "cmndEnd"), control<HintButton>(dialog, "cmndInput"),
+             control<HintButton>(dialog, "cmndRead"), control<QPushButton>(dialog, "cmndGetName") })
         QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
-    for (QAbstractButton *b :
-        { dialog.cmndOK, dialog.cmndAdd, dialog.cmndDel, dialog.cmndTitle, dialog.cmndOut })
+    for (QAbstractButton *b : { control<HintButton>(dialog, "cmndOK"),
+             control<HintButton>(dialog, "cmndAdd"), control<HintButton>(dialog, "cmndDel"),
+             control<HintButton>(dialog, "cmndTitle"), control<HintButton>(dialog, "cmndOut") })
         QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
-    QVERIFY(dialog.optFile[0]->isChecked());
-    QVERIFY(!dialog.optFile[1]->isChecked());
-    QCOMPARE(dialog.ReadMode, 0);
-    QVERIFY(dialog.pnlRmk->isVisible());
-    QVERIFY(!dialog.grdRel->isVisible());
-    QVERIFY(!dialog.txtInput->isVisible());
-    QVERIFY(dialog.pnlItemNum.isEmpty());
-    QVERIFY(dialog.pnlDataNum.isEmpty());
+    QVERIFY(control<OptionButton3D>(dialog, "optFile0")->isChecked());
+    QVERIFY(!control<OptionButton3D>(dialog, "optFile1")->isChecked());
+    QCOMPARE(dialog.readMode(), 0);
+    QVERIFY(control<Panel3D>(dialog, "pnlRmk")->isVisible());
+    QVERIFY(!control<CorrelationGrid>(dialog, "grdRel")->isVisible());
+    QVERIFY(!control<QLineEdit>(dialog, "txtInput")->isVisible());
+    QVERIFY(dialog.itemNum().isEmpty());
+    QVERIFY(dialog.dataNum().isEmpty());
     QCOMPARE(dialog.table().Rows(), 0);
     QVERIFY(script.done());
 }
@@ -421,14 +426,14 @@ void TestRYRelSet::optionsSelectReadMode()
 {
     Window window;
     RYRelSet &dialog = *window;
-    QTest::mouseClick(
-        dialog.optFile[1], Qt::LeftButton, {}, QPoint(8, dialog.optFile[1]->height() / 2));
-    QVERIFY(dialog.optFile[1]->isChecked());
-    QCOMPARE(dialog.ReadMode, 1);
-    QTest::mouseClick(
-        dialog.optFile[0], Qt::LeftButton, {}, QPoint(8, dialog.optFile[0]->height() / 2));
-    QVERIFY(!dialog.optFile[1]->isChecked());
-    QCOMPARE(dialog.ReadMode, 0);
+    auto *optFile1 = control<OptionButton3D>(dialog, "optFile1");
+    QTest::mouseClick(optFile1, Qt::LeftButton, {}, QPoint(8, optFile1->height() / 2));
+    QVERIFY(optFile1->isChecked());
+    QCOMPARE(dialog.readMode(), 1);
+    auto *optFile0 = control<OptionButton3D>(dialog, "optFile0");
+    QTest::mouseClick(optFile0, Qt::LeftButton, {}, QPoint(8, optFile0->height() / 2));
+    QVERIFY(!optFile1->isChecked());
+    QCOMPARE(dialog.readMode(), 0);
 }
 
 void TestRYRelSet::input()
@@ -437,7 +442,7 @@ void TestRYRelSet::input()
     Window window;
     RYRelSet &dialog = *window;
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
-    dialog.cmndInput->click();
+    control<HintButton>(dialog, "cmndInput")->click();
 
     const CorrelationTable &t = dialog.table();
     QCOMPARE(t.Rows(), 12);
@@ -447,26 +452,31 @@ void TestRYRelSet::input()
     QCOMPARE(numbers,
         QStringList(
             { "   1", "   2", "   3", "   4", "   5", "   6", "   7", "   8", "   9", "  10" }));
-    for (QAbstractButton *b : { dialog.cmndOK, dialog.cmndEnd, dialog.cmndAdd, dialog.cmndDel,
-             dialog.cmndTitle, dialog.cmndOut })
+    for (QAbstractButton *b :
+        { control<HintButton>(dialog, "cmndOK"), control<HintButton>(dialog, "cmndEnd"),
+            control<HintButton>(dialog, "cmndAdd"), control<HintButton>(dialog, "cmndDel"),
+            control<HintButton>(dialog, "cmndTitle"), control<HintButton>(dialog, "cmndOut") })
         QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
 
     // 12 x 12: the table is as wide as its columns plus the scroll bar, as
     // high as the window allows; the window grows to its limit.
     QCOMPARE(dialog.size(), twipsSize(9500, 8000));
-    QCOMPARE(dialog.grdRel->geometry(), twipsRect(120, 3520, 8765, 3760));
-    QVERIFY(dialog.grdRel->isVisible());
-    QCOMPARE(dialog.pnlRmk->text(),
-        QStringLiteral("イベント名と日付－その日のイベントの値を入力してください"));
-    QCOMPARE(dialog.pnlRmk->geometry(), twipsRect(120, 2940, 8765, 495));
-    QVERIFY(dialog.pnlRmk->isVisible());
+    auto *grdRel = control<CorrelationGrid>(dialog, "grdRel");
+    QCOMPARE(grdRel->geometry(), twipsRect(120, 3520, 8765, 3760));
+    QVERIFY(grdRel->isVisible());
+    auto *pnlRmk = control<Panel3D>(dialog, "pnlRmk");
+    QCOMPARE(
+        pnlRmk->text(), QStringLiteral("イベント名と日付－その日のイベントの値を入力してください"));
+    QCOMPARE(pnlRmk->geometry(), twipsRect(120, 2940, 8765, 495));
+    QVERIFY(pnlRmk->isVisible());
 
     // The editor sits on (1, 2), empty, with the focus.
     VERIFY_EDITOR(dialog);
     // Inside the cell's grid lines: 620 and 525 twips, to the pixel its
     // edges round to.
-    QCOMPARE(dialog.txtInput->size(), QSize(42, 35));
-    QTRY_VERIFY(dialog.txtInput->hasFocus());
+    auto *txtInput = control<QLineEdit>(dialog, "txtInput");
+    QCOMPARE(txtInput->size(), QSize(42, 35));
+    QTRY_VERIFY(txtInput->hasFocus());
 
     // The grid: sizes from twips, no headers, vertical scrolling only, the
     // Mincho font, title cells grey and never selectable.
@@ -491,12 +501,13 @@ void TestRYRelSet::input()
     // What the 250 twips for the scroll bar leave beside a narrower one.
     const int left = view->viewport()->width() - columns;
     QVERIFY2(left >= 0 && left <= 3, qPrintable(QString::number(left)));
-    QCOMPARE(dialog.grdRel->fixedView->rowHeight(0), twips(420));
+    auto *fixedRows = control<QTableView>(dialog, "fixedRows");
+    QCOMPARE(fixedRows->rowHeight(0), twips(420));
     QCOMPARE(view->rowHeight(1), twips(540));
     QCOMPARE(view->rowHeight(11), twips(420));
     QVERIFY(view->isRowHidden(0));
     QVERIFY(!view->isRowHidden(1));
-    QCOMPARE(dialog.grdRel->fixedView->height(), twips(420));
+    QCOMPARE(fixedRows->height(), twips(420));
 
     QAbstractItemModel *model = view->model();
     const auto background = [model](int r, int c) {
@@ -518,14 +529,15 @@ void TestRYRelSet::inputDropsFormerTable()
 {
     Window window;
     RYRelSet &dialog = *window;
-    dialog.cmndInput->click();
+    auto *cmndInput = control<HintButton>(dialog, "cmndInput");
+    cmndInput->click();
     type(dialog, QStringLiteral("国語"));
     clickCell(dialog, 4, 1);
     type(dialog, QStringLiteral("95/07/27"));
     QCOMPARE(dialog.table().cell(1, 2), QStringLiteral("国語"));
     QCOMPARE(dialog.table().cell(4, 1), QStringLiteral("95/07/27"));
 
-    dialog.cmndInput->click();
+    cmndInput->click();
     QVERIFY(dialog.table().cell(1, 2).isEmpty());
     QVERIFY(dialog.table().cell(4, 1).isEmpty());
     QCOMPARE(dialog.table().cell(4, 0), QStringLiteral("   3"));
@@ -564,7 +576,7 @@ void TestRYRelSet::enterNavigation()
     ModalScript script;
     Window window;
     RYRelSet &dialog = *window;
-    dialog.cmndInput->click();
+    control<HintButton>(dialog, "cmndInput")->click();
     for (int i = 0; i < names; ++i)
         type(dialog, QStringLiteral("E%1").arg(i + 1));
 
@@ -578,7 +590,8 @@ void TestRYRelSet::enterNavigation()
     QCOMPARE(dialog.table().cell(row, col), typed);
     QCOMPARE(dialog.table().currentCell(), (CellPos { nextRow, nextCol }));
     VERIFY_EDITOR(dialog);
-    QCOMPARE(dialog.txtInput->selectedText(), dialog.txtInput->text());
+    auto *txtInput = control<QLineEdit>(dialog, "txtInput");
+    QCOMPARE(txtInput->selectedText(), txtInput->text());
     // The editor swallows Enter: the window never sees it.
     QCOMPARE(spy.enterKeys, 0);
     QVERIFY(script.done());
@@ -588,7 +601,7 @@ void TestRYRelSet::namesRowThroughEnter()
 {
     Window window;
     RYRelSet &dialog = *window;
-    dialog.cmndInput->click();
+    control<HintButton>(dialog, "cmndInput")->click();
     QStringList visited;
     for (int i = 1; i <= 10; ++i) {
         visited.append(where(dialog.table().currentCell()));
@@ -610,18 +623,19 @@ void TestRYRelSet::clickDropsTyping()
     ModalScript script;
     Window window;
     RYRelSet &dialog = *window;
-    dialog.cmndInput->click();
+    control<HintButton>(dialog, "cmndInput")->click();
     clickCell(dialog, 3, 4);
     type(dialog, QStringLiteral("77"));
     clickCell(dialog, 1, 2);
     type(dialog, QStringLiteral("未確定"), false);
-    QCOMPARE(dialog.txtInput->text(), QStringLiteral("未確定"));
+    auto *txtInput = control<QLineEdit>(dialog, "txtInput");
+    QCOMPARE(txtInput->text(), QStringLiteral("未確定"));
 
     clickCell(dialog, 3, 4);
     QVERIFY(dialog.table().cell(1, 2).isEmpty());
     QCOMPARE(dialog.table().currentCell(), (CellPos { 3, 4 }));
-    QCOMPARE(dialog.txtInput->text(), QStringLiteral("77"));
-    QCOMPARE(dialog.txtInput->selectedText(), QStringLiteral("77"));
+    QCOMPARE(txtInput->text(), QStringLiteral("77"));
+    QCOMPARE(txtInput->selectedText(), QStringLiteral("77"));
     VERIFY_EDITOR(dialog);
     QVERIFY(script.done());
 }
@@ -686,8 +700,8 @@ void TestRYRelSet::clickDropsComposition()
     Window window;
     RYRelSet &dialog = *window;
     QVERIFY(QTest::qWaitForWindowActive(window.dialog.get()));
-    dialog.cmndInput->click();
-    QTableView *view = dialog.grdRel->dataView;
+    control<HintButton>(dialog, "cmndInput")->click();
+    QTableView *view = control<QTableView>(dialog, "dataRows");
     auto cellCentre = [view](int row, int col) {
         return view->visualRect(view->model()->index(row, col)).center();
     };
@@ -696,18 +710,19 @@ void TestRYRelSet::clickDropsComposition()
     test::userKey(&dialog, Qt::Key_Return);
     QCOMPARE(dialog.table().cell(3, 4), QStringLiteral("77"));
 
-    ComposingInputMethod im(dialog.txtInput);
+    auto *txtInput = control<QLineEdit>(dialog, "txtInput");
+    ComposingInputMethod im(txtInput);
     test::userClick(view->viewport(), cellCentre(2, 2));
-    QCOMPARE(QGuiApplication::focusObject(), dialog.txtInput);
+    QCOMPARE(QGuiApplication::focusObject(), txtInput);
     im.compose(QStringLiteral("みかくてい"));
-    QCOMPARE(dialog.txtInput->text(), QString());
-    const QImage composing = dialog.txtInput->grab().toImage();
+    QCOMPARE(txtInput->text(), QString());
+    const QImage composing = txtInput->grab().toImage();
 
     test::userClick(view->viewport(), cellCentre(3, 4));
     QCOMPARE(dialog.table().currentCell(), (CellPos { 3, 4 }));
-    QCOMPARE(dialog.txtInput->text(), QStringLiteral("77"));
-    QCOMPARE(dialog.txtInput->selectedText(), QStringLiteral("77"));
-    QVERIFY(dialog.txtInput->grab().toImage() != composing);
+    QCOMPARE(txtInput->text(), QStringLiteral("77"));
+    QCOMPARE(txtInput->selectedText(), QStringLiteral("77"));
+    QVERIFY(txtInput->grab().toImage() != composing);
 
     test::userKey(&dialog, Qt::Key_Return);
     test::userKey(&dialog, Qt::Key_Return);
@@ -735,16 +750,18 @@ void TestRYRelSet::typingAfterScrollStaysInTable()
     Window window;
     RYRelSet &dialog = *window;
     QVERIFY(QTest::qWaitForWindowActive(window.dialog.get()));
-    test::userClick(dialog.cmndInput);
-    QCOMPARE(QGuiApplication::focusObject(), dialog.txtInput);
+    test::userClick(control<HintButton>(dialog, "cmndInput"));
+    auto *txtInput = control<QLineEdit>(dialog, "txtInput");
+    QCOMPARE(QGuiApplication::focusObject(), txtInput);
     QTableView *view = dataView(dialog);
 
     turnWheel(view->viewport(), -1);
     QVERIFY(view->verticalScrollBar()->value() > 0);
-    QVERIFY(!dialog.txtInput->isVisible());
+    QVERIFY(!txtInput->isVisible());
     test::userKeys(&dialog, QStringLiteral("80"));
-    QCOMPARE(dialog.txtName->text(), OwnName);
-    QCOMPARE(dialog.txtBirthDay->text(), OwnBirth);
+    auto *txtName = control<QLineEdit>(dialog, "txtName");
+    QCOMPARE(txtName->text(), OwnName);
+    QCOMPARE(control<QLineEdit>(dialog, "txtBirthDay")->text(), OwnBirth);
 
     turnWheel(view->viewport(), 1);
     QCOMPARE(view->verticalScrollBar()->value(), 0);
@@ -752,7 +769,7 @@ void TestRYRelSet::typingAfterScrollStaysInTable()
     test::userKeys(&dialog, QStringLiteral("math"));
     test::userKey(&dialog, Qt::Key_Return);
     QCOMPARE(dialog.table().cell(1, 2), QStringLiteral("math"));
-    QCOMPARE(dialog.txtName->text(), OwnName);
+    QCOMPARE(txtName->text(), OwnName);
     QVERIFY(script.done());
 }
 
@@ -760,7 +777,7 @@ void TestRYRelSet::titleCellNeverCurrent()
 {
     Window window;
     RYRelSet &dialog = *window;
-    dialog.cmndInput->click();
+    control<HintButton>(dialog, "cmndInput")->click();
     clickCell(dialog, 4, 3);
     type(dialog, QStringLiteral("12"), false);
 
@@ -768,12 +785,13 @@ void TestRYRelSet::titleCellNeverCurrent()
     QCOMPARE(dialog.table().currentCell(), (CellPos { 4, 3 }));
     QCOMPARE(dataView(dialog)->currentIndex(), dataView(dialog)->model()->index(4, 3));
     // The cell was not left, so the typing stays.
-    QCOMPARE(dialog.txtInput->text(), QStringLiteral("12"));
-    QVERIFY(dialog.txtInput->isVisible());
+    auto *txtInput = control<QLineEdit>(dialog, "txtInput");
+    QCOMPARE(txtInput->text(), QStringLiteral("12"));
+    QVERIFY(txtInput->isVisible());
 
     clickCell(dialog, 0, 5); // the column numbers
     QCOMPARE(dialog.table().currentCell(), (CellPos { 4, 3 }));
-    QCOMPARE(dialog.txtInput->text(), QStringLiteral("12"));
+    QCOMPARE(txtInput->text(), QStringLiteral("12"));
 }
 
 void TestRYRelSet::addAndDelete_data()
@@ -814,15 +832,14 @@ void TestRYRelSet::addAndDelete()
     ModalScript script;
     Window window;
     RYRelSet &dialog = *window;
-    dialog.cmndInput->click();
+    control<HintButton>(dialog, "cmndInput")->click();
     for (int r = 2; r < 12; ++r) {
         clickCell(dialog, r, 1);
         type(dialog, QStringLiteral("d%1").arg(r - 1));
     }
 
     clickCell(dialog, row, col);
-    auto *b = dialog.findChild<HintButton *>(button);
-    QVERIFY(b);
+    auto *b = control<HintButton>(dialog, button);
     for (int i = 0; i < presses; ++i)
         b->click();
 
@@ -852,17 +869,18 @@ void TestRYRelSet::toggleKeepsTitleRowsInView()
     QVERIFY(loadThroughWindow(dialog, path));
     QCOMPARE(dialog.table().Rows(), 30);
     QCOMPARE(dialog.table().currentCell(), (CellPos { 1, 1 }));
-    CorrelationGrid *grid = dialog.grdRel;
-    QTableView *view = grid->dataView;
+    CorrelationGrid *grid = control<CorrelationGrid>(dialog, "grdRel");
+    QTableView *view = control<QTableView>(*grid, "dataRows");
 
     // Two fixed rows: the current cell leaves row 1, rows 0 and 1 stand
     // above the scrolling rows.
-    dialog.cmndTitle->click();
-    QCOMPARE(dialog.cmndTitle->text(), QStringLiteral("１行"));
+    auto *cmndTitle = control<HintButton>(dialog, "cmndTitle");
+    cmndTitle->click();
+    QCOMPARE(cmndTitle->text(), QStringLiteral("１行"));
     QCOMPARE(dialog.table().fixedRows(), 2);
     QCOMPARE(dialog.table().currentCell(), (CellPos { 2, 1 }));
     VERIFY_EDITOR(dialog);
-    QCOMPARE(grid->fixedView->height(), twips(420) + twips(540));
+    QCOMPARE(control<QTableView>(*grid, "fixedRows")->height(), twips(420) + twips(540));
     const QRect corner = grid->cellRect(0, 0);
     const QRect name = grid->cellRect(1, 2);
     QVERIFY(!corner.isEmpty());
@@ -875,7 +893,7 @@ void TestRYRelSet::toggleKeepsTitleRowsInView()
     QCOMPARE(grid->cellRect(0, 0), corner);
     QCOMPARE(grid->cellRect(1, 2), name);
     QVERIFY(grid->cellRect(2, 1).isEmpty());
-    QVERIFY(!dialog.txtInput->isVisible()); // its cell scrolled away
+    QVERIFY(!control<QLineEdit>(dialog, "txtInput")->isVisible()); // its cell scrolled away
     const QRect last = grid->cellRect(29, 2);
     QVERIFY(!last.isEmpty());
     QVERIFY(last.top() > name.bottom());
@@ -885,8 +903,8 @@ void TestRYRelSet::toggleKeepsTitleRowsInView()
     QVERIFY(!(model->flags(model->index(1, 3)) & Qt::ItemIsSelectable));
 
     // Back to one fixed row: row 1 scrolls with the data again.
-    dialog.cmndTitle->click();
-    QCOMPARE(dialog.cmndTitle->text(), QStringLiteral("２行"));
+    cmndTitle->click();
+    QCOMPARE(cmndTitle->text(), QStringLiteral("２行"));
     QCOMPARE(dialog.table().fixedRows(), 1);
     view->scrollToBottom();
     QTRY_VERIFY(grid->firstScrollRow() > 10);
@@ -923,17 +941,18 @@ void TestRYRelSet::saveKeepsEventNamesInView()
     Window window;
     RYRelSet &dialog = *window;
     QVERIFY(QTest::qWaitForWindowActive(window.dialog.get()));
-    test::userClick(dialog.cmndInput);
-    test::userClick(dialog.cmndTitle);
+    test::userClick(control<HintButton>(dialog, "cmndInput"));
+    test::userClick(control<HintButton>(dialog, "cmndTitle"));
     QCOMPARE(dialog.table().fixedRows(), 2);
-    VERIFY_TITLES_IN_VIEW(dialog.grdRel);
+    auto *grdRel = control<CorrelationGrid>(dialog, "grdRel");
+    VERIFY_TITLES_IN_VIEW(grdRel);
 
     script.expect<Getfile>(test::choose(window.program.path(QStringLiteral("a.dat"))));
     script.expect<QMessageBox>(test::answer(QMessageBox::Ok));
-    test::userClick(dialog.cmndOut);
+    test::userClick(control<HintButton>(dialog, "cmndOut"));
     QVERIFY(script.done());
     QCOMPARE(dialog.table().fixedRows(), 1);
-    VERIFY_TITLES_IN_VIEW(dialog.grdRel);
+    VERIFY_TITLES_IN_VIEW(grdRel);
     VERIFY_EDITOR(dialog);
     QVERIFY(script.done());
 }
@@ -952,21 +971,22 @@ void TestRYRelSet::enterWrapShowsEventNames()
     Window window;
     RYRelSet &dialog = *window;
     QVERIFY(QTest::qWaitForWindowActive(window.dialog.get()));
-    test::userClick(dialog.cmndInput);
+    test::userClick(control<HintButton>(dialog, "cmndInput"));
     if (twoFixedRows)
-        test::userClick(dialog.cmndTitle);
-    QTableView *view = dialog.grdRel->dataView;
+        test::userClick(control<HintButton>(dialog, "cmndTitle"));
+    QTableView *view = control<QTableView>(dialog, "dataRows");
     const int last = dialog.table().Rows() - 1;
     // Column 2 has no event name, so Enter goes on to the next row.
     const QModelIndex lastRow = view->model()->index(last, 2);
     view->scrollTo(lastRow);
     test::userClick(view->viewport(), view->visualRect(lastRow).center());
     QCOMPARE(dialog.table().currentCell(), (CellPos { last, 2 }));
-    QVERIFY(dialog.grdRel->cellRect(1, 2).isEmpty() || twoFixedRows); // scrolled down to it
+    auto *grdRel = control<CorrelationGrid>(dialog, "grdRel");
+    QVERIFY(grdRel->cellRect(1, 2).isEmpty() || twoFixedRows); // scrolled down to it
     test::userKeys(&dialog, QStringLiteral("5"));
     test::userKey(&dialog, Qt::Key_Return);
     QCOMPARE(dialog.table().currentCell(), (CellPos { 2, 1 }));
-    VERIFY_TITLES_IN_VIEW(dialog.grdRel);
+    VERIFY_TITLES_IN_VIEW(grdRel);
     VERIFY_EDITOR(dialog);
     QVERIFY(script.done());
 }
@@ -989,10 +1009,10 @@ void TestRYRelSet::noSliverUnderFixedRows()
     writeTable(path, 30);
     QVERIFY(loadThroughWindow(dialog, path));
     if (twoFixedRows)
-        test::userClick(dialog.cmndTitle);
-    CorrelationGrid *grid = dialog.grdRel;
-    QTableView *fixed = grid->fixedView;
-    QScrollBar *bar = grid->dataView->verticalScrollBar();
+        test::userClick(control<HintButton>(dialog, "cmndTitle"));
+    CorrelationGrid *grid = control<CorrelationGrid>(dialog, "grdRel");
+    QTableView *fixed = control<QTableView>(*grid, "fixedRows");
+    QScrollBar *bar = control<QTableView>(*grid, "dataRows")->verticalScrollBar();
     QVERIFY(bar->maximum() > 0);
     const int fixedBottom = fixed->mapTo(grid, QPoint(0, fixed->height())).y();
     for (int step = 0; step <= 40 && bar->value() < bar->maximum(); ++step) {
@@ -1025,15 +1045,15 @@ void TestRYRelSet::okQuestion()
     RYRelSet &dialog = *window;
     window.program.state.SubjectName = QStringLiteral("前の人");
     window.program.state.SubjectBirthDate = QStringLiteral("40/01/01");
-    dialog.cmndInput->click();
+    control<HintButton>(dialog, "cmndInput")->click();
     type(dialog, QStringLiteral("国語"));
-    dialog.txtName->setText(QStringLiteral("佐藤"));
-    dialog.txtBirthDay->setText(QStringLiteral("80/02/29"));
+    control<QLineEdit>(dialog, "txtName")->setText(QStringLiteral("佐藤"));
+    control<QLineEdit>(dialog, "txtBirthDay")->setText(QStringLiteral("80/02/29"));
     const QString before = dialog.table().tableText();
 
     SeenMessage message;
     script.expect<QMessageBox>(test::answer(yes ? QMessageBox::Yes : QMessageBox::No, &message));
-    dialog.cmndOK->click();
+    control<HintButton>(dialog, "cmndOK")->click();
     QVERIFY(script.done());
     QVERIFY(message.seen);
     const SeenMessage &seen = message;
@@ -1047,7 +1067,7 @@ void TestRYRelSet::okQuestion()
 
     if (!yes) {
         QVERIFY(dialog.isVisible());
-        QVERIFY(dialog.pnlItemNum.isEmpty());
+        QVERIFY(dialog.itemNum().isEmpty());
         QCOMPARE(dialog.table().fixedRows(), 1);
         QCOMPARE(window.program.state.SubjectName, QStringLiteral("前の人"));
         QCOMPARE(window.program.state.SubjectBirthDate, QStringLiteral("40/01/01"));
@@ -1055,7 +1075,7 @@ void TestRYRelSet::okQuestion()
     } else {
         QVERIFY(!dialog.isVisible());
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
-        QCOMPARE(dialog.pnlItemNum, QStringLiteral("12"));
+        QCOMPARE(dialog.itemNum(), QStringLiteral("12"));
         QCOMPARE(window.program.state.SubjectName, QStringLiteral("佐藤"));
         QCOMPARE(window.program.state.SubjectBirthDate, QStringLiteral("80/02/29"));
         // The hidden window still holds the whole table, now plain.
@@ -1085,16 +1105,16 @@ void TestRYRelSet::cancelEmptiesResult()
     const QString path = window.program.path(QStringLiteral("t.dat"));
     writeTable(path, 5);
     QVERIFY(loadThroughWindow(dialog, path));
-    QCOMPARE(dialog.pnlItemNum, QStringLiteral(" 12 "));
-    QCOMPARE(dialog.pnlDataNum, QStringLiteral(" 5 "));
+    QCOMPARE(dialog.itemNum(), QStringLiteral(" 12 "));
+    QCOMPARE(dialog.dataNum(), QStringLiteral(" 5 "));
 
     if (closeBox)
         dialog.close();
     else
-        dialog.cmndEnd->click();
+        control<HintButton>(dialog, "cmndEnd")->click();
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
-    QVERIFY(dialog.pnlItemNum.isEmpty());
+    QVERIFY(dialog.itemNum().isEmpty());
     QCOMPARE(window.program.state.SubjectName, QStringLiteral("前の人"));
     QCOMPARE(dialog.table().Rows(), 5);
     QVERIFY(script.done());
@@ -1104,9 +1124,9 @@ void TestRYRelSet::escapeKeepsWindow()
 {
     Window window;
     RYRelSet &dialog = *window;
-    dialog.cmndInput->click();
+    control<HintButton>(dialog, "cmndInput")->click();
     type(dialog, QStringLiteral("国語"));
-    QTest::keyClick(dialog.txtInput, Qt::Key_Escape);
+    QTest::keyClick(control<QLineEdit>(dialog, "txtInput"), Qt::Key_Escape);
     QTest::keyClick(&dialog, Qt::Key_Escape);
     QVERIFY(dialog.isVisible());
     QCOMPARE(dialog.table().cell(1, 2), QStringLiteral("国語"));
@@ -1117,7 +1137,7 @@ void TestRYRelSet::saveLoadRoundTrip()
     ModalScript script;
     Window window;
     RYRelSet &dialog = *window;
-    dialog.cmndInput->click();
+    control<HintButton>(dialog, "cmndInput")->click();
     // Names, then rows of dates and values, all through the editor.
     type(dialog, QStringLiteral("国語"));
     type(dialog, QStringLiteral("数学"));
@@ -1139,7 +1159,7 @@ void TestRYRelSet::saveLoadRoundTrip()
     script.expect<Getfile>(test::choose(path, &chooser));
     SeenMessage message;
     script.expect<QMessageBox>(test::answer(QMessageBox::Ok, &message));
-    dialog.cmndOut->click();
+    control<HintButton>(dialog, "cmndOut")->click();
     QVERIFY(script.done());
     QCOMPARE(chooser.caption, QStringLiteral("相関データファイル名（登録）"));
     QCOMPARE(chooser.pattern, QStringLiteral("*.*"));
@@ -1158,7 +1178,7 @@ void TestRYRelSet::saveLoadRoundTrip()
     ModalScript loading;
     test::ChooserAnswer loadingChooser;
     loading.expect<Getfile>(test::choose(path, &loadingChooser));
-    loaded.cmndRead->click();
+    control<HintButton>(loaded, "cmndRead")->click();
     QVERIFY(loading.done());
     QCOMPARE(loadingChooser.caption, QStringLiteral("相関データファイル名（読込）"));
     QCOMPARE(loadingChooser.pattern, QStringLiteral("*.*"));
@@ -1175,13 +1195,13 @@ void TestRYRelSet::saveLoadRoundTrip()
     }
     QCOMPARE(t.currentCell(), (CellPos { 1, 1 }));
     QCOMPARE(t.fixedRows(), 1);
-    QCOMPARE(loaded.pnlItemNum, QStringLiteral(" 12 "));
-    QCOMPARE(loaded.pnlDataNum, QStringLiteral(" 12 "));
-    QVERIFY(!loaded.pnlRmk->isVisible());
-    QVERIFY(loaded.cmndOK->isEnabled());
+    QCOMPARE(loaded.itemNum(), QStringLiteral(" 12 "));
+    QCOMPARE(loaded.dataNum(), QStringLiteral(" 12 "));
+    QVERIFY(!control<Panel3D>(loaded, "pnlRmk")->isVisible());
+    QVERIFY(control<HintButton>(loaded, "cmndOK")->isEnabled());
     QCOMPARE(loaded.size(), twipsSize(9500, 8000));
     VERIFY_EDITOR(loaded);
-    QCOMPARE(loaded.txtInput->selectedText(), QStringLiteral("日付＼ｲﾍﾞﾝﾄ"));
+    QCOMPARE(control<QLineEdit>(loaded, "txtInput")->selectedText(), QStringLiteral("日付＼ｲﾍﾞﾝﾄ"));
     QVERIFY(script.done());
 }
 
@@ -1190,28 +1210,30 @@ void TestRYRelSet::saveLeavesOneFixedRow()
     ModalScript script;
     Window window;
     RYRelSet &dialog = *window;
-    dialog.cmndInput->click();
-    dialog.cmndTitle->click();
+    control<HintButton>(dialog, "cmndInput")->click();
+    auto *cmndTitle = control<HintButton>(dialog, "cmndTitle");
+    cmndTitle->click();
     QCOMPARE(dialog.table().fixedRows(), 2);
 
     script.expect<Getfile>(test::choose(window.program.path(QStringLiteral("a.dat"))));
     script.expect<QMessageBox>(test::answer(QMessageBox::Ok));
-    dialog.cmndOut->click();
+    auto *cmndOut = control<HintButton>(dialog, "cmndOut");
+    cmndOut->click();
     QVERIFY(script.done());
     QCOMPARE(dialog.table().fixedRows(), 1);
-    QCOMPARE(dialog.cmndTitle->text(), QStringLiteral("１行"));
+    QCOMPARE(cmndTitle->text(), QStringLiteral("１行"));
     QVERIFY(!dataView(dialog)->isRowHidden(1));
     VERIFY_EDITOR(dialog);
 
-    dialog.cmndTitle->click();
+    cmndTitle->click();
     QCOMPARE(dialog.table().fixedRows(), 1);
-    QCOMPARE(dialog.cmndTitle->text(), QStringLiteral("２行"));
+    QCOMPARE(cmndTitle->text(), QStringLiteral("２行"));
 
     // A cancelled chooser saves nothing and leaves the rows as they are.
-    dialog.cmndTitle->click();
+    cmndTitle->click();
     ModalScript cancelled;
     cancelled.expect<Getfile>(test::choose(QString()));
-    dialog.cmndOut->click();
+    cmndOut->click();
     QVERIFY(cancelled.done());
     QCOMPARE(dialog.table().fixedRows(), 2);
     QVERIFY(script.done());
@@ -1222,13 +1244,13 @@ void TestRYRelSet::saveFailure()
     ModalScript script;
     Window window;
     RYRelSet &dialog = *window;
-    dialog.cmndInput->click();
+    control<HintButton>(dialog, "cmndInput")->click();
     const QString path = window.program.path(QStringLiteral("無い/相関.dat"));
 
     script.expect<Getfile>(test::choose(path));
     SeenMessage message;
     script.expect<QMessageBox>(test::answer(QMessageBox::Ok, &message));
-    dialog.cmndOut->click();
+    control<HintButton>(dialog, "cmndOut")->click();
     QVERIFY(script.done());
     QVERIFY(message.seen);
     const SeenMessage &seen = message;
@@ -1251,14 +1273,15 @@ void TestRYRelSet::pastedCellsReadBackAsShown()
     ModalScript script;
     Window window;
     RYRelSet &dialog = *window;
-    QTest::mouseClick(dialog.cmndInput, Qt::LeftButton);
+    QTest::mouseClick(control<HintButton>(dialog, "cmndInput"), Qt::LeftButton);
     QCOMPARE(dialog.table().currentCell(), (CellPos { 1, 2 }));
     // Each block fills cells from the editor's, which stays current; Enter
     // then goes on from there.
     const auto paste = [&](const QString &text) {
         QApplication::clipboard()->setText(text);
-        QTest::keyClick(dialog.txtInput, Qt::Key_V, Qt::ControlModifier);
-        QTest::keyClick(dialog.txtInput, Qt::Key_Return);
+        auto *txtInput = control<QLineEdit>(dialog, "txtInput");
+        QTest::keyClick(txtInput, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(txtInput, Qt::Key_Return);
     };
     paste(QStringLiteral("国語\t数学")); // (1, 2) and (1, 3), on to (1, 3)
     type(dialog, QStringLiteral("英語")); // (1, 3), on to (1, 4)
@@ -1290,7 +1313,7 @@ void TestRYRelSet::pastedCellsReadBackAsShown()
     saving.expect<Getfile>(test::choose(path));
     SeenMessage savingMessage;
     saving.expect<QMessageBox>(test::answer(QMessageBox::Ok, &savingMessage));
-    QTest::mouseClick(dialog.cmndOut, Qt::LeftButton);
+    QTest::mouseClick(control<HintButton>(dialog, "cmndOut"), Qt::LeftButton);
     QVERIFY(saving.done());
     QCOMPARE(savingMessage.text,
         QStringLiteral("ファイル ") + path + QStringLiteral(" に\n格納しました。"));
@@ -1309,7 +1332,7 @@ void TestRYRelSet::pastedCellsReadBackAsShown()
     RYRelSet &loaded = *other;
     ModalScript loading;
     loading.expect<Getfile>(test::choose(path));
-    QTest::mouseClick(loaded.cmndRead, Qt::LeftButton);
+    QTest::mouseClick(control<HintButton>(loaded, "cmndRead"), Qt::LeftButton);
     QVERIFY(loading.done());
     QCOMPARE(loaded.table().Rows(), t.Rows());
     QCOMPARE(loaded.table().Cols(), t.Cols());
@@ -1349,7 +1372,7 @@ void TestRYRelSet::patternLeftInPathBox()
     QVERIFY(strayBytes.startsWith(" 12 \r\n 4 \r\n"));
     const QStringList entries = QDir(data).entryList(QDir::AllEntries | QDir::Hidden);
 
-    QTest::mouseClick(dialog.cmndInput, Qt::LeftButton);
+    QTest::mouseClick(control<HintButton>(dialog, "cmndInput"), Qt::LeftButton);
     type(dialog, QStringLiteral("国語"));
     const QString typed = dialog.table().tableText();
 
@@ -1357,7 +1380,9 @@ void TestRYRelSet::patternLeftInPathBox()
     script.expect<Getfile>(test::chooseAsShown(&chooser));
     SeenMessage message;
     script.expect<QMessageBox>(test::answer(QMessageBox::Ok, &message));
-    QTest::mouseClick(save ? dialog.cmndOut : dialog.cmndRead, Qt::LeftButton);
+    QTest::mouseClick(
+        save ? control<HintButton>(dialog, "cmndOut") : control<HintButton>(dialog, "cmndRead"),
+        Qt::LeftButton);
     QVERIFY(script.done());
     QCOMPARE(chooser.fullPath, pattern);
     QVERIFY(message.seen);
@@ -1378,7 +1403,7 @@ void TestRYRelSet::patternLeftInPathBox()
     QCOMPARE(dialog.table().tableText(), typed);
     QCOMPARE(dialog.table().Rows(), 12);
     QCOMPARE(dialog.table().fixedRows(), 1);
-    QVERIFY(dialog.pnlItemNum.isEmpty());
+    QVERIFY(dialog.itemNum().isEmpty());
     VERIFY_EDITOR(dialog);
     QVERIFY(script.done());
 }
@@ -1399,11 +1424,11 @@ void TestRYRelSet::importWithPatternLeftInPathBox()
         { halfRound("36", "45", "18", "1", "2"), halfRound("36", "41", "16", "0", "1"),
             halfRound("36", "50", "20", "2", "0") }));
 
-    QTest::mouseClick(
-        dialog.optFile[1], Qt::LeftButton, {}, QPoint(8, dialog.optFile[1]->height() / 2));
+    auto *optFile1 = control<OptionButton3D>(dialog, "optFile1");
+    QTest::mouseClick(optFile1, Qt::LeftButton, {}, QPoint(8, optFile1->height() / 2));
     test::ChooserAnswer chooser;
     script.expect<Getfile>(test::chooseAsShown(&chooser));
-    QTest::mouseClick(dialog.cmndRead, Qt::LeftButton);
+    QTest::mouseClick(control<HintButton>(dialog, "cmndRead"), Qt::LeftButton);
     QVERIFY(script.done());
     QCOMPARE(chooser.fullPath, dir + QStringLiteral("/*.dat"));
     const CorrelationTable &t = dialog.table();
@@ -1494,7 +1519,7 @@ void TestRYRelSet::loadProblems()
     ModalScript script;
     Window window;
     RYRelSet &dialog = *window;
-    dialog.cmndInput->click();
+    control<HintButton>(dialog, "cmndInput")->click();
     type(dialog, QStringLiteral("国語"));
     const QString before = dialog.table().tableText();
     const QSize size = dialog.size();
@@ -1515,9 +1540,10 @@ void TestRYRelSet::loadProblems()
     if (!message.isEmpty())
         script.expect<QMessageBox>(test::answer(QMessageBox::Ok, &shown));
     if (drop)
-        QVERIFY(dropFiles(dialog.txtName, { path })); // passed on, not taken as a name
+        QVERIFY(dropFiles(
+            control<QLineEdit>(dialog, "txtName"), { path })); // passed on, not taken as a name
     else
-        dialog.cmndRead->click();
+        control<HintButton>(dialog, "cmndRead")->click();
     // Without a message the script lets none come.
     QVERIFY(script.done());
 
@@ -1528,11 +1554,11 @@ void TestRYRelSet::loadProblems()
         QCOMPARE(shown.title, title);
         QCOMPARE(shown.icon, QMessageBox::Warning);
     }
-    QCOMPARE(dialog.txtName->text(), OwnName);
+    QCOMPARE(control<QLineEdit>(dialog, "txtName")->text(), OwnName);
     QCOMPARE(dialog.table().tableText(), before);
     QCOMPARE(dialog.table().Rows(), 12);
     QCOMPARE(dialog.size(), size);
-    QVERIFY(dialog.pnlRmk->isVisible());
+    QVERIFY(control<Panel3D>(dialog, "pnlRmk")->isVisible());
     QVERIFY(script.done());
 }
 
@@ -1551,11 +1577,11 @@ void TestRYRelSet::importThreeRounds()
             halfRound("35", "45", "18", "1", "2"), halfRound("35", "41", "16", "0", "1"),
             halfRound("36", "50", "20", "2", "0") }));
 
-    QTest::mouseClick(
-        dialog.optFile[1], Qt::LeftButton, {}, QPoint(8, dialog.optFile[1]->height() / 2));
+    auto *optFile1 = control<OptionButton3D>(dialog, "optFile1");
+    QTest::mouseClick(optFile1, Qt::LeftButton, {}, QPoint(8, optFile1->height() / 2));
     test::ChooserAnswer chooser;
     script.expect<Getfile>(test::choose(dir + QStringLiteral("/Vorna.Dat"), &chooser));
-    dialog.cmndRead->click();
+    control<HintButton>(dialog, "cmndRead")->click();
     QVERIFY(script.done());
     QCOMPARE(chooser.caption, QStringLiteral("Vorna･Qesti ﾃﾞｨﾚｸﾄﾘ名（読込）"));
     QCOMPARE(chooser.pattern, QStringLiteral("*.dat"));
@@ -1575,11 +1601,12 @@ void TestRYRelSet::importThreeRounds()
         QStringList({ "86", "34", "1", "3" }));
     QCOMPARE(t.cell(3, 2), QStringLiteral("88.4571428571429"));
     QCOMPARE(t.cell(4, 2), QStringLiteral("100"));
-    QCOMPARE(dialog.pnlItemNum, QStringLiteral("12"));
-    QCOMPARE(dialog.pnlDataNum, QStringLiteral("3"));
+    QCOMPARE(dialog.itemNum(), QStringLiteral("12"));
+    QCOMPARE(dialog.dataNum(), QStringLiteral("3"));
     QCOMPARE(t.currentCell(), (CellPos { 1, 1 }));
     // Five rows fit: the table is only as high as they are.
-    QCOMPARE(dialog.grdRel->geometry(), twipsRect(120, 3520, 8765, 4 * 405 + 525 + 5 * 15 + 15));
+    QCOMPARE(control<CorrelationGrid>(dialog, "grdRel")->geometry(),
+        twipsRect(120, 3520, 8765, 4 * 405 + 525 + 5 * 15 + 15));
     QCOMPARE(dialog.size(), twipsSize(9500, 6630));
     QCOMPARE(dataView(dialog)->verticalScrollBar()->maximum(), 0);
     VERIFY_EDITOR(dialog);
@@ -1595,12 +1622,12 @@ void TestRYRelSet::importWithoutHalfRoundFile()
     QVERIFY(QDir().mkpath(dir));
     QVERIFY(writeRecords(dir + QStringLiteral("/Vorna.Dat"), { fullRound(2, 0, "96/04/01", 1) }));
 
-    QTest::mouseClick(
-        dialog.optFile[1], Qt::LeftButton, {}, QPoint(8, dialog.optFile[1]->height() / 2));
+    auto *optFile1 = control<OptionButton3D>(dialog, "optFile1");
+    QTest::mouseClick(optFile1, Qt::LeftButton, {}, QPoint(8, optFile1->height() / 2));
     script.expect<Getfile>(test::choose(dir + QStringLiteral("/*.dat")));
     SeenMessage message;
     script.expect<QMessageBox>(test::answer(QMessageBox::Ok, &message));
-    dialog.cmndRead->click();
+    control<HintButton>(dialog, "cmndRead")->click();
     QVERIFY(script.done());
     // The table is what the rounds give (its two title rows), and the
     // message says which file was missing, and why.
@@ -1613,8 +1640,8 @@ void TestRYRelSet::importWithoutHalfRoundFile()
     QCOMPARE(message.icon, QMessageBox::Warning);
     QCOMPARE(dialog.table().Rows(), 2);
     QCOMPARE(dialog.table().cell(1, 2), QStringLiteral("スコア"));
-    QVERIFY(dialog.grdRel->isVisible());
-    QCOMPARE(dialog.pnlDataNum, QStringLiteral("0"));
+    QVERIFY(control<CorrelationGrid>(dialog, "grdRel")->isVisible());
+    QCOMPARE(dialog.dataNum(), QStringLiteral("0"));
     QVERIFY(script.done());
 }
 
@@ -1638,14 +1665,14 @@ void TestRYRelSet::importProblems()
     Window window;
     RYRelSet &dialog = *window;
     QVERIFY(QDir().mkpath(window.program.path(QStringLiteral("empty"))));
-    dialog.optFile[1]->setChecked(true);
-    QCOMPARE(dialog.ReadMode, 1);
+    control<OptionButton3D>(dialog, "optFile1")->setChecked(true);
+    QCOMPARE(dialog.readMode(), 1);
 
     script.expect<Getfile>(
         test::choose(chosen.isEmpty() ? QStringLiteral("Vorna.Dat") : window.program.path(chosen)));
     SeenMessage shown;
     script.expect<QMessageBox>(test::answer(QMessageBox::Ok, &shown));
-    dialog.cmndRead->click();
+    control<HintButton>(dialog, "cmndRead")->click();
     QVERIFY(script.done());
     QVERIFY(shown.seen);
     QCOMPARE(shown.text, message);
@@ -1653,9 +1680,9 @@ void TestRYRelSet::importProblems()
     QCOMPARE(shown.icon, QMessageBox::Warning);
     QCOMPARE(QApplication::overrideCursor(), nullptr);
     QCOMPARE(dialog.table().Rows(), 0);
-    QVERIFY(!dialog.grdRel->isVisible());
-    QVERIFY(dialog.pnlItemNum.isEmpty());
-    QVERIFY(!dialog.cmndOK->isEnabled());
+    QVERIFY(!control<CorrelationGrid>(dialog, "grdRel")->isVisible());
+    QVERIFY(dialog.itemNum().isEmpty());
+    QVERIFY(!control<HintButton>(dialog, "cmndOK")->isEnabled());
     QVERIFY(script.done());
 }
 
@@ -1668,19 +1695,21 @@ void TestRYRelSet::pickPersonFillsFields()
         QStringLiteral("1"), QStringLiteral("佐藤"), QStringLiteral("80/02/29"))) };
 
     script.expect<BNameLst>([](BNameLst &list) {
-        list.lstName->setCurrentRow(1);
-        list.cmndOK->click();
+        control<QListWidget>(list, "lstName")->setCurrentRow(1);
+        control<HintButton>(list, "cmndOK")->click();
     });
-    dialog.cmndGetName->click();
+    auto *cmndGetName = control<QPushButton>(dialog, "cmndGetName");
+    cmndGetName->click();
     QVERIFY(script.done());
-    QCOMPARE(dialog.txtName->text(), QStringLiteral("佐藤"));
-    QCOMPARE(dialog.txtBirthDay->text(), QStringLiteral("80/02/29"));
+    auto *txtName = control<QLineEdit>(dialog, "txtName");
+    QCOMPARE(txtName->text(), QStringLiteral("佐藤"));
+    QCOMPARE(control<QLineEdit>(dialog, "txtBirthDay")->text(), QStringLiteral("80/02/29"));
 
     ModalScript cancelled;
     cancelled.expect<BNameLst>([](BNameLst &list) { list.close(); });
-    dialog.cmndGetName->click();
+    cmndGetName->click();
     QVERIFY(cancelled.done());
-    QCOMPARE(dialog.txtName->text(), QStringLiteral("佐藤"));
+    QCOMPARE(txtName->text(), QStringLiteral("佐藤"));
     QVERIFY(script.done());
 }
 
@@ -1734,17 +1763,16 @@ void TestRYRelSet::hints()
     ModalScript script;
     Window window;
     RYRelSet &dialog = *window;
-    dialog.cmndInput->click(); // enables every button
+    control<HintButton>(dialog, "cmndInput")->click(); // enables every button
     clickCell(dialog, 5, 3);
     type(dialog, QStringLiteral("42"));
     if (toggled)
-        dialog.cmndTitle->click();
+        control<HintButton>(dialog, "cmndTitle")->click();
     const QString before = dialog.table().tableText();
     const CellPos current = dialog.table().currentCell();
     const int fixedRows = dialog.table().fixedRows();
 
-    auto *b = dialog.findChild<HintButton *>(button);
-    QVERIFY(b);
+    auto *b = control<HintButton>(dialog, button);
     SeenMessage message;
     script.expect<QMessageBox>(test::answer(QMessageBox::Ok, &message));
     test::rightPress(b);
@@ -1759,7 +1787,7 @@ void TestRYRelSet::hints()
     QCOMPARE(dialog.table().tableText(), before);
     QCOMPARE(dialog.table().currentCell(), current);
     QCOMPARE(dialog.table().fixedRows(), fixedRows);
-    QVERIFY(dialog.pnlItemNum.isEmpty());
+    QVERIFY(dialog.itemNum().isEmpty());
     QVERIFY(script.done());
 }
 
@@ -1791,7 +1819,7 @@ void TestRYRelSet::pasteRefused()
     ModalScript script;
     Window window;
     RYRelSet &dialog = *window;
-    dialog.cmndInput->click();
+    control<HintButton>(dialog, "cmndInput")->click();
     type(dialog, QStringLiteral("国語"));
     clickCell(dialog, row, col);
     type(dialog, QStringLiteral("typed"), false);
@@ -1809,7 +1837,7 @@ void TestRYRelSet::pasteRefused()
     QCOMPARE(dialog.table().Rows(), 12);
     QCOMPARE(dataView(dialog)->model()->rowCount(), 12);
     QCOMPARE(dialog.table().currentCell(), (CellPos { row, col }));
-    QCOMPARE(dialog.txtInput->text(), QStringLiteral("typed"));
+    QCOMPARE(control<QLineEdit>(dialog, "txtInput")->text(), QStringLiteral("typed"));
     QVERIFY(!dialog.table().canUndoPaste());
 }
 
@@ -1833,7 +1861,7 @@ void TestRYRelSet::undoAfterPaste()
     ModalScript script;
     Window window;
     RYRelSet &dialog = *window;
-    dialog.cmndInput->click();
+    control<HintButton>(dialog, "cmndInput")->click();
     type(dialog, QStringLiteral("国語"));
     type(dialog, QStringLiteral("数学"));
     clickCell(dialog, 10, 2);
@@ -1849,15 +1877,15 @@ void TestRYRelSet::undoAfterPaste()
     } else if (between == u"click") {
         clickCell(dialog, 4, 5);
     } else if (between == u"toggle") {
-        dialog.cmndTitle->click();
+        control<HintButton>(dialog, "cmndTitle")->click();
     } else if (between == u"typed") {
         type(dialog, QStringLiteral("99"));
     } else if (between == u"add") {
-        dialog.cmndAdd->click();
+        control<HintButton>(dialog, "cmndAdd")->click();
     }
     const QString after = dialog.table().tableText();
     const int rowsAfter = dialog.table().Rows();
-    dialog.txtInput->setFocus();
+    control<QLineEdit>(dialog, "txtInput")->setFocus();
     press(dialog, Qt::Key_Z, Qt::ControlModifier);
 
     if (undone) {
@@ -1866,7 +1894,7 @@ void TestRYRelSet::undoAfterPaste()
         QCOMPARE(dataView(dialog)->model()->rowCount(), 12);
         QCOMPARE(dialog.table().currentCell(), (CellPos { 10, 2 }));
         VERIFY_EDITOR(dialog);
-        QCOMPARE(dialog.txtInput->text(), QString());
+        QCOMPARE(control<QLineEdit>(dialog, "txtInput")->text(), QString());
     } else {
         QCOMPARE(dialog.table().tableText(), after);
         QCOMPARE(dialog.table().Rows(), rowsAfter);
@@ -1882,26 +1910,26 @@ void TestRYRelSet::editorUndoGoesFirst()
     ModalScript script;
     Window window;
     RYRelSet &dialog = *window;
-    dialog.cmndInput->click();
+    control<HintButton>(dialog, "cmndInput")->click();
     clickCell(dialog, 2, 2);
     const QString before = dialog.table().tableText();
     pasteText(dialog, QStringLiteral("71\t61\n"));
     const QString pasted = dialog.table().tableText();
-    QCOMPARE(dialog.txtInput->text(), QStringLiteral("71"));
+    QCOMPARE(control<QLineEdit>(dialog, "txtInput")->text(), QStringLiteral("71"));
     type(dialog, QStringLiteral("x9"), false);
-    QVERIFY(dialog.txtInput->isUndoAvailable());
+    QVERIFY(control<QLineEdit>(dialog, "txtInput")->isUndoAvailable());
     // Ctrl+Z undoes the typing first, a step at a time; the table stays
     // pasted until the editor has nothing left to undo.
     int steps = 0;
-    while (dialog.txtInput->isUndoAvailable() && steps < 10) {
+    while (control<QLineEdit>(dialog, "txtInput")->isUndoAvailable() && steps < 10) {
         press(dialog, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(dialog.table().tableText(), pasted);
         ++steps;
     }
-    QCOMPARE(dialog.txtInput->text(), QStringLiteral("71"));
+    QCOMPARE(control<QLineEdit>(dialog, "txtInput")->text(), QStringLiteral("71"));
     press(dialog, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(dialog.table().tableText(), before);
-    QCOMPARE(dialog.txtInput->text(), QString());
+    QCOMPARE(control<QLineEdit>(dialog, "txtInput")->text(), QString());
     QVERIFY(script.done());
 }
 
@@ -1947,7 +1975,7 @@ void TestRYRelSet::editorMenu()
     ModalScript script;
     Window window;
     RYRelSet &dialog = *window;
-    dialog.cmndInput->click();
+    control<HintButton>(dialog, "cmndInput")->click();
     clickCell(dialog, 2, 2);
     pasteText(dialog, QStringLiteral("71\t61\n72\t62\n"));
     if (before == u"paste") {
@@ -1962,14 +1990,14 @@ void TestRYRelSet::editorMenu()
 
     bool picked = false;
     pickFromMenu(entry, &picked);
-    test::userClick(dialog.txtInput, QPoint(-1, -1), Qt::RightButton);
+    test::userClick(control<QLineEdit>(dialog, "txtInput"), QPoint(-1, -1), Qt::RightButton);
     QTRY_VERIFY(picked);
     QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
 
     const CorrelationTable &t = dialog.table();
     QCOMPARE(t.cell(2, 2) + u'|' + t.cell(2, 3), cells);
     if (clipboard == u"5")
-        QCOMPARE(dialog.txtInput->text(), QStringLiteral("5"));
+        QCOMPARE(control<QLineEdit>(dialog, "txtInput")->text(), QStringLiteral("5"));
     QCOMPARE(QApplication::clipboard()->text(), copied == u"whole" ? t.wholeText() : copied);
     if (copied == u"whole")
         QVERIFY(t.wholeText().startsWith(QStringLiteral("  ＼\t         No\t1\t2\t")));
@@ -1981,12 +2009,12 @@ void TestRYRelSet::cellsDroppedOnEditor()
     ModalScript script;
     Window window;
     RYRelSet &dialog = *window;
-    dialog.cmndInput->click();
+    control<HintButton>(dialog, "cmndInput")->click();
     clickCell(dialog, 3, 2);
     // Cells dragged from a spreadsheet: pasted as from the clipboard.
     QMimeData cells;
     cells.setText(QStringLiteral("1\t2\r\n3\t4\r\n"));
-    QVERIFY(dropOn(dialog.txtInput, &cells));
+    QVERIFY(dropOn(control<QLineEdit>(dialog, "txtInput"), &cells));
     QTRY_COMPARE(dialog.table().cell(4, 3), QStringLiteral("4"));
     QCOMPARE(dialog.table().cell(3, 2), QStringLiteral("1"));
     QVERIFY(dialog.table().canUndoPaste());
@@ -1994,8 +2022,8 @@ void TestRYRelSet::cellsDroppedOnEditor()
     // Plain text goes into the editor, as before.
     QMimeData word;
     word.setText(QStringLiteral("55"));
-    QVERIFY(dropOn(dialog.txtInput, &word));
-    QVERIFY(dialog.txtInput->text().contains(QStringLiteral("55")));
+    QVERIFY(dropOn(control<QLineEdit>(dialog, "txtInput"), &word));
+    QVERIFY(control<QLineEdit>(dialog, "txtInput")->text().contains(QStringLiteral("55")));
     QCOMPARE(dialog.table().cell(3, 2), QStringLiteral("1"));
     QVERIFY(script.done());
 }
@@ -2005,7 +2033,7 @@ void TestRYRelSet::shiftArrows()
     ModalScript script;
     Window window;
     RYRelSet &dialog = *window;
-    dialog.cmndInput->click();
+    control<HintButton>(dialog, "cmndInput")->click();
     // The editor as it came: Shift+arrows mark cells.
     clickCell(dialog, 3, 2);
     press(dialog, Qt::Key_Right, Qt::ShiftModifier);
@@ -2021,7 +2049,7 @@ void TestRYRelSet::shiftArrows()
     type(dialog, QStringLiteral("12"), false);
     press(dialog, Qt::Key_Left, Qt::ShiftModifier);
     QVERIFY(!dialog.table().hasBlock());
-    QCOMPARE(dialog.txtInput->selectedText(), QStringLiteral("2"));
+    QCOMPARE(control<QLineEdit>(dialog, "txtInput")->selectedText(), QStringLiteral("2"));
     press(dialog, Qt::Key_Up, Qt::ShiftModifier);
     press(dialog, Qt::Key_Left, Qt::ShiftModifier);
     QCOMPARE(dialog.table().blockEnd(), (CellPos { 4, 1 }));
@@ -2063,12 +2091,12 @@ void TestRYRelSet::dropRefused()
     QVERIFY(QDir().mkpath(dir));
     QVERIFY(writeRecords(dir + QStringLiteral("/Vorna.Dat"), { fullRound(2, 0, "96/04/01", 1) }));
     writeTable(window.program.path(QStringLiteral("a.dat")), 5);
-    dialog.cmndInput->click();
+    control<HintButton>(dialog, "cmndInput")->click();
     type(dialog, QStringLiteral("国語"));
     if (readMode == 1)
-        QTest::mouseClick(
-            dialog.optFile[1], Qt::LeftButton, {}, QPoint(8, dialog.optFile[1]->height() / 2));
-    QCOMPARE(dialog.ReadMode, readMode);
+        QTest::mouseClick(control<OptionButton3D>(dialog, "optFile", 1), Qt::LeftButton, {},
+            QPoint(8, control<OptionButton3D>(dialog, "optFile", 1)->height() / 2));
+    QCOMPARE(dialog.readMode(), readMode);
     const QString before = dialog.table().tableText();
 
     QMimeData mime;
@@ -2089,7 +2117,7 @@ void TestRYRelSet::dropRefused()
     }
     QCOMPARE(dialog.table().tableText(), before);
     QCOMPARE(dialog.table().Rows(), 12);
-    QVERIFY(dialog.pnlRmk->isVisible());
+    QVERIFY(control<Panel3D>(dialog, "pnlRmk")->isVisible());
 }
 
 QTEST_MAIN(TestRYRelSet)

@@ -8,6 +8,8 @@
 // prepareTwoPerson reads the dates of the request BoBioSet hands over, or
 // names the first that cannot be read; the window is built from what it
 // returns.
+//
+// Interface: made and run by openChart; shownDay(). The controls are its own.
 
 #include "ui/charts/boboset.h"
 #include "ui/charts/chartwindow.h"
@@ -49,13 +51,8 @@ public:
 
     static QString caption();
 
-    QDate ShownDay;
-
-    Panel3D *Panel3D1 = nullptr;
-    QLineEdit *txtBioDate = nullptr;
-    std::array<HintButton *, 2> cmndDate {}; // "前", "次"
-    HintButton *cmndOK = nullptr;
-    ChartView *Graph1 = nullptr;
+    // ShownDay, the day charted.
+    QDate shownDay() const { return ShownDay; }
 
 protected:
     ChartView *outputChart() const override { return Graph1; }
@@ -64,6 +61,14 @@ private:
     void setUpChart();
     void plotDay();
     void step(int days);
+
+    QDate ShownDay;
+
+    Panel3D *Panel3D1 = nullptr;
+    QLineEdit *txtBioDate = nullptr;
+    std::array<HintButton *, 2> cmndDate {}; // "前", "次"
+    HintButton *cmndOK = nullptr;
+    ChartView *Graph1 = nullptr;
 
     std::array<TwoPersons::Person, 2> m_persons;
     // The date text the chart was last drawn for, as its title shows it.

@@ -65,9 +65,9 @@ std::optional<ChartStyle> askPrintStyle(Settings &settings, QWidget *parent)
 {
     BioPri dialog(settings, parent);
     dialog.exec();
-    if (dialog.Responce.isEmpty())
+    if (dialog.responce().isEmpty())
         return std::nullopt;
-    return dialog.Responce == u"1" ? ChartStyle::Colour : ChartStyle::Monochrome;
+    return dialog.responce() == u"1" ? ChartStyle::Colour : ChartStyle::Monochrome;
 }
 
 } // namespace rytmo

@@ -4,6 +4,8 @@
 // ("カラー" selects colour, anything else monochrome). OK stores the choice
 // in PrinterMode (memory only) and leaves "0" or "1" in Responce; Cancel,
 // Esc and the close box leave Responce empty and PrinterMode as it was.
+//
+// Interface: askPrintStyle; responce(). The controls are its own.
 
 #include "ui/charts/chartrenderer.h"
 
@@ -27,12 +29,8 @@ public:
     // ones for a chart, the settings dialog's copy there.
     explicit BioPri(Settings &settings, QWidget *parent = nullptr);
 
-    std::array<OptionButton3D *, 2> optPri {};
-    HintButton *cmndOK = nullptr;
-    HintButton *cmndEnd = nullptr;
-
-    // "0" monochrome, "1" colour, empty when cancelled.
-    QString Responce;
+    // Responce: "0" monochrome, "1" colour, empty when cancelled.
+    const QString &responce() const { return Responce; }
 
 public Q_SLOTS:
     void accept() override;
@@ -42,6 +40,11 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    std::array<OptionButton3D *, 2> optPri {};
+    HintButton *cmndOK = nullptr;
+    HintButton *cmndEnd = nullptr;
+
+    QString Responce;
     Settings &m_settings;
 };
 

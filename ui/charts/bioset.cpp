@@ -33,15 +33,10 @@ BioSet::BioSet(SharedState &state, QWidget *parent)
     setClientSizeTwips(this, 6030, 3075);
     setBackColour(this, QColor(192, 192, 192));
 
-    auto *person = placed<PersonFrame>(this, "Frame2", 240, 120, 4695, 1335, QStringLiteral("参照"),
-        PersonFrame::Names { "Label1", "txtName", "Label2", "txtBirthDay", "cmndGetName" });
-    person->pickPersonOnClick(m_state);
-    Frame2 = person;
-    Label1 = person->nameLabel;
-    txtName = person->txtName;
-    Label2 = person->birthDayLabel;
-    txtBirthDay = person->txtBirthDay;
-    cmndGetName = person->button;
+    placePersonFrame(this, 240, 120, QStringLiteral("参照"), { Frame2, "Frame2" },
+        { Label1, "Label1" }, { txtName, "txtName" }, { Label2, "Label2" },
+        { txtBirthDay, "txtBirthDay" }, { cmndGetName, "cmndGetName" });
+    pickPersonOnClick(m_state, cmndGetName, txtName, txtBirthDay);
 
     Frame1 = placed<QGroupBox>(this, "Frame1", 240, 1620, 5655, 1335, QStringLiteral("表示期間"));
     optBio[0] = placed<OptionButton3D>(

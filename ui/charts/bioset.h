@@ -5,6 +5,8 @@
 // the close box) empties txtBioDate and hides it, which the opener reads as
 // "no chart". An empty txtBioDate at OK means the same. askBiorhythm is that
 // opener: the one place that reads the dialog's outcome.
+//
+// Interface: askBiorhythm; view(). The controls are its own.
 
 #include <QDialog>
 #include <QString>
@@ -42,6 +44,15 @@ public:
     // 0: two weeks centred on the day, 1: one month from its first day.
     int view() const { return m_view; }
 
+public Q_SLOTS:
+    void accept() override;
+    void reject() override;
+
+private:
+    friend std::optional<BiorhythmRequest> askBiorhythm(SharedState &state, QWidget *parent);
+
+    void selectView(int view);
+
     QGroupBox *Frame2 = nullptr;
     QLabel *Label1 = nullptr;
     QLineEdit *txtName = nullptr;
@@ -56,13 +67,6 @@ public:
 
     HintButton *cmndOK = nullptr;
     HintButton *cmndEnd = nullptr;
-
-public Q_SLOTS:
-    void accept() override;
-    void reject() override;
-
-private:
-    void selectView(int view);
 
     SharedState &m_state;
     int m_view = 0;

@@ -31,23 +31,14 @@ BoBioSet::BoBioSet(SharedState &state, QWidget *parent)
     setClientSizeTwips(this, 6630, 2940);
 
     const QString pickCaption = QStringLiteral("参照");
-    auto *first = placed<PersonFrame>(this, "Frame2", 120, 120, 4695, 1335, pickCaption,
-        PersonFrame::Names { "Label1", "txtName0", "Label2", "txtBirthDay0", "cmndGetName0" });
-    auto *second = placed<PersonFrame>(this, "Frame1", 120, 1500, 4695, 1335, pickCaption,
-        PersonFrame::Names { "Label4", "txtName1", "Label3", "txtBirthDay1", "cmndGetName1" });
-    Frame2 = first;
-    Frame1 = second;
-    Label1 = first->nameLabel;
-    Label2 = first->birthDayLabel;
-    Label4 = second->nameLabel;
-    Label3 = second->birthDayLabel;
-    const std::array<PersonFrame *, 2> persons { first, second };
-    for (std::size_t i = 0; i < 2; ++i) {
-        persons[i]->pickPersonOnClick(m_state);
-        txtName[i] = persons[i]->txtName;
-        txtBirthDay[i] = persons[i]->txtBirthDay;
-        cmndGetName[i] = persons[i]->button;
-    }
+    placePersonFrame(this, 120, 120, pickCaption, { Frame2, "Frame2" }, { Label1, "Label1" },
+        { txtName[0], "txtName0" }, { Label2, "Label2" }, { txtBirthDay[0], "txtBirthDay0" },
+        { cmndGetName[0], "cmndGetName0" });
+    placePersonFrame(this, 120, 1500, pickCaption, { Frame1, "Frame1" }, { Label4, "Label4" },
+        { txtName[1], "txtName1" }, { Label3, "Label3" }, { txtBirthDay[1], "txtBirthDay1" },
+        { cmndGetName[1], "cmndGetName1" });
+    for (std::size_t i = 0; i < 2; ++i)
+        pickPersonOnClick(m_state, cmndGetName[i], txtName[i], txtBirthDay[i]);
 
     cmndOK = placed<HintButton>(this, "cmndOK", 5040, 120, 855, 495, QStringLiteral("ＯＫ"));
     cmndOK->setDefault(true);

@@ -6,6 +6,8 @@
 // and the close box) empties all four person fields, which the opener takes
 // as "no chart"; so does an empty birth date after OK. askTwoPersons is that
 // opener: the one place that reads the fields.
+//
+// Interface: askTwoPersons. The controls are its own.
 
 #include <QDialog>
 #include <QString>
@@ -43,6 +45,18 @@ class BoBioSet : public QDialog
 public:
     explicit BoBioSet(SharedState &state, QWidget *parent = nullptr);
 
+public Q_SLOTS:
+    // Empties the person fields before hiding: the opener reads that as Cancel.
+    void reject() override;
+
+private:
+    friend std::optional<TwoPersonRequest> askTwoPersons(SharedState &state, QWidget *parent);
+
+    // When both birth dates are filled the chart will be drawn, so every date
+    // must be readable; otherwise says which one is not and returns false.
+    bool datesReadable();
+    void ok();
+
     QGroupBox *Frame2 = nullptr; // person 0
     QGroupBox *Frame1 = nullptr; // person 1
     QLabel *Label1 = nullptr;
@@ -56,16 +70,6 @@ public:
     HintButton *cmndEnd = nullptr;
     Panel3D *Panel3D1 = nullptr;
     QLineEdit *txtBioDate = nullptr;
-
-public Q_SLOTS:
-    // Empties the person fields before hiding: the opener reads that as Cancel.
-    void reject() override;
-
-private:
-    // When both birth dates are filled the chart will be drawn, so every date
-    // must be readable; otherwise says which one is not and returns false.
-    bool datesReadable();
-    void ok();
 
     SharedState &m_state;
 };

@@ -11,6 +11,8 @@
 // each hands the chart to ChartOut under the window's caption and the
 // window repaints itself afterwards. Ctrl+C, and コピー of the menu a right
 // click on the chart opens, put the chart on the clipboard (copyChart).
+//
+// Interface of a chart window: made and run by openChart. Its controls are its own.
 
 #include "core/failure.h"
 
@@ -27,9 +29,6 @@ class SharedState;
 class ChartWindow : public QDialog
 {
     Q_OBJECT
-public:
-    std::array<HintButton *, 2> cmndOut {}; // "ﾌｧｲﾙ", "印刷"
-
 protected:
     ChartWindow(SharedState &state, const QString &caption, QWidget *parent);
 
@@ -41,6 +40,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
     SharedState &m_state;
+    std::array<HintButton *, 2> cmndOut {}; // "ﾌｧｲﾙ", "印刷"
 
 private:
     const QString m_caption;

@@ -3,6 +3,8 @@
 // The biorhythm chart of one person, from the request BioSet hands over.
 // prepareBiorhythm reads both dates or says which cannot be read; the window
 // is built from what it returns and reads and writes no shared value.
+//
+// Interface: made and run by openChart. The controls are its own.
 
 #include "ui/charts/bioset.h"
 #include "ui/charts/chartwindow.h"
@@ -37,6 +39,14 @@ public:
 
     static QString caption();
 
+protected:
+    ChartView *outputChart() const override { return Graph1; }
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void load(const BiorhythmChart &chart);
+    void placeLevelPanels();
+
     Panel3D *pnlTitle = nullptr;
     std::array<Panel3D *, 3> pnlRmkTitle {};
     std::array<Panel3D *, 3> pnlRmk {};
@@ -46,14 +56,6 @@ public:
     Panel3D *Panel3D1 = nullptr;
     Panel3D *Panel3D3 = nullptr;
     Panel3D *Panel3D2 = nullptr;
-
-protected:
-    ChartView *outputChart() const override { return Graph1; }
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    void load(const BiorhythmChart &chart);
-    void placeLevelPanels();
 };
 
 } // namespace rytmo

@@ -8,6 +8,8 @@
 //
 // A table without event names or without dated records gives a window that
 // says so and offers only 終了.
+//
+// Interface: made and run by openChart; outcome(), pointTables(), shownCycle().
 
 #include "core/pointtables.h"
 
@@ -36,17 +38,17 @@ public:
     // The cycle shown (1..3), 0 before the first pick.
     int shownCycle() const { return m_cycle; }
 
-    // Index k (1..3) is cycle k of BioCycles; index 0 is unused.
-    std::array<HintButton *, 4> cmndBio {};
-    HintButton *cmndEnd = nullptr;
-    ChartView *grphRel = nullptr;
-    Panel3D *pnlRmk = nullptr;
-
 protected:
     ChartView *outputChart() const override { return grphRel; }
 
 private:
     void showCycle(int cycle);
+
+    // Index k (1..3) is cycle k of BioCycles; index 0 is unused.
+    std::array<HintButton *, 4> cmndBio {};
+    HintButton *cmndEnd = nullptr;
+    ChartView *grphRel = nullptr;
+    Panel3D *pnlRmk = nullptr;
 
     // The chart's title names them.
     QString m_subjectName;

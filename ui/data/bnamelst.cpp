@@ -70,15 +70,9 @@ BNameLst::BNameLst(SharedState &state, QWidget *parent)
     lblResponce = placed<QLabel>(this, "lblResponce", 4920, 2700, 855, 315);
     lblResponce->hide();
 
-    auto *person
-        = placed<PersonFrame>(this, "Frame2", 120, 3600, 4695, 1335, QStringLiteral("追加"),
-            PersonFrame::Names { "Label4", "txtName", "Label5", "txtBirthDay", "cmndAdd" });
-    Frame2 = person;
-    Label4 = person->nameLabel;
-    txtName = person->txtName;
-    Label5 = person->birthDayLabel;
-    txtBirthDay = person->txtBirthDay;
-    cmndAdd = person->button;
+    placePersonFrame(this, 120, 3600, QStringLiteral("追加"), { Frame2, "Frame2" },
+        { Label4, "Label4" }, { txtName, "txtName" }, { Label5, "Label5" },
+        { txtBirthDay, "txtBirthDay" }, { cmndAdd, "cmndAdd" });
 
     connect(cmndOK, &QPushButton::clicked, this, &BNameLst::accept);
     connect(cmndEnd, &QPushButton::clicked, this, &BNameLst::reject);

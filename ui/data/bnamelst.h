@@ -12,8 +12,11 @@
 // says so, keeps the dialog open with the list as edited and leaves the
 // person list in memory as it was, so that memory and file agree and the
 // user can retry or cancel.
+//
+// Interface: askPerson (personpicker.h); lines(). The controls are its own.
 
 #include "core/sharedstate.h"
+#include "ui/data/personpicker.h"
 
 #include <QDialog>
 
@@ -33,6 +36,20 @@ class BNameLst : public QDialog
 public:
     explicit BNameLst(SharedState &state, QWidget *parent = nullptr);
 
+    // The list box as texts, line 1 first.
+    QStringList lines() const;
+
+public Q_SLOTS:
+    void accept() override;
+    void reject() override;
+
+private:
+    friend std::optional<PickedPerson> askPerson(SharedState &state, QWidget *parent);
+
+    void loadList();
+    void addPerson();
+    void deletePerson();
+
     QLabel *Label3 = nullptr;
     QListWidget *lstName = nullptr;
     HintButton *cmndOK = nullptr;
@@ -46,18 +63,6 @@ public:
     QLabel *Label5 = nullptr;
     QLineEdit *txtBirthDay = nullptr;
     QPushButton *cmndAdd = nullptr;
-
-    // The list box as texts, line 1 first.
-    QStringList lines() const;
-
-public Q_SLOTS:
-    void accept() override;
-    void reject() override;
-
-private:
-    void loadList();
-    void addPerson();
-    void deletePerson();
 
     SharedState &m_state;
     Settings m_edited;

@@ -7,6 +7,7 @@
 #include <QAbstractTableModel>
 #include <QBrush>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -219,6 +220,7 @@ CorrelationGrid::CorrelationGrid(const CorrelationTable &table, QWidget *parent)
         });
     connect(
         dataView->verticalScrollBar(), &QScrollBar::valueChanged, this, &CorrelationGrid::scrolled);
+    dataView->installEventFilter(this);
     for (QTableView *view : { fixedView, dataView }) {
         view->viewport()->installEventFilter(this);
         connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint &pos) {
@@ -323,6 +325,15 @@ void CorrelationGrid::showBlock()
 
 bool CorrelationGrid::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == dataView && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        key->ignore();
+        Q_EMIT keyPressed(key);
+        if (key->isAccepted())
+            return true;
+        key->accept(); // as it came, for the view
+        return QFrame::eventFilter(watched, event);
+    }
     QTableView *view = watched == fixedView->viewport() ? fixedView
         : watched == dataView->viewport()               ? dataView
                                                         : nullptr;

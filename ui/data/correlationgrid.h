@@ -14,9 +14,13 @@
 // press made current, or a Shift+click, moves its other corner; the grid
 // shows the table's block highlighted. A right click opens no cell and
 // moves nothing: it asks the window for its menu.
+//
+// Interface: what changed, and where a cell is drawn; the block marked, the
+// menu asked for and the keys pressed on it. Its two views are its own.
 
 #include <QFrame>
 
+class QKeyEvent;
 class QModelIndex;
 class QTableView;
 
@@ -29,9 +33,6 @@ class CorrelationGrid : public QFrame
     Q_OBJECT
 public:
     explicit CorrelationGrid(const CorrelationTable &table, QWidget *parent = nullptr);
-
-    QTableView *fixedView = nullptr; // the fixed rows only
-    QTableView *dataView = nullptr; // the rows below them; scrolls vertically
 
     // The table's size, its fixed rows or many of its cells changed. The first
     // scrolling row in view stays in view where it still exists; then the
@@ -76,6 +77,9 @@ Q_SIGNALS:
     void blockPicked(int row, int col);
     // A right click (or the menu key) on the grid, at pos on the screen.
     void menuRequested(const QPoint &pos);
+    // A key pressed while the grid has the focus, before the grid's own
+    // handling; the window accepts the event when it used the key.
+    void keyPressed(QKeyEvent *event);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -94,6 +98,9 @@ private:
     void dragTo(QTableView *view, QPoint pos);
 
     const CorrelationTable &m_table;
+    QTableView *fixedView = nullptr; // the fixed rows only; objectName "fixedRows"
+    // The rows below them; scrolls vertically. objectName "dataRows".
+    QTableView *dataView = nullptr;
     Model *m_model = nullptr; // every row, for dataView
     Model *m_fixedModel = nullptr; // the fixed rows, for fixedView
     bool m_syncing = false;

@@ -7,6 +7,8 @@
 // ChooseFile opens it in the usable data directory and returns the text of
 // FullPath exactly as it stands at OK (a file, a pattern or whatever was
 // typed), or an empty text on Cancel, Esc or the close box.
+//
+// Interface: ChooseFile; start(), directory(), pattern(), fileNames(), chosenPath().
 
 #include <QDialog>
 
@@ -29,22 +31,6 @@ class Getfile : public QDialog
 public:
     // Designed caption "ファイルの選択"; ChooseFile sets the caller's title.
     explicit Getfile(SharedState &state, QWidget *parent = nullptr);
-
-    QLabel *Label1 = nullptr;
-    QPushButton *cmdOk = nullptr;
-    QPushButton *cmdCancel = nullptr;
-    QLineEdit *FullPath = nullptr;
-    QLabel *FileTimeSize = nullptr;
-    QLabel *Label2 = nullptr;
-    QComboBox *Drive1 = nullptr;
-    QLabel *Label3 = nullptr;
-    QTreeWidget *Dir1 = nullptr;
-    QLabel *Label4 = nullptr;
-    QComboBox *FileType = nullptr;
-    QLabel *Label5 = nullptr;
-    QListWidget *File1 = nullptr;
-    // "OK" or "Cancel" once the window has been answered; empty before.
-    QLabel *Response = nullptr;
 
     // Sets the pattern and shows the usable form of dataDir (the fallback
     // directory when it is not usable), as ChooseFile does before the window
@@ -80,6 +66,22 @@ private:
     void fillFiles();
     void showPattern();
     void fileChosen(QListWidgetItem *item);
+
+    QLabel *Label1 = nullptr;
+    QPushButton *cmdOk = nullptr;
+    QPushButton *cmdCancel = nullptr;
+    QLineEdit *FullPath = nullptr;
+    QLabel *FileTimeSize = nullptr;
+    QLabel *Label2 = nullptr;
+    QComboBox *Drive1 = nullptr;
+    QLabel *Label3 = nullptr;
+    QTreeWidget *Dir1 = nullptr;
+    QLabel *Label4 = nullptr;
+    QComboBox *FileType = nullptr;
+    QLabel *Label5 = nullptr;
+    QListWidget *File1 = nullptr;
+    // "OK" or "Cancel" once the window has been answered; empty before.
+    QLabel *Response = nullptr;
 
     SharedState &m_state;
     QString m_directory;

@@ -4,33 +4,40 @@
 #include "ui/kit/controls.h"
 #include "ui/kit/hintbutton.h"
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 namespace rytmo {
 
-PersonFrame::PersonFrame(const QString &buttonCaption, const Names &names, QWidget *parent)
-    : QGroupBox(QStringLiteral("氏名・生年月日"), parent)
+void placePersonFrame(QWidget *window, int left, int top, const QString &buttonCaption,
+    NamedControl<QGroupBox> frame, NamedControl<QLabel> nameLabel, NamedControl<QLineEdit> name,
+    NamedControl<QLabel> birthDayLabel, NamedControl<QLineEdit> birthDay,
+    NamedControl<QPushButton> button)
 {
-    nameLabel = placed<QLabel>(this, names.nameLabel, 120, 480, 1335, 315, QStringLiteral("氏名"));
-    txtName = placed<QLineEdit>(this, names.name, 1560, 420, 2175, 405);
-    birthDayLabel = placed<QLabel>(
-        this, names.birthDayLabel, 120, 900, 1335, 315, QStringLiteral("生年月日"));
-    txtBirthDay = placed<QLineEdit>(this, names.birthDay, 1560, 840, 2175, 405);
-    button = placed<HintButton>(this, names.button, 3840, 420, 735, 795, buttonCaption);
+    QGroupBox *box = placed<QGroupBox>(
+        window, frame.name, left, top, 4695, 1335, QStringLiteral("氏名・生年月日"));
+    frame.member = box;
+    nameLabel.member
+        = placed<QLabel>(box, nameLabel.name, 120, 480, 1335, 315, QStringLiteral("氏名"));
+    name.member = placed<QLineEdit>(box, name.name, 1560, 420, 2175, 405);
+    birthDayLabel.member
+        = placed<QLabel>(box, birthDayLabel.name, 120, 900, 1335, 315, QStringLiteral("生年月日"));
+    birthDay.member = placed<QLineEdit>(box, birthDay.name, 1560, 840, 2175, 405);
+    button.member = placed<HintButton>(box, button.name, 3840, 420, 735, 795, buttonCaption);
     // A screen reader names each field by the label beside it.
-    nameLabel->setBuddy(txtName);
-    birthDayLabel->setBuddy(txtBirthDay);
+    nameLabel.member->setBuddy(name.member);
+    birthDayLabel.member->setBuddy(birthDay.member);
 }
 
-void PersonFrame::pickPersonOnClick(SharedState &state)
+void pickPersonOnClick(
+    SharedState &state, QPushButton *button, QLineEdit *name, QLineEdit *birthDay)
 {
-    connect(button, &QPushButton::clicked, this, [this, &state] {
-        // Nothing picked leaves the fields as they are.
-        if (const auto person = askPerson(state, window())) {
-            txtName->setText(person->name);
-            txtBirthDay->setText(person->birthDate);
+    QObject::connect(button, &QPushButton::clicked, button, [&state, button, name, birthDay] {
+        if (const auto person = askPerson(state, button->window())) {
+            name->setText(person->name);
+            birthDay->setText(person->birthDate);
         }
     });
 }

@@ -2,46 +2,39 @@
 
 // The "氏名・生年月日" frame of the request dialogs and the person list: a
 // name field and a birth-date field, each with its label, and one button
-// beside them. The window places the frame and names its controls; the
-// controls are the window's own fields, reached through the members here.
+// beside them. The controls are the window's own: placePersonFrame makes
+// them into the window's members under the names the window gives.
 
-#include <QGroupBox>
+#include <QString>
 
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QWidget;
 
 namespace rytmo {
 
 class SharedState;
 
-class PersonFrame : public QGroupBox
+// A member of the window and the objectName its control gets.
+template <class W> struct NamedControl
 {
-    Q_OBJECT
-public:
-    // The objectNames of the frame's controls, as the window calls them.
-    struct Names
-    {
-        QString nameLabel;
-        QString name;
-        QString birthDayLabel;
-        QString birthDay;
-        QString button;
-    };
-
-    PersonFrame(const QString &buttonCaption, const Names &names, QWidget *parent = nullptr);
-
-    // Makes the button open the person list and put the line picked into
-    // txtName and txtBirthDay.
-    void pickPersonOnClick(SharedState &state);
-
-    QLabel *nameLabel = nullptr;
-    QLineEdit *txtName = nullptr;
-    QLabel *birthDayLabel = nullptr;
-    QLineEdit *txtBirthDay = nullptr;
-    // Enter in the frame's fields is the window's default button; Enter on
-    // the focused button is this one.
-    QPushButton *button = nullptr;
+    W *&member;
+    const char *name;
 };
+
+// The frame at (left, top) in twips on window, with its controls. Enter in
+// the frame's fields is the window's default button; Enter on the focused
+// button is this one.
+void placePersonFrame(QWidget *window, int left, int top, const QString &buttonCaption,
+    NamedControl<QGroupBox> frame, NamedControl<QLabel> nameLabel, NamedControl<QLineEdit> name,
+    NamedControl<QLabel> birthDayLabel, NamedControl<QLineEdit> birthDay,
+    NamedControl<QPushButton> button);
+
+// Makes button open the person list and put the line picked into name and
+// birthDay; nothing picked leaves them as they are.
+void pickPersonOnClick(
+    SharedState &state, QPushButton *button, QLineEdit *name, QLineEdit *birthDay);
 
 } // namespace rytmo

@@ -87,15 +87,10 @@ RYRelSet::RYRelSet(SharedState &state, QWidget *parent)
     setClientSizeTwips(this, 6000, 3315);
     setBackColour(this, QColor(192, 192, 192));
 
-    auto *person = placed<PersonFrame>(this, "Frame2", 120, 120, 4695, 1335, QStringLiteral("参照"),
-        PersonFrame::Names { "Label1", "txtName", "Label2", "txtBirthDay", "cmndGetName" });
-    person->pickPersonOnClick(m_state);
-    Frame2 = person;
-    Label1 = person->nameLabel;
-    Label2 = person->birthDayLabel;
-    txtName = person->txtName;
-    txtBirthDay = person->txtBirthDay;
-    cmndGetName = person->button;
+    placePersonFrame(this, 120, 120, QStringLiteral("参照"), { Frame2, "Frame2" },
+        { Label1, "Label1" }, { txtName, "txtName" }, { Label2, "Label2" },
+        { txtBirthDay, "txtBirthDay" }, { cmndGetName, "cmndGetName" });
+    pickPersonOnClick(m_state, cmndGetName, txtName, txtBirthDay);
 
     cmndOK = placed<HintButton>(this, "cmndOK", 4920, 120, 855, 435, QStringLiteral("ＯＫ"));
     cmndEnd = placed<HintButton>(this, "cmndEnd", 4920, 660, 855, 435, QStringLiteral("Cancel"));
@@ -155,7 +150,6 @@ RYRelSet::RYRelSet(SharedState &state, QWidget *parent)
     // Files dropped on the text boxes load too; their own drop takes text.
     for (QLineEdit *box : { txtName, txtBirthDay })
         box->installEventFilter(this);
-    grdRel->dataView->installEventFilter(this);
     setAcceptDrops(true);
 
     connect(cmndOK, &QPushButton::clicked, this, &RYRelSet::confirm);
@@ -170,6 +164,10 @@ RYRelSet::RYRelSet(SharedState &state, QWidget *parent)
     connect(grdRel, &CorrelationGrid::scrolled, this, [this] { placeEditor(false); });
     connect(grdRel, &CorrelationGrid::blockPicked, this, &RYRelSet::markBlock);
     connect(grdRel, &CorrelationGrid::menuRequested, this, &RYRelSet::gridMenu);
+    connect(grdRel, &CorrelationGrid::keyPressed, this, [this](QKeyEvent *key) {
+        if (tableKey(key, false))
+            key->accept();
+    });
     connect(txtInput, &QWidget::customContextMenuRequested, this, &RYRelSet::editorMenu);
     // Typing starts on the editor's cell alone.
     connect(txtInput, &QLineEdit::textEdited, this, [this] {
@@ -380,7 +378,7 @@ std::optional<CorrelationRequest> askCorrelation(SharedState &state, QWidget *pa
     if (dialog.pnlItemNum.isEmpty())
         return std::nullopt;
     // The point tables hold all the chart needs of the table.
-    return CorrelationRequest { state.SubjectName, state.SubjectBirthDate, dialog.builtTables() };
+    return CorrelationRequest { state.SubjectName, state.SubjectBirthDate, dialog.m_built };
 }
 
 void RYRelSet::cellPicked(int row, int col)
@@ -474,8 +472,7 @@ bool RYRelSet::eventFilter(QObject *watched, QEvent *event)
             commitEditor();
             return true;
         }
-        if ((watched == txtInput || watched == grdRel->dataView)
-            && tableKey(key, watched == txtInput))
+        if (watched == txtInput && tableKey(key, true))
             return true;
         break;
     }

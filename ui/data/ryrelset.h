@@ -27,6 +27,8 @@
 // one Ctrl+Z puts the table back as it was, once the editor has nothing of
 // its own to undo. A file dropped on the window loads as the read button
 // loads the file the chooser names.
+//
+// Interface: askCorrelation; table(), itemNum(), dataNum(), readMode().
 
 #include "core/correlationtable.h"
 #include "core/pointtables.h"
@@ -75,41 +77,18 @@ public:
     explicit RYRelSet(SharedState &state, QWidget *parent = nullptr);
     ~RYRelSet() override;
 
-    QGroupBox *Frame2 = nullptr;
-    QLabel *Label1 = nullptr;
-    QLabel *Label2 = nullptr;
-    QLineEdit *txtName = nullptr;
-    QLineEdit *txtBirthDay = nullptr;
-    QPushButton *cmndGetName = nullptr;
-
-    HintButton *cmndOK = nullptr;
-    HintButton *cmndEnd = nullptr;
-    HintButton *cmndInput = nullptr;
-    HintButton *cmndRead = nullptr;
-    HintButton *cmndAdd = nullptr;
-    HintButton *cmndDel = nullptr;
-    HintButton *cmndTitle = nullptr;
-    HintButton *cmndOut = nullptr;
-
-    QGroupBox *optFiles = nullptr;
-    std::array<OptionButton3D *, 2> optFile {};
-
-    Panel3D *pnlRmk = nullptr;
-    CorrelationGrid *grdRel = nullptr;
-    // The cell editor over the current cell; only Enter stores its text.
-    QLineEdit *txtInput = nullptr;
-
-    // Empty: no confirmed table (also after Cancel). After OK the column
-    // count; after a file load line 1 of the file, after an import "12".
-    QString pnlItemNum;
-    // Line 2 of the last file loaded, or the number of rounds imported.
-    QString pnlDataNum;
-    // What the read button reads: 0 a correlation data file, 1 the score files.
-    int ReadMode = 0;
-
     const CorrelationTable &table() const { return m_table; }
-    // What OK built from the table; NoEvents and empty before.
-    const PointTablesResult &builtTables() const { return m_built; }
+
+    // pnlItemNum. Empty: no confirmed table (also after Cancel). After OK
+    // the column count; after a file load line 1 of the file, after an
+    // import "12".
+    const QString &itemNum() const { return pnlItemNum; }
+    // pnlDataNum: line 2 of the last file loaded, or the number of rounds
+    // imported.
+    const QString &dataNum() const { return pnlDataNum; }
+    // ReadMode, what the read button reads: 0 a correlation data file, 1
+    // the score files.
+    int readMode() const { return ReadMode; }
 
 public Q_SLOTS:
     void reject() override;
@@ -122,6 +101,8 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    friend std::optional<CorrelationRequest> askCorrelation(SharedState &state, QWidget *parent);
+
     void inputTable();
     void readFile();
     void loadCorrelationFile();
@@ -158,8 +139,37 @@ private:
     // focus. The editor hides while its cell is scrolled out of view.
     void placeEditor(bool takeText);
 
+    QGroupBox *Frame2 = nullptr;
+    QLabel *Label1 = nullptr;
+    QLabel *Label2 = nullptr;
+    QLineEdit *txtName = nullptr;
+    QLineEdit *txtBirthDay = nullptr;
+    QPushButton *cmndGetName = nullptr;
+
+    HintButton *cmndOK = nullptr;
+    HintButton *cmndEnd = nullptr;
+    HintButton *cmndInput = nullptr;
+    HintButton *cmndRead = nullptr;
+    HintButton *cmndAdd = nullptr;
+    HintButton *cmndDel = nullptr;
+    HintButton *cmndTitle = nullptr;
+    HintButton *cmndOut = nullptr;
+
+    QGroupBox *optFiles = nullptr;
+    std::array<OptionButton3D *, 2> optFile {};
+
+    Panel3D *pnlRmk = nullptr;
+    CorrelationGrid *grdRel = nullptr;
+    // The cell editor over the current cell; only Enter stores its text.
+    QLineEdit *txtInput = nullptr;
+
+    QString pnlItemNum;
+    QString pnlDataNum;
+    int ReadMode = 0;
+
     SharedState &m_state;
     CorrelationTable m_table;
+    // What OK built from the table; NoEvents and empty before.
     PointTablesResult m_built;
     // The grid shows m_table, so it is owned here, after the table: members
     // go before the window's children, and in reverse order, so the grid is

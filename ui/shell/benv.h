@@ -7,6 +7,8 @@
 // shared settings. When the file cannot be written the dialog says so and
 // stays open with what was typed; the shared values stay as they were.
 // Cancel, Esc and the close box write nothing and have nothing to undo.
+//
+// Interface: made and run by the main menu's 環境. The controls are its own.
 
 #include "core/sharedstate.h"
 
@@ -25,6 +27,16 @@ class BEnv : public QDialog
 public:
     explicit BEnv(SharedState &state, QWidget *parent = nullptr);
 
+public Q_SLOTS:
+    void accept() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void chooseDataDir();
+    void choosePrinterMode();
+
     HintButton *cmndOK = nullptr;
     HintButton *cmndCancel = nullptr;
     Panel3D *pnlName = nullptr;
@@ -37,16 +49,6 @@ public:
     QLineEdit *txtDataDir = nullptr;
     HintButton *cmndPri = nullptr;
     QLineEdit *txtPriMode = nullptr;
-
-public Q_SLOTS:
-    void accept() override;
-
-protected:
-    void showEvent(QShowEvent *event) override;
-
-private:
-    void chooseDataDir();
-    void choosePrinterMode();
 
     SharedState &m_state;
     // What the dialog edits; the shared settings take it on OK.

@@ -40,6 +40,13 @@ BioVer::BioVer(QWidget *parent)
     connect(Command1, &QPushButton::clicked, this, &QDialog::accept);
 }
 
+void BioVer::setProgram(const QString &name, const QString &version, const QString &fileName)
+{
+    ProgName->setText(name);
+    ProgVer->setText(version);
+    ProgFileName->setText(fileName);
+}
+
 void BioVer::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);

@@ -2,6 +2,8 @@
 
 // The version box. The opener fills the caption and the three value labels
 // before it opens the box; OK closes it.
+//
+// Interface: setProgram() and the caption. The controls are its own.
 
 #include <QDialog>
 
@@ -16,6 +18,13 @@ class BioVer : public QDialog
 public:
     explicit BioVer(QWidget *parent = nullptr);
 
+    // The values of the three lines: ProgName, ProgVer and ProgFileName.
+    void setProgram(const QString &name, const QString &version, const QString &fileName);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
     QLabel *Label1 = nullptr;
     QLabel *ProgName = nullptr;
     QLabel *Label3 = nullptr;
@@ -23,9 +32,6 @@ public:
     QLabel *Label5 = nullptr;
     QLabel *ProgFileName = nullptr;
     QPushButton *Command1 = nullptr;
-
-protected:
-    void showEvent(QShowEvent *event) override;
 };
 
 } // namespace rytmo

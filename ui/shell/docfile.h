@@ -4,6 +4,8 @@
 // path as its caption. The file is read again each time the window becomes
 // active, so the text always matches the file. Edits in the text area are
 // never saved.
+//
+// Interface: made with the path and run; loadFile(). The controls are its own.
 
 #include <QDialog>
 #include <QStringList>
@@ -28,10 +30,6 @@ public:
     // and the viewer closes; returns whether it was read.
     bool loadFile();
 
-    QMenuBar *menuBar = nullptr;
-    QAction *DocEnd = nullptr;
-    QPlainTextEdit *Text1 = nullptr;
-
 protected:
     bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -40,6 +38,10 @@ protected:
 private:
     void placeText();
     void keepLongLinesLaidOut();
+
+    QMenuBar *menuBar = nullptr;
+    QAction *DocEnd = nullptr;
+    QPlainTextEdit *Text1 = nullptr;
 
     const QString m_path;
     bool m_loading = false;

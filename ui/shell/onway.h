@@ -4,6 +4,8 @@
 // has nothing that reacts to the user; the chain's end (openChart) closes it
 // when the chart window is ready or there is nothing to chart. Closing it
 // when it is already closed does nothing.
+//
+// Interface: showBusy(), close(). The panel is its own.
 
 #include <QWidget>
 
@@ -22,11 +24,12 @@ public:
     // returning to the event loop.
     void showBusy(const QString &caption);
 
-    Panel3D *Panel3D1 = nullptr;
-
 protected:
     // Refuses the window manager's close (its × or Alt+F4).
     void closeEvent(QCloseEvent *event) override;
+
+private:
+    Panel3D *Panel3D1 = nullptr;
 };
 
 } // namespace rytmo

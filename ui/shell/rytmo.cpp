@@ -1,6 +1,7 @@
 #include "ui/shell/rytmo.h"
 
 #include "core/messages.h"
+#include "core/paths.h"
 #include "core/settings.h"
 #include "ui/charts/biobio.h"
 #include "ui/charts/bioset.h"
@@ -75,8 +76,8 @@ HintButton *pictureButton(
 
 Rytmo::Rytmo(SharedState &state, QWidget *parent)
     : QWidget(parent)
-    , state(state)
-    , busyPanel(this)
+    , m_state(state)
+    , m_busyPanel(this)
 {
     setObjectName(QStringLiteral("rytmo"));
     setWindowTitle(Caption);
@@ -125,22 +126,22 @@ Rytmo::Rytmo(SharedState &state, QWidget *parent)
     // A missing settings file is not reported here; the name check asks
     // for what is missing when a chart needs it. One that is there but
     // cannot be read is, once the menu is up.
-    ReadSettings(state);
+    ReadSettings(m_state);
     closeWindowsDestroyedOutside();
 }
 
 void Rytmo::reportStartProblems()
 {
-    for (const QString &message : state.unfinishedRewrites)
+    for (const QString &message : m_state.unfinishedRewrites)
         showMessage(this, message, Caption, MessageIcon::Exclamation);
-    state.unfinishedRewrites.clear();
-    if (state.settingsUnreadable)
-        showMessage(this, SettingsUnreadableMessage(state), Caption, MessageIcon::Exclamation);
+    m_state.unfinishedRewrites.clear();
+    if (m_state.settingsUnreadable)
+        showMessage(this, SettingsUnreadableMessage(m_state), Caption, MessageIcon::Exclamation);
 }
 
 bool Rytmo::NameCheck()
 {
-    if (!state.settings.UserName.isEmpty() && !state.settings.UserBirthDate.isEmpty())
+    if (!m_state.settings.UserName.isEmpty() && !m_state.settings.UserBirthDate.isEmpty())
         return true;
     showMessage(this, NoNameOrBirthDateMessage(), Caption, MessageIcon::Exclamation);
     return false;
@@ -150,12 +151,12 @@ void Rytmo::runBiorhythmChain()
 {
     if (!NameCheck())
         return;
-    const auto request = askBiorhythm(state, this);
+    const auto request = askBiorhythm(m_state, this);
     repaint();
     if (!request)
         return;
-    busyPanel.showBusy(QStringLiteral("バイオリズムを計算中です"));
-    openChart<RYBio>(state, prepareBiorhythm(*request), &busyPanel, this);
+    m_busyPanel.showBusy(QStringLiteral("バイオリズムを計算中です"));
+    openChart<RYBio>(m_state, prepareBiorhythm(*request), &m_busyPanel, this);
     repaint();
 }
 
@@ -163,43 +164,38 @@ void Rytmo::runCorrelationChain()
 {
     if (!NameCheck())
         return;
-    const auto request = askCorrelation(state, this);
+    const auto request = askCorrelation(m_state, this);
     repaint();
     if (!request)
         return;
-    busyPanel.showBusy(QStringLiteral("相関を計算しています"));
-    openChart<RYRel>(state, *request, &busyPanel, this);
+    m_busyPanel.showBusy(QStringLiteral("相関を計算しています"));
+    openChart<RYRel>(m_state, *request, &m_busyPanel, this);
     repaint();
 }
 
 void Rytmo::runTwoPersonChain()
 {
-    const auto request = askTwoPersons(state, this);
+    const auto request = askTwoPersons(m_state, this);
     repaint();
     if (!request)
         return;
-    busyPanel.showBusy(QStringLiteral("バイオリズムを計算中です"));
-    openChart<BioBio>(state, prepareTwoPerson(*request), &busyPanel, this);
+    m_busyPanel.showBusy(QStringLiteral("バイオリズムを計算中です"));
+    openChart<BioBio>(m_state, prepareTwoPerson(*request), &m_busyPanel, this);
     repaint();
 }
 
 void Rytmo::runSettings()
 {
     {
-        BEnv dialog(state, this);
+        BEnv dialog(m_state, this);
         dialog.exec();
     }
     repaint();
 }
 
-QString Rytmo::manualPath(const QString &programDir, PathStyle style)
-{
-    return ManualFilePath(programDir, style);
-}
-
 void Rytmo::showManual()
 {
-    DocFile viewer(manualPath(state.programDir), this);
+    DocFile viewer(ManualFilePath(m_state.programDir), this);
     viewer.exec();
     update();
 }
@@ -207,10 +203,8 @@ void Rytmo::showManual()
 void Rytmo::showVersion()
 {
     BioVer box(this);
-    box.ProgName->setText(ProgramName);
+    box.setProgram(ProgramName, ProgramVersion, ProgramFileName);
     box.setWindowTitle(ProgramName + u"について");
-    box.ProgVer->setText(ProgramVersion);
-    box.ProgFileName->setText(ProgramFileName);
     box.exec();
     update();
 }
@@ -228,7 +222,7 @@ void Rytmo::showEvent(QShowEvent *event)
 void Rytmo::closeEvent(QCloseEvent *event)
 {
     // Nothing is saved on the way out.
-    busyPanel.close();
+    m_busyPanel.close();
     event->accept();
 }
 

@@ -5,8 +5,9 @@
 // chart feature is a chain of modal windows run from a run...Chain() method;
 // the main menu is inert while a chain runs. Closing it ends the program
 // without saving anything: only the dialogs' OK buttons write the settings.
+//
+// Interface: NameCheck, the chains, the picture buttons' actions. The controls are its own.
 
-#include "core/paths.h"
 #include "core/sharedstate.h"
 #include "ui/kit/compositionguard.h"
 #include "ui/shell/onway.h"
@@ -46,12 +47,14 @@ public:
     void showManual();
     void showVersion();
 
-    // The manual beside the program, or in share/rytmo of a system
-    // installation when it is not beside it.
-    static QString manualPath(const QString &programDir, PathStyle style = NativePathStyle());
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
-    SharedState &state;
-    OnWay busyPanel;
+private:
+    SharedState &m_state;
+    // Shown while a chart is computed; objectName "OnWay".
+    OnWay m_busyPanel;
 
     HintButton *cmndBio = nullptr;
     HintButton *cmndRel = nullptr;
@@ -62,11 +65,6 @@ public:
     HintButton *cmndVer = nullptr;
     QLabel *Label1 = nullptr;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-
-private:
     // For every window of the program, which all open from here.
     CompositionGuard m_compositions;
     bool m_centred = false;
