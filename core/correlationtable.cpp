@@ -139,6 +139,32 @@ QList<QStringList> CellBlock(const QString &text)
     return rows;
 }
 
+BlockShape CellBlockShape(const QString &text)
+{
+    BlockShape shape;
+    qsizetype cells = 1;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c == u'\t') {
+            ++cells;
+        } else if (c == u'\r' || c == u'\n') {
+            ++shape.rows;
+            shape.cols = std::max(shape.cols, cells);
+            cells = 1;
+            if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+                ++i;
+        }
+    }
+    // The last row, unless a line end closed it.
+    const QChar last = n > 0 ? text[n - 1] : QChar();
+    if (n > 0 && last != u'\r' && last != u'\n') {
+        ++shape.rows;
+        shape.cols = std::max(shape.cols, cells);
+    }
+    return shape;
+}
+
 QString CorrelationTable::blockText(CellPos a, CellPos b) const
 {
     QString text;

@@ -53,6 +53,16 @@ bool IsCellBlockText(const QString &text);
 // length; an empty text is no row.
 QList<QStringList> CellBlock(const QString &text);
 
+// The rows of CellBlock(text) and the length of its longest row, counted
+// without splitting the text: a block too large for the table is refused
+// before a clipboard of a whole log file is made into millions of cells.
+struct BlockShape
+{
+    qsizetype rows = 0;
+    qsizetype cols = 0;
+};
+BlockShape CellBlockShape(const QString &text);
+
 // How many rows and columns a block may have from a cell.
 struct BlockRoom
 {

@@ -592,6 +592,10 @@ void TestCorrelationTable::cellBlock_data()
     QTest::newRow("rows of their own lengths")
         << QStringLiteral("a\nb\tc\td\n") << true << "a|b,c,d";
     QTest::newRow("LF CR is two line ends") << QStringLiteral("a\n\rb") << true << "a||b";
+    QTest::newRow("a line end alone") << QStringLiteral("\r\n") << true << "";
+    QTest::newRow("the widest row last, not ended")
+        << QStringLiteral("a\nb\tc\td") << true << "a|b,c,d";
+    QTest::newRow("a tab alone") << QStringLiteral("\t") << true << ",";
 }
 
 void TestCorrelationTable::cellBlock()
@@ -603,9 +607,17 @@ void TestCorrelationTable::cellBlock()
     if (!block)
         return;
     QStringList joined;
-    for (const QStringList &row : CellBlock(text))
+    qsizetype width = 0;
+    const QList<QStringList> cells = CellBlock(text);
+    for (const QStringList &row : cells) {
         joined.append(row.join(u','));
+        width = std::max(width, row.size());
+    }
     QCOMPARE(joined.join(u'|'), rows);
+    // The shape counted without splitting is the split block's.
+    const BlockShape shape = CellBlockShape(text);
+    QCOMPARE(shape.rows, cells.size());
+    QCOMPARE(shape.cols, width);
 }
 
 void TestCorrelationTable::blockText()

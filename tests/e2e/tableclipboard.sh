@@ -220,4 +220,24 @@ expect "a plain paste did not go into the cell as typed" saved_as plain.txt "1 1
 click "$data_window" "${set_end[@]}"
 gone_window "$data_window" "相関データ設定 after Cancel"
 end_program
+
+# A clipboard of a whole log (5 million lines, 30 MB) pasted by a user whose
+# program may take 300 MB of data: refused with the message, not split into
+# cells first (that took 900 MB and ended the program with bad_alloc).
+yes $'12\t34' | head -n 5000000 | xclip -selection clipboard -i
+place_program "$work/settings.ini"
+run_program bash -c 'ulimit -d 300000 && exec "$0"' "$program_dir/Rytmo"
+click "$menu" "${menu_correlation[@]}"
+await '^相関データ設定$'
+data_window=$win
+click "$data_window" "${set_input[@]}"
+wait_for 100 size_is "$data_window" 9500 8000 >/dev/null || fail "入力 did not show the table"
+click_cell "$data_window" 2 2
+keys ctrl+v
+wait_for 300 shown '^相関データ$' || fail "a paste of 5 million rows showed no message: $(tail -3 "$work/app.log")"
+answer '^相関データ$' Return
+running || fail "the program ended after a paste of 5 million rows"
+click "$data_window" "${set_end[@]}"
+gone_window "$data_window" "相関データ設定 after Cancel"
+end_program
 echo "PASS"

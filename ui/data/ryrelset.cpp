@@ -32,6 +32,7 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <climits>
 
 namespace rytmo {
 
@@ -594,19 +595,24 @@ void RYRelSet::copyTable()
 
 void RYRelSet::pasteBlockText(const QString &text)
 {
-    const QList<QStringList> block = CellBlock(text);
-    qsizetype width = 0;
-    for (const QStringList &row : block)
-        width = std::max(width, row.size());
-    switch (m_table.pasteBlock(block)) {
+    // Measured before it is split: a block that cannot fit is refused
+    // without making its cells.
+    const BlockShape shape = CellBlockShape(text);
+    const BlockRoom room = m_table.pasteRoom();
+    if (room.rows == 0)
+        return; // no cell to paste at
+    const bool fits = shape.rows <= room.rows && shape.cols <= room.cols;
+    switch (fits ? m_table.pasteBlock(CellBlock(text)) : PasteOutcome::TooLarge) {
     case PasteOutcome::Done:
         grdRel->reload();
         placeEditor(true);
         break;
-    case PasteOutcome::TooLarge:
-        showMessage(this, PasteTooLargeMessage(int(block.size()), int(width), m_table.pasteRoom()),
+    case PasteOutcome::TooLarge: {
+        const auto count = [](qsizetype n) { return int(std::min<qsizetype>(n, INT_MAX)); };
+        showMessage(this, PasteTooLargeMessage(count(shape.rows), count(shape.cols), room),
             CorrelationDataTitle(), MessageIcon::Exclamation);
         break;
+    }
     case PasteOutcome::CellTooLong:
         showMessage(
             this, PasteCellTooLongMessage(), CorrelationDataTitle(), MessageIcon::Exclamation);
