@@ -11,26 +11,6 @@ program=${1:?usage: biorhythm.sh PATH/TO/Rytmo}
 source "$(dirname "$0")/xvfb.sh"
 require_tools Xvfb xdotool xwininfo xmodmap xclip iconv import convert compare identify
 
-# Controls of バイオリズム設定 (BioSet), in twips; inside a frame the frame's
-# corner is added.
-set_name=(1800 540 2175 405)
-set_birthday=(1800 960 2175 405)
-set_pick=(4080 540 735 795)
-set_day_view=(360 1920 2655 435)
-set_month_view=(360 2400 2655 435)
-set_date=(3720 2340 2055 495)
-set_ok=(5040 120 855 495)
-# ネームリスト (BNameLst).
-list_ok=(4920 120 855 435)
-list_delete=(4920 1860 855 435)
-list_name=(1680 4020 2175 405)
-list_birthday=(1680 4440 2175 405)
-list_add=(3960 4020 735 795)
-# バイオリズム (RYBio).
-chart_file=(6720 2100 735 435)
-chart_end=(8400 2100 735 435)
-graph=(120 2640 9015 4035)
-
 # choose_view VIEW: clicks the middle of an option button.
 choose_view() {
     local -n option=$1
@@ -45,7 +25,7 @@ pick_line() {
 }
 
 open_names() {
-    click "$bioset" "${set_pick[@]}"
+    click "$bioset" "${bioset_pick[@]}"
     await '^ネームリスト$'
     names=$win
 }
@@ -62,50 +42,50 @@ click "$menu" "${menu_biorhythm[@]}"
 await '^バイオリズム設定$'
 bioset=$win
 expect "バイオリズム設定 is not 6030 x 3075 twips" size_is "$bioset" 6030 3075
-expect "the name is not the user's own" text_is "$bioset" "${set_name[@]}" 山田
-expect "the date field does not show today" text_is "$bioset" "${set_date[@]}" "$today"
+expect "the name is not the user's own" text_is "$bioset" "${bioset_name[@]}" 山田
+expect "the date field does not show today" text_is "$bioset" "${bioset_date[@]}" "$today"
 
-choose_view set_month_view
+choose_view bioset_month_view
 expect "a click on the middle of 指定月 did not show this month" \
-    text_is "$bioset" "${set_date[@]}" "$this_month"
+    text_is "$bioset" "${bioset_date[@]}" "$this_month"
 # A month that does not exist is refused; the dialog stays.
-type_into "$bioset" "${set_date[@]}" 95/13
-click "$bioset" "${set_ok[@]}"
+type_into "$bioset" "${bioset_date[@]}" 95/13
+click "$bioset" "${bioset_ok[@]}"
 answer '^バイオリズム設定$' Return "$bioset"
 viewable "$bioset" || fail "バイオリズム設定 closed after a date it cannot read"
-choose_view set_day_view
+choose_view bioset_day_view
 expect "a click on the middle of 指定日中心２週間 did not show today" \
-    text_is "$bioset" "${set_date[@]}" "$today"
-type_into "$bioset" "${set_date[@]}" 95/07/27
+    text_is "$bioset" "${bioset_date[@]}" "$today"
+type_into "$bioset" "${bioset_date[@]}" 95/07/27
 
 # The person list: the user's own line cannot go; 佐藤 added, 花子 deleted.
 open_names
 expect "ネームリスト is not 5835 x 5010 twips" size_is "$names" 5835 5010
 pick_line 1
-click "$names" "${list_delete[@]}"
+click "$names" "${names_delete[@]}"
 answer '^削除$' Return
-type_into "$names" "${list_name[@]}" 佐藤
-type_into "$names" "${list_birthday[@]}" 70/03/03
-click "$names" "${list_add[@]}"
+type_into "$names" "${names_name[@]}" 佐藤
+type_into "$names" "${names_birthday[@]}" 70/03/03
+click "$names" "${names_add[@]}"
 pick_line 2
-click "$names" "${list_delete[@]}"
-click "$names" "${list_ok[@]}"
+click "$names" "${names_delete[@]}"
+click "$names" "${names_ok[@]}"
 gone_window "$names" "ネームリスト after ＯＫ"
 settings_file "$work/expected.ini" "Name= 佐藤                     70/03/03  "
 expect "Rytmo.ini does not hold the edited person list" \
     same_bytes "$program_dir/Rytmo.ini" "$work/expected.ini"
 # Nothing was picked after the deletion: the fields stay.
 expect "ＯＫ after 削除 handed over a person nobody picked" \
-    text_is "$bioset" "${set_name[@]}" 山田
+    text_is "$bioset" "${bioset_name[@]}" 山田
 # Picking 佐藤, now line 2, hands 佐藤 over.
 open_names
 pick_line 2
-click "$names" "${list_ok[@]}"
+click "$names" "${names_ok[@]}"
 gone_window "$names" "ネームリスト after ＯＫ"
-expect "the picked name did not arrive" text_is "$bioset" "${set_name[@]}" 佐藤
-expect "the picked birth date did not arrive" text_is "$bioset" "${set_birthday[@]}" 70/03/03
+expect "the picked name did not arrive" text_is "$bioset" "${bioset_name[@]}" 佐藤
+expect "the picked birth date did not arrive" text_is "$bioset" "${bioset_birthday[@]}" 70/03/03
 
-click "$bioset" "${set_ok[@]}"
+click "$bioset" "${bioset_ok[@]}"
 gone_window "$bioset" "バイオリズム設定 after ＯＫ"
 await '^バイオリズム$'
 chart=$win
@@ -115,24 +95,24 @@ wait_for 150 gone '^しばらくお待ちください$|^バイオリズムを計
 
 # The bitmap: the path typed without an extension gets ".bmp"; the picture
 # is the chart as shown, in the three cycles' colours.
-click "$chart" "${chart_file[@]}"
+click "$chart" "${rybio_file[@]}"
 open_chooser '^バイオリズムセーブ$' "$data_dir/*.bmp"
 choose_path "$data_dir/chart"
 answer '^バイオリズム$' Return "$chart"
 [[ -s $data_dir/chart.bmp ]] || fail "no chart.bmp was written"
 read -r kind size < <(identify -format '%m %wx%h\n' "$data_dir/chart.bmp")
-[[ $kind == BMP* && $size == "$(px "${graph[2]}")x$(px "${graph[3]}")" ]] \
-    || fail "chart.bmp is $kind $size, expected a BMP of the chart's $(px "${graph[2]}")x$(px "${graph[3]}")"
+[[ $kind == BMP* && $size == "$(px "${rybio_graph[2]}")x$(px "${rybio_graph[3]}")" ]] \
+    || fail "chart.bmp is $kind $size, expected a BMP of the chart's $(px "${rybio_graph[2]}")x$(px "${rybio_graph[3]}")"
 for colour in 0000FF 008000 FF0000; do
     (($(pixels "$data_dir/chart.bmp" "$colour") > 100)) || fail "chart.bmp has no line in #$colour"
 done
 snapshot "$chart" "$work/chart.png"
-read -r x y < <(echo "$(px "${graph[0]}") $(px "${graph[1]}")")
+read -r x y < <(echo "$(px "${rybio_graph[0]}") $(px "${rybio_graph[1]}")")
 convert "$work/chart.png" -crop "${size}+$x+$y" +repage "$work/shown.png"
 differing=$(compare -metric AE "$data_dir/chart.bmp" "$work/shown.png" null: 2>&1)
 [[ $differing == 0 ]] || fail "chart.bmp differs from the chart on screen in $differing pixels"
 
-click "$chart" "${chart_end[@]}"
+click "$chart" "${rybio_end[@]}"
 gone_window "$chart" "バイオリズム after 終了"
 end_program
 echo "PASS"

@@ -11,12 +11,6 @@ program=${1:?usage: buttonkeys.sh PATH/TO/Rytmo}
 source "$(dirname "$0")/xvfb.sh"
 require_tools Xvfb xdotool xwininfo xmodmap xclip iconv import convert compare
 
-set_pick=(4080 540 735 795)
-set_cancel=(5040 720 855 495)
-env_datadir_button=(120 2580 1935 435)
-env_datadir=(2160 2580 3015 435)
-env_cancel=(4200 120 975 375)
-
 key() { xdotool key --clearmodifiers "$@"; }
 
 # inner_mark NAME WINDOW LEFT TOP WIDTH HEIGHT: the picture of a button,
@@ -78,7 +72,7 @@ echo "picture buttons: marked while focused, clicked by Enter"
 click "$menu" "${menu_biorhythm[@]}"
 await '^バイオリズム設定$'
 bioset=$win
-click "$bioset" "${set_pick[@]}"
+click "$bioset" "${bioset_pick[@]}"
 await '^ネームリスト$'
 names=$win
 row_height=16
@@ -90,11 +84,11 @@ key Tab Tab Tab Return
 answer '^削除$' Return
 pick_line 2
 key Tab Tab Tab Return
-click "$names" 4920 120 855 435 # ＯＫ
+click "$names" "${names_ok[@]}"
 gone_window "$names" "ネームリスト after ＯＫ"
 settings_file "$work/expected.ini"
 expect "Enter on 削除 did not delete 花子" same_bytes "$program_dir/Rytmo.ini" "$work/expected.ini"
-click "$bioset" "${set_cancel[@]}"
+click "$bioset" "${bioset_cancel[@]}"
 gone_window "$bioset" "バイオリズム設定 after Cancel"
 echo "削除: clicked by Enter"
 
@@ -103,23 +97,23 @@ click "$menu" "${menu_settings[@]}"
 await '^動作環境$'
 env=$win
 mkdir -p "$data_dir/chosen" "$data_dir/other"
-click "$env" "${env_datadir_button[@]}"
+click "$env" "${benv_datadir_button[@]}"
 await '^データディレクトリ名$'
 chooser=$win
 type_into "$chooser" "${chooser_fullpath[@]}" "$data_dir/chosen/*.*"
 key shift+Tab shift+Tab Return
 gone_window "$chooser" "the chooser after Enter on ＯＫ"
 expect "Enter on ＯＫ did not hand the directory over" \
-    text_is "$env" "${env_datadir[@]}" "$data_dir/chosen/"
-click "$env" "${env_datadir_button[@]}"
+    text_is "$env" "${benv_datadir[@]}" "$data_dir/chosen/"
+click "$env" "${benv_datadir_button[@]}"
 await '^データディレクトリ名$'
 chooser=$win
 type_into "$chooser" "${chooser_fullpath[@]}" "$data_dir/other/*.*"
 key shift+Tab Return
 gone_window "$chooser" "the chooser after Enter on ｷｬﾝｾﾙ"
 expect "Enter on ｷｬﾝｾﾙ handed a directory over" \
-    text_is "$env" "${env_datadir[@]}" "$data_dir/chosen/"
-click "$env" "${env_cancel[@]}"
+    text_is "$env" "${benv_datadir[@]}" "$data_dir/chosen/"
+click "$env" "${benv_cancel[@]}"
 gone_window "$env" "動作環境 after Cancel"
 echo "file chooser: ＯＫ and ｷｬﾝｾﾙ clicked by Enter"
 

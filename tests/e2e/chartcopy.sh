@@ -13,21 +13,6 @@ program=${1:?usage: chartcopy.sh PATH/TO/Rytmo}
 source "$(dirname "$0")/xvfb.sh"
 require_tools Xvfb xdotool xwininfo xclip iconv import convert compare identify
 
-bioset_ok=(5040 120 855 495)
-rybio_file=(6720 2100 735 435)
-rybio_end=(8400 2100 735 435)
-rybio_graph=(120 2640 9015 4035)
-boboset_name1=(1680 1920 2175 405)
-boboset_birthday1=(1680 2340 2175 405)
-boboset_ok=(5040 120 855 495)
-biobio_date=(1560 60 1455 450)
-biobio_file=(6720 60 735 435)
-biobio_end=(8400 60 735 435)
-biobio_graph=(120 660 9015 6015)
-ryrel_physical=(120 120 735 435)
-ryrel_file=(6720 120 735 435)
-ryrel_end=(8400 120 735 435)
-
 # save_bitmap CHART BUTTON... TITLE NAME: ﾌｧｲﾙ of CHART into $data_dir/NAME.bmp
 # through the chooser titled TITLE, and the message that says it was saved.
 save_bitmap() {
@@ -55,7 +40,6 @@ copied_like() {
         [[ $differing == 0 ]] || fail "the copied image/$kind differs from ${1##*/} in $differing pixels"
     done
 }
-
 
 # key_to WINDOW KEYS: the keys typed into WINDOW with the focus on it.
 key_to() {
@@ -138,10 +122,10 @@ gone_window "$chart" "バイオ－バイオ after 終了"
 click "$menu" "${menu_correlation[@]}"
 await '^相関データ設定$'
 data_window=$win
-click "$data_window" "${set_read[@]}"
+click "$data_window" "${relset_read[@]}"
 open_chooser '^相関データファイル名（読込）$' "$data_dir/*.*"
 choose_path "$data_dir/marks.txt"
-click "$data_window" "${set_ok[@]}"
+click "$data_window" "${relset_ok[@]}"
 answer '^相関図作成$' Return
 gone_window "$data_window" "相関データ設定 after Yes"
 await '^相関図$'

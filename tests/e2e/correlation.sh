@@ -13,17 +13,10 @@ scorefiles=${2:?usage: correlation.sh PATH/TO/Rytmo PATH/TO/scorefiles}
 source "$(dirname "$0")/xvfb.sh"
 require_tools Xvfb xdotool xwininfo xmodmap xclip iconv import convert
 
-# 相関図 (RYRel).
-chart_physical=(120 120 735 435)
-chart_emotional=(840 120 735 435)
-chart_intellectual=(1560 120 735 435)
-chart_end=(8400 120 735 435)
-graph=(120 660 9015 6015)
-
 # The chart area of 相関図, a little inside its border.
 chart_area() {
     snapshot "$chart" "$work/window.png"
-    convert "$work/window.png" -crop "$(($(px "${graph[2]}") - 8))x$(($(px "${graph[3]}") - 8))+$(($(px "${graph[0]}") + 4))+$(($(px "${graph[1]}") + 4))" \
+    convert "$work/window.png" -crop "$(($(px "${ryrel_graph[2]}") - 8))x$(($(px "${ryrel_graph[3]}") - 8))+$(($(px "${ryrel_graph[0]}") + 4))+$(($(px "${ryrel_graph[1]}") + 4))" \
         +repage "$work/area.png"
 }
 # drawn_in HEX NOT...: the chart area shows points in the colour HEX and
@@ -60,7 +53,7 @@ data_window=$win
 expect "相関データ設定 is not 6000 x 3315 twips" size_is "$data_window" 6000 3315
 
 # 入力: 12 x 12 cells, the window as large as it may grow (9500 x 8000).
-click "$data_window" "${set_input[@]}"
+click "$data_window" "${relset_input[@]}"
 wait_for 100 size_is "$data_window" 9500 8000 >/dev/null || fail "入力 did not grow 相関データ設定 to 9500 x 8000 twips"
 # Enter moves along the event names, from a column without a name to the
 # next row's date, and from a row's last named event to its next column.
@@ -83,7 +76,7 @@ expect "the typed table was not saved as typed" same_bytes "$data_dir/typed.txt"
 
 # 読込: "*.txt" typed into ﾌｧｲﾙの種類 with Enter shows only the tables, the
 # first of which is then clicked.
-click "$data_window" "${set_read[@]}"
+click "$data_window" "${relset_read[@]}"
 open_chooser '^相関データファイル名（読込）$' "$data_dir/*.*"
 type_into "$chooser" "${chooser_pattern[@]}" '*.txt'
 xdotool key --clearmodifiers Return
@@ -101,8 +94,8 @@ expect "older.txt did not read back as it was" same_bytes "$data_dir/again.txt" 
 
 # The golf program's score files: three rounds (a record without a round
 # between them), each scaled to 72.
-click "$data_window" "${set_scorvel[@]}"
-click "$data_window" "${set_read[@]}"
+click "$data_window" "${relset_scorvel[@]}"
+click "$data_window" "${relset_read[@]}"
 open_chooser '^Vorna･Qesti ﾃﾞｨﾚｸﾄﾘ名（読込）$' "$data_dir/*.dat"
 choose_path "$work/scorvel/*.dat"
 wait_for 100 size_is "$data_window" 9500 6630 >/dev/null || fail "the import (5 rows) did not size the table"
@@ -112,10 +105,10 @@ expect "the imported rounds are not as the score files hold them" \
     same_bytes "$data_dir/golf.txt" "$work/golf.txt"
 
 # ＯＫ asks first: No keeps the window, Yes opens the chart.
-click "$data_window" "${set_ok[@]}"
+click "$data_window" "${relset_ok[@]}"
 answer '^相関図作成$' Escape
 viewable "$data_window" || fail "No to the question closed 相関データ設定"
-click "$data_window" "${set_ok[@]}"
+click "$data_window" "${relset_ok[@]}"
 answer '^相関図作成$' Return
 gone_window "$data_window" "相関データ設定 after Yes"
 
@@ -127,14 +120,14 @@ chart_area
 (($(pixels "$work/area.png" 0000FF) + $(pixels "$work/area.png" FF0000) == 0)) \
     || fail "a chart is drawn before a cycle was picked"
 # Each cycle draws in its own colour, and nothing of the one before stays.
-click "$chart" "${chart_physical[@]}"
+click "$chart" "${ryrel_physical[@]}"
 wait_for 100 drawn_in 0000FF 008000 FF0000 || fail "体力 did not draw the events in blue"
-click "$chart" "${chart_emotional[@]}"
+click "$chart" "${ryrel_emotional[@]}"
 wait_for 100 drawn_in 008000 0000FF FF0000 || fail "感情 did not draw the events in green alone"
-click "$chart" "${chart_intellectual[@]}"
+click "$chart" "${ryrel_intellectual[@]}"
 wait_for 100 drawn_in FF0000 0000FF 008000 || fail "知性 did not draw the events in red alone"
 
-click "$chart" "${chart_end[@]}"
+click "$chart" "${ryrel_end[@]}"
 gone_window "$chart" "相関図 after 終了"
 end_program
 echo "PASS"

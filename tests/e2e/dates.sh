@@ -12,15 +12,6 @@ program=${1:?usage: dates.sh PATH/TO/Rytmo}
 source "$(dirname "$0")/xvfb.sh"
 require_tools Xvfb xdotool xwininfo xmodmap xclip iconv
 
-# Controls of バイオリズム設定 (BioSet) and バイオリズム (RYBio), in twips.
-set_birthday=(1800 960 2175 405)
-set_day_view=(360 1920 2655 435)
-set_month_view=(360 2400 2655 435)
-set_date=(3720 2340 2055 495)
-set_ok=(5040 120 855 495)
-set_cancel=(5040 720 855 495)
-chart_end=(8400 2100 735 435)
-
 # view birth-date date outcome: "chart" when the chart opens, "refused" when
 # the dialog says it cannot read a date and stays.
 cases=(
@@ -50,16 +41,16 @@ for entry in "${cases[@]}"; do
     click "$menu" "${menu_biorhythm[@]}"
     await '^バイオリズム設定$'
     bioset=$win
-    type_into "$bioset" "${set_birthday[@]}" "$birth"
+    type_into "$bioset" "${bioset_birthday[@]}" "$birth"
     if [[ $view == month ]]; then
-        click "$bioset" "${set_month_view[@]}"
+        click "$bioset" "${bioset_month_view[@]}"
     else
-        click "$bioset" "${set_day_view[@]}"
+        click "$bioset" "${bioset_day_view[@]}"
     fi
-    type_into "$bioset" "${set_date[@]}" "$date"
-    expect "the birth date did not arrive as typed" text_is "$bioset" "${set_birthday[@]}" "$birth"
-    expect "the date did not arrive as typed" text_is "$bioset" "${set_date[@]}" "$date"
-    click "$bioset" "${set_ok[@]}"
+    type_into "$bioset" "${bioset_date[@]}" "$date"
+    expect "the birth date did not arrive as typed" text_is "$bioset" "${bioset_birthday[@]}" "$birth"
+    expect "the date did not arrive as typed" text_is "$bioset" "${bioset_date[@]}" "$date"
+    click "$bioset" "${bioset_ok[@]}"
     if [[ $outcome == chart ]]; then
         for ((t = 0; t < 150; t++)); do
             shown '^バイオリズム$' && break
@@ -68,14 +59,14 @@ for entry in "${cases[@]}"; do
             sleep 0.1
         done
         await '^バイオリズム$'
-        click "$win" "${chart_end[@]}"
+        click "$win" "${rybio_end[@]}"
         gone_window "$win" "バイオリズム after 終了"
         echo "$view view, birth date $birth, date $date: charted"
     else
         answer '^バイオリズム設定$' Return "$bioset"
         viewable "$bioset" || fail "$view view, $birth, $date: the dialog closed after a date it cannot read"
         gone '^バイオリズム$' || fail "$view view, $birth, $date: charted a date it should refuse"
-        click "$bioset" "${set_cancel[@]}"
+        click "$bioset" "${bioset_cancel[@]}"
         gone_window "$bioset" "バイオリズム設定 after Cancel"
         echo "$view view, birth date $birth, date $date: refused"
     fi

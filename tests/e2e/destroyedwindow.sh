@@ -32,7 +32,7 @@ for wm in none openbox; do
                 click "$menu" "${menu_settings[@]}"
                 await '^動作環境$'
                 window=$win
-                type_into "$window" 2160 630 3015 405 "Suzuki"
+                type_into "$window" "${benv_name[@]}" "Suzuki"
                 ;;
             "name check")
                 click "$menu" "${menu_biorhythm[@]}"
@@ -59,7 +59,7 @@ for wm in none openbox; do
         done
         env=$(visible '^動作環境$' | head -n1)
         [[ -n $env ]] || fail "$case: the main menu takes no input after the window was destroyed"
-        click "$env" 4200 120 975 375
+        click "$env" "${benv_cancel[@]}"
         gone_window "$env" "$case: the settings dialog after Cancel"
         end_program
         saved | cmp -s - "$work/before.ini" || fail "$case: the settings were saved"

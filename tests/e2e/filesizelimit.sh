@@ -59,10 +59,10 @@ dialog=$win
 echo "settings dialog: window $dialog"
 
 # OK: the save crosses the limit.
-click "$dialog" 3120 120 975 375
+click "$dialog" "${benv_ok[@]}"
 save_refused '動作環境' "$dialog" Rytmo.ini "$work/before.ini"
 
-click "$dialog" 4200 120 975 375
+click "$dialog" "${benv_cancel[@]}"
 gone_window "$dialog" "the settings dialog after Cancel"
 
 # The chart as a bitmap of some 480 KB over an old one: バイオリズム, ＯＫ in
@@ -71,16 +71,16 @@ printf 'BM an old picture' >"$work/before.bmp"
 cp "$work/before.bmp" "$program_dir/chart.bmp"
 click "$menu" "${menu_biorhythm[@]}"
 await '^バイオリズム設定$'
-click "$win" 5040 120 855 495
+click "$win" "${bioset_ok[@]}"
 await '^バイオリズム$'
 chart=$win
-click "$chart" 6720 2100 735 435
+click "$chart" "${rybio_file[@]}"
 await '^バイオリズムセーブ$'
 chooser=$win
 type_into "$chooser" "${chooser_fullpath[@]}" "$program_dir/chart"
 click "$chooser" "${chooser_ok[@]}"
 save_refused 'バイオリズム' "$chart" chart.bmp "$work/before.bmp"
-click "$chart" 8400 2100 735 435
+click "$chart" "${rybio_end[@]}"
 gone_window "$chart" "the chart after 終了"
 
 # 終了 in the main menu: a clean end.

@@ -86,7 +86,7 @@ start_program "$work/settings.ini"
 click "$menu" "${menu_correlation[@]}"
 await '^相関データ設定$'
 data_window=$win
-click "$data_window" "${set_input[@]}"
+click "$data_window" "${relset_input[@]}"
 wait_for 100 size_is "$data_window" 9500 8000 >/dev/null || fail "入力 did not grow 相関データ設定"
 
 # 入力 leaves the editor on the first event name; then clicks a few pixels
@@ -121,7 +121,7 @@ xdotool mousemove --window "$data_window" "$(pixel $(($(cell_left 2) + 310)))" \
     "$(pixel $(($(cell_top 1) + 262)))" click 1
 xdotool type --delay 20 dash
 xdotool key --clearmodifiers Return
-click "$data_window" "${set_title[@]}"
+click "$data_window" "${relset_title[@]}"
 xdotool mousemove --window "$data_window" 300 400
 for _ in 1 2 3; do
     xdotool click 5
@@ -129,7 +129,7 @@ for _ in 1 2 3; do
 done
 xdotool mousemove --window "$data_window" "$(pixel $(($(cell_left 2) + 300)))" 425 click 1
 expect "the editor is not over its cell in the scrolled table" between_grid_lines "$data_window"
-click "$data_window" "${set_save[@]}"
+click "$data_window" "${relset_save[@]}"
 open_chooser '^相関データファイル名（登録）$' "$data_dir/*.*"
 choose_path "$data_dir/first.txt"
 answer '^相関データ$' Return
@@ -138,7 +138,7 @@ read -r left top right bottom <<<"$box"
 xdotool mousemove --window "$data_window" $(((left + right) / 2)) $(((top + bottom) / 2)) click 1
 xdotool type --delay 20 77
 xdotool key --clearmodifiers Return
-click "$data_window" "${set_save[@]}"
+click "$data_window" "${relset_save[@]}"
 open_chooser '^相関データファイル名（登録）$' "$data_dir/*.*"
 choose_path "$data_dir/second.txt"
 answer '^相関データ$' Return
@@ -147,7 +147,7 @@ LC_ALL=C grep -a -q $'^  10\t\t77\t' "$data_dir/second.txt" \
 LC_ALL=C grep -a -q $'^  No\t.*\tdash\t' "$data_dir/second.txt" || fail "the event name typed first is not in the file"
 echo "after 登録 with two fixed rows, scrolled: editor over its cell"
 
-click "$data_window" "${set_end[@]}"
+click "$data_window" "${relset_end[@]}"
 gone_window "$data_window" "相関データ設定 after Cancel"
 end_program
 echo "PASS"

@@ -73,7 +73,7 @@ press_ok() {
     click "$menu" "${menu_settings[@]}"
     await '^動作環境$'
     env=$win
-    click "$env" 3120 120 975 375
+    click "$env" "${benv_ok[@]}"
 }
 
 # The rewrite comes out whole: the new bytes, in the same file, no journal.
@@ -94,7 +94,7 @@ wait_for 150 count_is 2 '^動作環境$' || fail "size limit: no save-failure me
 cmp -s "$program_dir/Rytmo.ini" "$work/old.ini" || fail "size limit: the old Rytmo.ini was changed"
 [[ -z $(journals) ]] || fail "size limit: a journal was left: $(journals)"
 answer '^動作環境$' Return "$env"
-click "$env" 4200 120 975 375
+click "$env" "${benv_cancel[@]}"
 gone_window "$env" "size limit: the settings dialog after Cancel"
 end_program
 cmp -s "$program_dir/Rytmo.ini" "$work/old.ini" || fail "size limit: Rytmo.ini changed by the end"

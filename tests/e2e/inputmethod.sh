@@ -174,40 +174,38 @@ engine() { as_user ibus engine "$1" || fail "could not switch the input method t
 
 # バイオリズム設定: "yamada" and Space, shown as 山田 being converted; a click
 # on the birth-date field commits it where it was typed, and only there.
-set_name=(1800 540 2175 405)
-set_birthday=(1800 960 2175 405)
 click "$menu" "${menu_biorhythm[@]}"
 await '^バイオリズム設定$'
 bioset=$win
-click "$bioset" "${set_name[@]}"
+click "$bioset" "${bioset_name[@]}"
 xdotool key --clearmodifiers ctrl+a BackSpace
 xdotool type --delay 50 yamada
 xdotool key --clearmodifiers space
 sleep 0.5
-click "$bioset" "${set_birthday[@]}"
+click "$bioset" "${bioset_birthday[@]}"
 sleep 1
 expect "the name typed with the input method did not arrive as kanji" \
-    text_is "$bioset" "${set_name[@]}" 山田
+    text_is "$bioset" "${bioset_name[@]}" 山田
 expect "the name was committed into the birth-date field too" \
-    text_is "$bioset" "${set_birthday[@]}" 60/01/01
+    text_is "$bioset" "${bioset_birthday[@]}" 60/01/01
 echo "バイオリズム設定: 山田 arrived as kanji, in the name field only"
 # A birth date as mozc types "1961-02-03" and Enter confirms it: full-width
 # digits and minus signs (U+2212) for the dashes, which the chart reads.
-click "$bioset" "${set_birthday[@]}"
+click "$bioset" "${bioset_birthday[@]}"
 xdotool key --clearmodifiers ctrl+a BackSpace
 xdotool type --delay 50 1961-02-03
 xdotool key --clearmodifiers Return
 sleep 0.3
 expect "mozc did not type the birth date as expected" \
-    text_is "$bioset" "${set_birthday[@]}" "１９６１−０２−０３"
-click "$bioset" 5040 120 855 495 # ＯＫ
+    text_is "$bioset" "${bioset_birthday[@]}" "１９６１−０２−０３"
+click "$bioset" "${bioset_ok[@]}"
 for ((t = 0; t < 150; t++)); do
     shown '^バイオリズム$' && break
     [[ $(visible_count '^バイオリズム設定$') -ge 2 ]] && fail "the birth date mozc typed was refused"
     sleep 0.1
 done
 await '^バイオリズム$'
-click "$win" 8400 2100 735 435 # 終了
+click "$win" "${rybio_end[@]}"
 gone_window "$win" "バイオリズム after 終了"
 echo "バイオリズム設定: the birth date mozc typed, with minus signs, charted"
 
@@ -217,7 +215,7 @@ echo "バイオリズム設定: the birth date mozc typed, with minus signs, cha
 click "$menu" "${menu_correlation[@]}"
 await '^相関データ設定$'
 data_window=$win
-click "$data_window" 120 1680 615 435 # 入力
+click "$data_window" "${relset_input[@]}"
 wait_for 100 size_is "$data_window" 9500 8000 >/dev/null || fail "入力 did not grow 相関データ設定"
 xdotool type --delay 50 nihon
 sleep 0.5
@@ -238,7 +236,7 @@ sleep 0.3
 
 # Saved through the chooser, the path typed without the input method.
 engine xkb:us::eng
-click "$data_window" 3120 1680 615 435 # 登録
+click "$data_window" "${relset_save[@]}"
 open_chooser '^相関データファイル名（登録）$' "$data_dir/*.*"
 choose_path "$data_dir/table.txt"
 answer '^相関データ$' Return
@@ -261,7 +259,7 @@ row() {
 } | cp932 >"$work/expected.txt"
 expect "the table holds what was being composed, or not what was confirmed" \
     same_bytes "$data_dir/table.txt" "$work/expected.txt"
-click "$data_window" 4920 660 855 435 # Cancel
+click "$data_window" "${relset_end[@]}"
 gone_window "$data_window" "相関データ設定 after Cancel"
 echo "相関データ設定: にほn dropped with its cell, 日本 stored"
 

@@ -24,14 +24,14 @@ start_program "$work/settings.ini"
 click "$menu" "${menu_correlation[@]}"
 await '^相関データ設定$'
 data_window=$win
-click "$data_window" 720 1680 615 435
+click "$data_window" "${relset_read[@]}"
 open_chooser '^相関データファイル名（読込）$' "$data_dir/*.*"
 choose_path "$data_dir/long.dat"
 answer '^読込$' Return
 # The window answers: 入力 grows it to the 12 x 12 table.
-click "$data_window" 120 1680 615 435
+click "$data_window" "${relset_input[@]}"
 wait_for 100 size_is "$data_window" 9500 8000 >/dev/null || fail "入力 did not size the table after the refusal"
-click "$data_window" 4920 660 855 435
+click "$data_window" "${relset_end[@]}"
 gone_window "$data_window" "相関データ設定"
 end_program
 echo "PASS"

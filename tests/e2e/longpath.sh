@@ -49,9 +49,9 @@ for wm in none openbox; do
     click "$menu" "${menu_settings[@]}"
     await '^動作環境$'
     env=$win
-    click "$env" 3120 120 975 375
+    click "$env" "${benv_ok[@]}"
     message_inside '^動作環境$' "$env" "$wm: the save-failure message"
-    click "$env" 4200 120 975 375
+    click "$env" "${benv_cancel[@]}"
     gone_window "$env" "$wm: the settings dialog after Cancel"
     end_program
 done

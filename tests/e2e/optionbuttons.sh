@@ -35,14 +35,14 @@ click_option() {
     xdotool mousemove --window "$bioset" "$(px $((opt_left + $2)))" \
         "$(px $((${opt_top[$1]} + opt_height / 2)))" click 1
 }
-type_date() { type_into "$bioset" 3720 2340 2055 495 "$1"; }
+type_date() { type_into "$bioset" "${bioset_date[@]}" "$1"; }
 # ＯＫ must open the chart; 終了 closes it again.
 ok_opens_chart() {
-    click "$bioset" 5040 120 855 495
+    click "$bioset" "${bioset_ok[@]}"
     wait_for 100 appeared '^バイオリズム$' \
         || fail "$1: no chart after ＯＫ (the date was refused: the option did not take the click)"
     local chart=$win
-    click "$chart" 8400 2100 735 435
+    click "$chart" "${rybio_end[@]}"
     gone_window "$chart" "the chart after 終了"
 }
 

@@ -29,7 +29,7 @@ choose_with_pattern() {
     local env
     await '^動作環境$'
     env=$win
-    click "$env" 120 2580 1935 435
+    click "$env" "${benv_datadir_button[@]}"
     await '^データディレクトリ名$'
     chooser=$win
     type_into "$chooser" "${chooser_pattern[@]}" '*.txt'
@@ -37,7 +37,7 @@ choose_with_pattern() {
     "$1" "$chooser"
     click "$chooser" "${chooser_ok[@]}"
     gone_window "$chooser" "the chooser after ＯＫ"
-    click "$env" 3120 120 975 375
+    click "$env" "${benv_ok[@]}"
     gone_window "$env" "環境 after OK"
 }
 

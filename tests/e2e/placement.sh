@@ -60,23 +60,23 @@ every_window() {
     start_program "$work/settings.ini"
     centred "$menu" "main menu"
 
-    opened "$menu" 120 480 1695 735 バイオリズム設定
+    opened "$menu" "${menu_biorhythm[@]}" バイオリズム設定
     local bioset=$win
-    opened "$bioset" 4080 540 735 795 ネームリスト
-    closed_by "$win" 4920 660 855 435 # Cancel
-    click "$bioset" 5040 120 855 495  # ＯＫ
+    opened "$bioset" "${bioset_pick[@]}" ネームリスト
+    closed_by "$win" "${names_cancel[@]}"
+    click "$bioset" "${bioset_ok[@]}"
     await '^バイオリズム$'
     centred "$win" "バイオリズム"
-    closed_by "$win" 8400 2100 735 435 # 終了
+    closed_by "$win" "${rybio_end[@]}"
 
-    opened "$menu" 120 1260 1695 735 動作環境
-    closed_by "$win" 4200 120 975 375 # Cancel
+    opened "$menu" "${menu_settings[@]}" 動作環境
+    closed_by "$win" "${benv_cancel[@]}"
 
-    opened "$menu" 1920 480 1695 735 相関データ設定
-    click "$win" 120 1680 615 435 # 入力
+    opened "$menu" "${menu_correlation[@]}" 相関データ設定
+    click "$win" "${relset_input[@]}"
     wait_for 100 size_is "$win" 9500 8000 >/dev/null || fail "入力 did not grow 相関データ設定"
     centred "$win" "相関データ設定 after 入力"
-    closed_by "$win" 4920 660 855 435 # Cancel
+    closed_by "$win" "${relset_end[@]}"
 
     end_program
 }

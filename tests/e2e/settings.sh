@@ -11,14 +11,6 @@ program=${1:?usage: settings.sh PATH/TO/Rytmo}
 source "$(dirname "$0")/xvfb.sh"
 require_tools Xvfb xdotool xwininfo xmodmap xclip iconv
 
-# Controls of 動作環境 (BEnv), in twips.
-ok=(3120 120 975 375)
-cancel=(4200 120 975 375)
-name=(2160 630 3015 405)
-birthday=(2160 1080 3015 435)
-datadir_button=(120 2580 1935 435)
-datadir=(2160 2580 3015 435)
-
 start_xvfb
 map_keys 山田 田中
 start_program # no settings file: a first start
@@ -28,19 +20,19 @@ await '^動作環境$'
 env=$win
 expect "動作環境 is not 5295 x 3600 twips" size_is "$env" 5295 3600
 
-type_into "$env" "${name[@]}" 山田
-type_into "$env" "${birthday[@]}" 60/01/01
+type_into "$env" "${benv_name[@]}" 山田
+type_into "$env" "${benv_birthday[@]}" 60/01/01
 
 # The data directory through the chooser: it starts in the program's folder
 # (the button empties the data directory first), and a directory followed by
 # the pattern comes back without the pattern.
-click "$env" "${datadir_button[@]}"
+click "$env" "${benv_datadir_button[@]}"
 open_chooser '^データディレクトリ名$' "$program_dir/*.*"
 choose_path "$data_dir/*.*"
 expect "データﾃﾞｨﾚｸﾄﾘ did not take the chosen directory" \
-    text_is "$env" "${datadir[@]}" "$data_dir/"
+    text_is "$env" "${benv_datadir[@]}" "$data_dir/"
 
-click "$env" "${ok[@]}"
+click "$env" "${benv_ok[@]}"
 gone_window "$env" "動作環境 after OK"
 settings_file "$work/expected.ini"
 expect "Rytmo.ini does not hold what was typed" \
@@ -50,10 +42,10 @@ expect "Rytmo.ini does not hold what was typed" \
 click "$menu" "${menu_settings[@]}"
 await '^動作環境$'
 env=$win
-expect "動作環境 does not show the saved name" text_is "$env" "${name[@]}" 山田
-expect "動作環境 does not show the saved birth date" text_is "$env" "${birthday[@]}" 60/01/01
-type_into "$env" "${name[@]}" 田中
-click "$env" "${cancel[@]}"
+expect "動作環境 does not show the saved name" text_is "$env" "${benv_name[@]}" 山田
+expect "動作環境 does not show the saved birth date" text_is "$env" "${benv_birthday[@]}" 60/01/01
+type_into "$env" "${benv_name[@]}" 田中
+click "$env" "${benv_cancel[@]}"
 gone_window "$env" "動作環境 after Cancel"
 expect "Cancel changed Rytmo.ini" same_bytes "$program_dir/Rytmo.ini" "$work/expected.ini"
 

@@ -61,11 +61,11 @@ for kind in fifo fifo-link zero-link directory oversized loop unreadable; do
     click "$menu" "${menu_settings[@]}"
     await '^動作環境$'
     env=$win
-    type_into "$env" 2160 630 3015 405 "Suzuki"
-    click "$env" 3120 120 975 375
+    type_into "$env" "${benv_name[@]}" "Suzuki"
+    click "$env" "${benv_ok[@]}"
     wait_for 100 count_is 2 '^動作環境$' || fail "$kind: 環境's OK gave no save-failure message"
     answer '^動作環境$' Return "$env"
-    click "$env" 4200 120 975 375
+    click "$env" "${benv_cancel[@]}"
     gone_window "$env" "$kind: the settings dialog after Cancel"
 
     end_program

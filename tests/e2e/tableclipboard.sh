@@ -53,7 +53,7 @@ marks() {
 
 # load_marks: 読込 of marks.txt; the editor is over (1, 1) then.
 load_marks() {
-    click "$data_window" "${set_read[@]}"
+    click "$data_window" "${relset_read[@]}"
     open_chooser '^相関データファイル名（読込）$' "$data_dir/*.*"
     choose_path "$data_dir/marks.txt"
 }
@@ -217,7 +217,7 @@ click_cell "$data_window" 2 1
 keys ctrl+v Return
 expect "a plain paste did not go into the cell as typed" saved_as plain.txt "1 1 55"
 
-click "$data_window" "${set_end[@]}"
+click "$data_window" "${relset_end[@]}"
 gone_window "$data_window" "相関データ設定 after Cancel"
 end_program
 
@@ -230,14 +230,14 @@ run_program bash -c 'ulimit -d 300000 && exec "$0"' "$program_dir/Rytmo"
 click "$menu" "${menu_correlation[@]}"
 await '^相関データ設定$'
 data_window=$win
-click "$data_window" "${set_input[@]}"
+click "$data_window" "${relset_input[@]}"
 wait_for 100 size_is "$data_window" 9500 8000 >/dev/null || fail "入力 did not show the table"
 click_cell "$data_window" 2 2
 keys ctrl+v
 wait_for 300 shown '^相関データ$' || fail "a paste of 5 million rows showed no message: $(tail -3 "$work/app.log")"
 answer '^相関データ$' Return
 running || fail "the program ended after a paste of 5 million rows"
-click "$data_window" "${set_end[@]}"
+click "$data_window" "${relset_end[@]}"
 gone_window "$data_window" "相関データ設定 after Cancel"
 end_program
 echo "PASS"

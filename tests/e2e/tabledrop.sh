@@ -125,7 +125,7 @@ expect "the file dropped on the name field changed the name" \
 echo "a file dropped on the name field loads"
 
 # With the Scorvel option, a file of the score folder imports its rounds.
-click "$data_window" "${set_scorvel[@]}"
+click "$data_window" "${relset_scorvel[@]}"
 drop on_table "$work/scorvel/Vorna.Dat"
 [[ $dropped == copy ]] || fail "the window did not take Vorna.Dat: dragsource says '$dropped'"
 wait_for 100 size_is "$data_window" 9500 6630 >/dev/null || fail "the import (5 rows) did not size the table"
@@ -134,7 +134,7 @@ golf_table >"$work/golf.txt"
 expect "the dropped score file did not import the rounds" same_bytes "$data_dir/golf.txt" "$work/golf.txt"
 echo "a dropped score file imports"
 
-click "$data_window" "${set_end[@]}"
+click "$data_window" "${relset_end[@]}"
 gone_window "$data_window" "相関データ設定 after Cancel"
 end_program
 echo "PASS"

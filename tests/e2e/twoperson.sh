@@ -11,25 +11,11 @@ program=${1:?usage: twoperson.sh PATH/TO/Rytmo}
 source "$(dirname "$0")/xvfb.sh"
 require_tools Xvfb xdotool xwininfo xmodmap xclip iconv import convert compare
 
-# Controls of バイオ－バイオ設定 (BoBioSet), in twips, frames' corners added.
-set_name0=(1680 540 2175 405)
-set_birthday0=(1680 960 2175 405)
-set_name1=(1680 1920 2175 405)
-set_birthday1=(1680 2340 2175 405)
-set_ok=(5040 120 855 495)
-set_date=(5040 1980 1455 495)
-# バイオ－バイオ (BioBio).
-chart_date=(1560 60 1455 450)
-chart_back=(3240 60 735 435)
-chart_forward=(3960 60 735 435)
-chart_end=(8400 60 735 435)
-graph=(120 660 9015 6015)
-
 # shot FILE: the chart area of the chart window as shown.
 shot() {
     snapshot "$chart" "$work/window.png"
     convert "$work/window.png" \
-        -crop "$(px "${graph[2]}")x$(px "${graph[3]}")+$(px "${graph[0]}")+$(px "${graph[1]}")" \
+        -crop "$(px "${biobio_graph[2]}")x$(px "${biobio_graph[3]}")+$(px "${biobio_graph[0]}")+$(px "${biobio_graph[1]}")" \
         +repage "$1"
 }
 same_picture() {
@@ -49,34 +35,34 @@ click "$menu" "${menu_twoperson[@]}"
 await '^バイオ－バイオ設定$'
 request=$win
 expect "バイオ－バイオ設定 is not 6630 x 2940 twips" size_is "$request" 6630 2940
-expect "person 0 is not the user" text_is "$request" "${set_name0[@]}" 山田
-expect "person 0 has not the user's birth date" text_is "$request" "${set_birthday0[@]}" 60/01/01
-expect "the date field does not show today" text_is "$request" "${set_date[@]}" "$today"
-type_into "$request" "${set_name1[@]}" 花子
-type_into "$request" "${set_birthday1[@]}" 65/05/05
-type_into "$request" "${set_date[@]}" 99/12/31
-click "$request" "${set_ok[@]}"
+expect "person 0 is not the user" text_is "$request" "${boboset_name0[@]}" 山田
+expect "person 0 has not the user's birth date" text_is "$request" "${boboset_birthday0[@]}" 60/01/01
+expect "the date field does not show today" text_is "$request" "${boboset_date[@]}" "$today"
+type_into "$request" "${boboset_name1[@]}" 花子
+type_into "$request" "${boboset_birthday1[@]}" 65/05/05
+type_into "$request" "${boboset_date[@]}" 99/12/31
+click "$request" "${boboset_ok[@]}"
 gone_window "$request" "バイオ－バイオ設定 after ＯＫ"
 
 await '^バイオ－バイオ$'
 chart=$win
 expect "バイオ－バイオ is not 9210 x 6720 twips" size_is "$chart" 9210 6720
 wait_for 150 gone '^バイオリズムを計算中です$' || fail "the busy panel stayed with the chart"
-expect "the chart is not for the requested day" text_is "$chart" "${chart_date[@]}" 99/12/31
+expect "the chart is not for the requested day" text_is "$chart" "${biobio_date[@]}" 99/12/31
 shot "$work/last_of_1999.png"
 
 # Across the turn of the year and back: four-digit years from 2000 on.
-click "$chart" "${chart_forward[@]}"
-expect "次 did not step into 2000" text_is "$chart" "${chart_date[@]}" 2000/01/01
+click "$chart" "${biobio_forward[@]}"
+expect "次 did not step into 2000" text_is "$chart" "${biobio_date[@]}" 2000/01/01
 wait_for 100 other_picture "$work/last_of_1999.png" || fail "次 did not redraw the chart"
-click "$chart" "${chart_back[@]}"
-expect "前 did not step back to 99/12/31" text_is "$chart" "${chart_date[@]}" 99/12/31
+click "$chart" "${biobio_back[@]}"
+expect "前 did not step back to 99/12/31" text_is "$chart" "${biobio_date[@]}" 99/12/31
 wait_for 100 same_picture "$work/last_of_1999.png" \
     || fail "前 back to 99/12/31 did not show the chart of 99/12/31 again"
-click "$chart" "${chart_back[@]}"
-expect "前 did not step to 99/12/30" text_is "$chart" "${chart_date[@]}" 99/12/30
+click "$chart" "${biobio_back[@]}"
+expect "前 did not step to 99/12/30" text_is "$chart" "${biobio_date[@]}" 99/12/30
 
-click "$chart" "${chart_end[@]}"
+click "$chart" "${biobio_end[@]}"
 gone_window "$chart" "バイオ－バイオ after 終了"
 end_program
 echo "PASS"

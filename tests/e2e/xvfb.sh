@@ -401,16 +401,69 @@ pixels() {
 # snapshot WINDOW FILE: the window's picture as shown.
 snapshot() { import -window "$1" "$2"; }
 
-# 相関データ設定 (RYRelSet): its buttons, the option of the golf program's
-# score files (on its indicator, the part of an option button that takes a
-# click), in twips, frames' corners added.
-set_ok=(4920 120 855 435)
-set_end=(4920 660 855 435)
-set_input=(120 1680 615 435)
-set_read=(720 1680 615 435)
-set_title=(2520 1680 615 435)
-set_save=(3120 1680 615 435)
-set_scorvel=(2880 2460 600 315)
+# Every window's controls, in twips as the window lays them out (inside a
+# frame the frame's corner added), for click, type_into and read_text.
+# バイオリズム設定 (BioSet).
+bioset_name=(1800 540 2175 405)
+bioset_birthday=(1800 960 2175 405)
+bioset_pick=(4080 540 735 795)
+bioset_day_view=(360 1920 2655 435)
+bioset_month_view=(360 2400 2655 435)
+bioset_date=(3720 2340 2055 495)
+bioset_ok=(5040 120 855 495)
+bioset_cancel=(5040 720 855 495)
+# ネームリスト (BNameLst).
+names_ok=(4920 120 855 435)
+names_cancel=(4920 660 855 435)
+names_delete=(4920 1860 855 435)
+names_name=(1680 4020 2175 405)
+names_birthday=(1680 4440 2175 405)
+names_add=(3960 4020 735 795)
+# バイオリズム (RYBio); rybio_graph is the chart itself.
+rybio_file=(6720 2100 735 435)
+rybio_print=(7560 2100 735 435)
+rybio_end=(8400 2100 735 435)
+rybio_graph=(120 2640 9015 4035)
+# 印刷スタイル (BioPri).
+biopri_ok=(2040 180 855 495)
+# バイオ－バイオ設定 (BoBioSet).
+boboset_ok=(5040 120 855 495)
+boboset_name0=(1680 540 2175 405)
+boboset_birthday0=(1680 960 2175 405)
+boboset_name1=(1680 1920 2175 405)
+boboset_birthday1=(1680 2340 2175 405)
+boboset_date=(5040 1980 1455 495)
+# バイオ－バイオ (BioBio).
+biobio_date=(1560 60 1455 450)
+biobio_back=(3240 60 735 435)
+biobio_forward=(3960 60 735 435)
+biobio_file=(6720 60 735 435)
+biobio_end=(8400 60 735 435)
+biobio_graph=(120 660 9015 6015)
+# 相関データ設定 (RYRelSet): its buttons and the option of the golf
+# program's score files (on its indicator, the part of an option button
+# that takes a click).
+relset_ok=(4920 120 855 435)
+relset_end=(4920 660 855 435)
+relset_input=(120 1680 615 435)
+relset_read=(720 1680 615 435)
+relset_title=(2520 1680 615 435)
+relset_save=(3120 1680 615 435)
+relset_scorvel=(2880 2460 600 315)
+# 相関図 (RYRel).
+ryrel_physical=(120 120 735 435)
+ryrel_emotional=(840 120 735 435)
+ryrel_intellectual=(1560 120 735 435)
+ryrel_file=(6720 120 735 435)
+ryrel_end=(8400 120 735 435)
+ryrel_graph=(120 660 9015 6015)
+# 動作環境 (BEnv).
+benv_ok=(3120 120 975 375)
+benv_cancel=(4200 120 975 375)
+benv_name=(2160 630 3015 405)
+benv_birthday=(2160 1080 3015 435)
+benv_datadir_button=(120 2580 1935 435)
+benv_datadir=(2160 2580 3015 435)
 
 # table_row CELL...: one table line of a correlation data file, 12 cells
 # joined by tabs; column_numbers, the numbers of row 0.
@@ -440,7 +493,7 @@ golf_table() {
 # save_table WINDOW NAME: "登録" of 相関データ設定 WINDOW through the chooser into
 # $data_dir/NAME, confirmed by its message.
 save_table() {
-    click "$1" "${set_save[@]}"
+    click "$1" "${relset_save[@]}"
     open_chooser '^相関データファイル名（登録）$' "$data_dir/*.*"
     choose_path "$data_dir/$2"
     answer '^相関データ$' Return
@@ -530,8 +583,8 @@ settings_ok() {
     click "$menu" "${menu_settings[@]}"
     await '^動作環境$'
     env=$win
-    type_into "$env" 2160 630 3015 405 "$1"
-    type_into "$env" 2160 1080 3015 435 "$2"
-    click "$env" 3120 120 975 375
+    type_into "$env" "${benv_name[@]}" "$1"
+    type_into "$env" "${benv_birthday[@]}" "$2"
+    click "$env" "${benv_ok[@]}"
     gone_window "$env" "the settings dialog after OK"
 }

@@ -40,11 +40,6 @@ export CUPS_SERVER=$cups/cups.sock CUPS_SERVERROOT=$cups/conf HOME=$cups/home
 unset LPDEST
 start_xvfb
 
-chart_print=(7560 2100 735 435)
-chart_end=(8400 2100 735 435)
-bioset_ok=(5040 120 855 495)
-bipri_ok=(2040 180 855 495)
-
 # print_chart QUEUE: the chain to the chart and 印刷 in monochrome, with
 # QUEUE as the user's printer, and the message that follows answered;
 # leaves $chart.
@@ -56,9 +51,9 @@ print_chart() {
     click "$win" "${bioset_ok[@]}"
     await '^バイオリズム$'
     chart=$win
-    click "$chart" "${chart_print[@]}"
+    click "$chart" "${rybio_print[@]}"
     await '^プリンター$'
-    click "$win" "${bipri_ok[@]}"
+    click "$win" "${biopri_ok[@]}"
     gone_window "$win" "the print dialog after ＯＫ"
     answer '^バイオリズム$' Return "$chart"
 }
@@ -69,7 +64,7 @@ echo "later message: window $win"
 [[ -n ${KEEP_SCREENSHOT:-} ]] && import -window root "$KEEP_SCREENSHOT"
 timeout 10 lpstat -p "${queue}_stop" | grep -q disabled || fail "CUPS did not stop ${queue}_stop"
 answer '^バイオリズム$' Return "$chart"
-click "$chart" "${chart_end[@]}"
+click "$chart" "${rybio_end[@]}"
 gone_window "$chart" "the chart after 終了"
 end_program
 
@@ -81,7 +76,7 @@ done
 ls "$cups"/out/*.pdf >/dev/null 2>&1 || fail "no PDF from the cups-pdf queue"
 sleep 3
 [[ $(visible_count '^バイオリズム$') -eq 1 ]] || fail "a later message came for a job that printed"
-click "$chart" "${chart_end[@]}"
+click "$chart" "${rybio_end[@]}"
 gone_window "$chart" "the chart after 終了"
 end_program
 echo "PASS"
